@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the game and runs it: in a window when there is a display,
+# otherwise a demo battle played headless with autoplay. Extra arguments go to the game.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" release
+bin="$root/build/release/src/tugbeat"
+if [ $# -gt 0 ]; then exec "$bin" "$@"; fi
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$bin"; fi
+exec "$bin" --headless --demo

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the release and the sanitizer trees and runs the whole suite in both.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" release
+"$root/scripts/build.sh" debug
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+status=0
+for kind in release debug; do
+  echo "== tests ($kind) =="
+  ctest --test-dir "$root/build/$kind" --output-on-failure -j "$(nproc)" || status=1
+done
+exit $status

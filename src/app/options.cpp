@@ -1,0 +1,82 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace tugbeat::app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--stats") o.stats = true;
+    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--storage") { if (!value(o.storage)) return std::nullopt; }
+    else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
+    else if (a == "--content-url") { if (!value(o.contentUrl)) return std::nullopt; }
+    else if (a == "--sdk") { if (!value(o.sdkFile)) return std::nullopt; }
+    else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
+    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (a == "--window") { if (!value(o.window)) return std::nullopt; }
+    else if (a == "--song") { if (!value(o.song)) return std::nullopt; }
+    else if (a == "--difficulty") { if (!value(o.difficulty)) return std::nullopt; }
+    else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) { error = "--seed takes a whole number, not '" + v + "'"; return std::nullopt; }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + v + "'"; return std::nullopt; }
+    } else {
+      error = "unknown flag '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string HelpText() {
+  return R"(tugbeat: a rhythm-battle game
+
+Usage: tugbeat [flags]
+
+  --headless            run without a window (the default when there is no display)
+  --script FILE|-       headless driver: one JSON command per line from FILE or standard input
+  --demo                play a demo song headless with autoplay and print the result
+  --storage DIR         the private storage directory (save game, preferences)
+  --assets DIR          the packaged-assets folder
+  --content-url URL     base address of the downloadable content
+  --seed N              seed of all randomness
+  --now ISO-8601        start the local wall clock at this moment
+  --sdk FILE            behaviour of the SDK stand-ins (JSON)
+  --song M,W,S          start this song (mode, week, song) directly
+  --difficulty D        easy, normal or hard (with --song)
+  --autoplay            the game plays itself
+  --frames N            stop after N frames
+  --window WxH          window size (desktop)
+  --screenshot FILE     write a PNG of the last frame (desktop, with --frames)
+  --stats               print frame-time and music-clock figures at exit (desktop)
+  --help                this text
+)";
+}
+
+}  // namespace tugbeat::app

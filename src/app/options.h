@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tugbeat::app {
+
+/// The executable's flags.
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool demo = false;
+  std::string script;  // driver script: a file or "-"
+  std::string storage;
+  std::string assets;
+  std::string contentUrl;
+  std::string sdkFile;
+  std::string now;  // ISO-8601 local wall clock start
+  std::string screenshot;
+  std::string window;  // WxH
+  std::string song;    // M,W,S
+  std::string difficulty;
+  unsigned long long seed = 1;
+  long long frames = -1;
+  bool autoplay = false;
+  bool stats = false;
+};
+
+/// Parses argv; on a bad flag returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string HelpText();
+
+}  // namespace tugbeat::app

@@ -1,0 +1,334 @@
+#include "platform/engine/runtime.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/runtime_state.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+
+namespace eng {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::State& detail::St() { return Runtime::Current().state(); }
+
+Runtime& Runtime::Current() {
+  if (!g_current) throw std::logic_error("no engine Runtime exists: make one before using the engine");
+  return *g_current;
+}
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), state_(std::make_unique<State>()), reachability_(options_.reachability) {
+  if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
+  g_current = this;
+  state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
+  if (!options_.storageDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.storageDir, ec);
+  }
+  if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
+  PlayerPrefs::Reload();
+}
+
+Runtime::~Runtime() {
+  inFrame_ = false;
+  detail::DestroyAllScenes();
+  // Services go in reverse order of creation: later ones may use earlier ones.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto& r : state_->routines)
+    if (r->handle) r->handle.destroy();
+  state_->routines.clear();
+  backend_.reset();
+  g_current = nullptr;
+}
+
+void Runtime::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+  int id = state_->nextHookId++;
+  state_->hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+void Runtime::RemovePhaseHook(int id) {
+  for (auto& list : state_->hooks)
+    for (auto& h : list)
+      if (h.id == id) h.fn = nullptr;
+}
+
+void Runtime::QueueKey(KeyCode key, bool down) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
+  e.down = down;
+  state_->input.queue.push_back(e);
+}
+
+void Runtime::QueuePointer(int id, Vec2 position, bool down) {
+  InputEvent e;
+  e.kind = down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+  e.pointer = id;
+  e.position = position;
+  state_->input.queue.push_back(e);
+}
+
+void Runtime::QueuePointerMove(int id, Vec2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::PointerMove;
+  e.pointer = id;
+  e.position = position;
+  state_->input.queue.push_back(e);
+}
+
+namespace {
+void RunHooks(Runtime::State& st, FramePhase phase) {
+  auto& list = st.hooks[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].fn) list[i].fn();
+  std::erase_if(list, [](auto& h) { return !h.fn; });
+}
+
+void ApplyInput(InputState& in) {
+  std::fill(std::begin(in.pressed), std::end(in.pressed), false);
+  std::fill(std::begin(in.released), std::end(in.released), false);
+  // Touches that ended last frame go away; the rest become stationary.
+  std::erase_if(in.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (auto& t : in.touches) t.phase = TouchPhase::Stationary;
+  in.frameEvents.clear();
+  for (const InputEvent& e : in.queue) {
+    switch (e.kind) {
+      case InputEvent::Kind::Key: {
+        int k = static_cast<int>(e.key);
+        if (k <= 0 || k >= InputState::kKeys) break;
+        if (e.down && !in.held[k]) in.pressed[k] = true;
+        if (!e.down && in.held[k]) in.released[k] = true;
+        in.held[k] = e.down;
+        break;
+      }
+      case InputEvent::Kind::PointerDown: {
+        auto it = std::find_if(in.touches.begin(), in.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == e.pointer; });
+        if (it == in.touches.end()) in.touches.push_back({e.pointer, e.position, TouchPhase::Began});
+        break;
+      }
+      case InputEvent::Kind::PointerUp:
+        for (auto& t : in.touches)
+          if (t.fingerId == e.pointer) {
+            t.position = e.position;
+            t.phase = TouchPhase::Ended;
+          }
+        break;
+      case InputEvent::Kind::PointerMove:
+        for (auto& t : in.touches)
+          if (t.fingerId == e.pointer && t.phase != TouchPhase::Ended) {
+            t.position = e.position;
+            if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+          }
+        break;
+    }
+    in.frameEvents.push_back(e);
+  }
+  in.queue.clear();
+}
+
+void CompactUpdaters(Runtime::State& st) {
+  if (!st.updatersDirty) return;
+  size_t w = 0;
+  for (size_t r = 0; r < st.updaters.size(); ++r) {
+    Component* c = st.updaters[r];
+    if (!c) continue;
+    detail::LifecycleAccess::SetUpdateSlot(c, static_cast<int32_t>(w));
+    st.updaters[w++] = c;
+  }
+  st.updaters.resize(w);
+  st.updatersDirty = false;
+}
+
+template <class Fn>
+void Guarded(Component* c, const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(what) + " of " + c->TypeName() + " failed: " + e.what());
+  }
+}
+}  // namespace
+
+void Runtime::Step() { Step(options_.fixedStep); }
+
+void Runtime::Step(double realDelta) {
+  State& st = *state_;
+  inFrame_ = true;
+  ++st.frameCount;
+  st.unscaledDeltaTime = static_cast<float>(realDelta);
+  st.unscaledTime += realDelta;
+  float scaled = std::min(static_cast<float>(realDelta), st.maximumDeltaTime) * st.timeScale;
+  st.deltaTime = scaled;
+  st.time += scaled;
+
+  if (backend_) backend_->BeginFrame();
+  ApplyInput(st.input);
+  RunHooks(st, FramePhase::Input);
+
+  // Start everything that became live since the last frame, then Update.
+  for (size_t i = 0; i < st.pendingStart.size(); ++i) {
+    Component* c = st.pendingStart[i].get();
+    if (c && detail::LifecycleAccess::NeedsStart(c)) Guarded(c, "Start", [&] { detail::LifecycleAccess::CallStart(c); });
+  }
+  st.pendingStart.clear();
+  size_t n = st.updaters.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = st.updaters[i];
+    if (c) Guarded(c, "Update", [&] { c->Update(); });
+  }
+  CompactUpdaters(st);
+  RunHooks(st, FramePhase::Update);
+
+  detail::TickRoutines();
+  RunHooks(st, FramePhase::Routines);
+  detail::TickSceneLoads();
+  RunHooks(st, FramePhase::Timers);
+  RunHooks(st, FramePhase::Physics);
+
+  n = st.updaters.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = st.updaters[i];
+    if (c) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+  CompactUpdaters(st);
+  RunHooks(st, FramePhase::LateUpdate);
+
+  RunHooks(st, FramePhase::Render);
+  if (backend_) backend_->Render();
+
+  RunHooks(st, FramePhase::EndOfFrame);
+  detail::FlushDestroys();
+  CompactUpdaters(st);
+  inFrame_ = false;
+}
+
+void detail::FlushDestroys() {
+  auto& st = St();
+  while (!st.pendingDestroy.empty() || !st.pendingDestroyComponents.empty()) {
+    auto objects = std::move(st.pendingDestroy);
+    st.pendingDestroy.clear();
+    for (auto& h : objects)
+      if (auto* go = h.get()) LifecycleAccess::DestroyNow(go);
+    auto comps = std::move(st.pendingDestroyComponents);
+    st.pendingDestroyComponents.clear();
+    for (auto& h : comps)
+      if (auto* c = h.get()) LifecycleAccess::DestroyNow(c);
+  }
+}
+
+void Runtime::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  State& st = *state_;
+  st.quitting = true;
+  auto handlers = st.quittingHandlers;
+  for (auto& [id, fn] : handlers)
+    if (fn) fn();
+  std::vector<Component*> all;
+  detail::ForEachActiveObject([&](GameObject& go) {
+    for (auto& c : go.components()) all.push_back(c.get());
+    return true;
+  });
+  std::vector<Handle<Component>> handles(all.begin(), all.end());
+  for (auto& h : handles)
+    if (auto* c = h.get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  PlayerPrefs::Save();
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+  std::vector<Handle<Component>> handles;
+  detail::ForEachActiveObject([&](GameObject& go) {
+    for (auto& c : go.components()) handles.emplace_back(c.get());
+    return true;
+  });
+  for (auto& h : handles)
+    if (auto* c = h.get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+// ---- LifecycleAccess helpers that the frame loop needs.
+
+void detail::LifecycleAccess::CallStart(Component* c) {
+  c->started_ = true;
+  c->Start();
+}
+bool detail::LifecycleAccess::NeedsStart(Component* c) { return c->live_ && !c->started_; }
+void detail::LifecycleAccess::SetUpdateSlot(Component* c, int32_t slot) { c->updateSlot_ = slot; }
+void detail::LifecycleAccess::RefreshTree(GameObject& go) {
+  for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->RefreshLive();
+  for (size_t i = 0; i < go.children_.size(); ++i) RefreshTree(*go.children_[i]);
+}
+std::vector<std::unique_ptr<GameObject>>& detail::LifecycleAccess::Roots(Scene& s) { return s.roots_; }
+void detail::LifecycleAccess::SetLoaded(Scene& s, bool loaded) { s.loaded_ = loaded; }
+
+void detail::BeginBuild() { ++St().buildDepth; }
+
+void detail::EndBuild() {
+  auto& st = St();
+  if (--st.buildDepth > 0) return;
+  auto built = std::move(st.built);
+  st.built.clear();
+  for (auto& h : built)
+    if (auto* go = h.get()) LifecycleAccess::RefreshTree(*go);
+}
+
+// ---- Static facades.
+
+float Time::deltaTime() { return detail::St().deltaTime; }
+float Time::unscaledDeltaTime() { return detail::St().unscaledDeltaTime; }
+double Time::time() { return detail::St().time; }
+double Time::unscaledTime() { return detail::St().unscaledTime; }
+double Time::realtimeSinceStartup() { return detail::St().unscaledTime; }
+float Time::timeScale() { return detail::St().timeScale; }
+void Time::setTimeScale(float scale) { detail::St().timeScale = scale < 0 ? 0 : scale; }
+int64_t Time::frameCount() { return detail::St().frameCount; }
+
+std::string Application::persistentDataPath() { return Runtime::Current().options().storageDir; }
+bool Application::isPlaying() { return Runtime::TryCurrent() && !detail::St().quitting; }
+int Application::targetFrameRate() { return detail::St().targetFrameRate; }
+void Application::setTargetFrameRate(int fps) { detail::St().targetFrameRate = fps; }
+NetworkReachability Application::internetReachability() { return Runtime::Current().reachability(); }
+void Application::Quit() { Runtime::Current().Quit(); }
+bool Application::isQuitting() { return detail::St().quitting; }
+int Application::AddQuittingHandler(std::function<void()> handler) {
+  auto& st = detail::St();
+  int id = st.nextHookId++;
+  st.quittingHandlers.emplace_back(id, std::move(handler));
+  return id;
+}
+void Application::RemoveQuittingHandler(int id) {
+  std::erase_if(detail::St().quittingHandlers, [&](auto& p) { return p.first == id; });
+}
+
+int Screen::width() { return Runtime::Current().options().screenWidth; }
+int Screen::height() { return Runtime::Current().options().screenHeight; }
+int Screen::sleepTimeout() { return detail::St().sleepTimeout; }
+void Screen::setSleepTimeout(int value) { detail::St().sleepTimeout = value; }
+
+namespace {
+int KeyIndex(KeyCode key) {
+  int k = static_cast<int>(key);
+  return k > 0 && k < InputState::kKeys ? k : 0;
+}
+}  // namespace
+bool Input::GetKey(KeyCode key) { return detail::St().input.held[KeyIndex(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return detail::St().input.pressed[KeyIndex(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return detail::St().input.released[KeyIndex(key)]; }
+int Input::touchCount() { return static_cast<int>(detail::St().input.touches.size()); }
+Touch Input::GetTouch(int index) { return detail::St().input.touches.at(index); }
+const std::vector<Touch>& Input::touches() { return detail::St().input.touches; }
+
+}  // namespace eng

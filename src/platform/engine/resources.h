@@ -1,0 +1,147 @@
+#pragma once
+// Packaged resources by path (no extension) under the assets folder, and content bundles
+// (zip archives of named assets). Assets are shared: Load returns the cached asset while
+// anything still holds it; UnloadUnusedAssets drops the ones nobody holds.
+//
+// On disk: text "<path>.json" or "<path>.txt"; sprites "<path>.png" with an optional
+// "<path>.sprite.json" {"pivot":[x,y],"ppu":N}; audio "<path>.ogg" (format sniffed from the
+// bytes, so a bundle entry "x.mp3" may hold Ogg Vorbis); animator controllers
+// "<path>.controller.json"; prefabs are builder functions registered in code.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/routine.h"
+
+namespace eng {
+
+class GameObject;
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  std::string name;  // file name without extension
+};
+
+class TextAsset : public Asset {
+ public:
+  std::string text;
+};
+
+/// Decoded RGBA pixels, made on demand by backends that draw.
+struct ImageData {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class Sprite : public Asset {
+ public:
+  std::string path;  // resource path or "bundle:<bundle>/<entry>"
+  int pixelWidth = 0, pixelHeight = 0;
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  std::shared_ptr<const std::vector<uint8_t>> encoded;  // the PNG bytes
+  /// Size in world units.
+  Vec2 worldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
+  /// Decodes once (thread-compatible, main thread only).
+  const ImageData& Pixels() const;
+
+ private:
+  mutable std::shared_ptr<ImageData> pixels_;
+};
+
+class AudioClip : public Asset {
+ public:
+  double length = 0;  // seconds
+  int frequency = 44100;
+  int channels = 2;
+  std::shared_ptr<const std::vector<uint8_t>> encoded;  // Ogg Vorbis or WAV bytes
+  /// Interleaved float samples, decoded once on demand.
+  const std::vector<float>& Samples() const;
+
+ private:
+  mutable std::shared_ptr<std::vector<float>> samples_;
+};
+
+/// Builds a fresh object tree: every copy gets fresh component state, and references the
+/// builder makes inside the tree point into that copy.
+class Prefab : public Asset {
+ public:
+  std::function<GameObject*(GameObject* parent)> build;
+};
+
+class AnimatorController;
+
+class ResourceRequest : public AsyncOperation {
+ public:
+  std::shared_ptr<Asset> asset;
+};
+
+class Resources {
+ public:
+  /// The packaged-assets folder (the `--assets` setting).
+  static void SetRoot(std::string folder);
+  static const std::string& Root();
+
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(LoadAny(path, Kind<T>()));
+  }
+  /// Completes on a later frame (headless: the next one).
+  template <class T>
+  static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
+    return LoadAnyAsync(path, Kind<T>());
+  }
+  static void UnloadUnusedAssets();
+  static void RegisterPrefab(std::string path, std::function<GameObject*(GameObject*)> build);
+
+  enum class AssetKind { Text, Sprite, Audio, Controller, Prefab };
+  static std::shared_ptr<Asset> LoadAny(std::string_view path, AssetKind kind);
+  static std::shared_ptr<ResourceRequest> LoadAnyAsync(std::string_view path, AssetKind kind);
+
+  template <class T>
+  static constexpr AssetKind Kind() {
+    if constexpr (std::is_same_v<T, TextAsset>) return AssetKind::Text;
+    else if constexpr (std::is_same_v<T, Sprite>) return AssetKind::Sprite;
+    else if constexpr (std::is_same_v<T, AudioClip>) return AssetKind::Audio;
+    else if constexpr (std::is_same_v<T, Prefab>) return AssetKind::Prefab;
+    else return AssetKind::Controller;
+  }
+};
+
+/// A content bundle opened from an archive file.
+class AssetBundle {
+ public:
+  /// Null (with an error logged) when the file is missing or not an archive.
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& file);
+  static std::shared_ptr<ResourceRequest> LoadFromFileAsync(const std::string& file);
+  ~AssetBundle();
+
+  const std::string& name() const { return name_; }
+  /// Entry names as stored (with extension).
+  std::vector<std::string> GetAllAssetNames() const;
+  /// By entry name with or without extension.
+  template <class T>
+  std::shared_ptr<T> LoadAsset(std::string_view name) {
+    return std::dynamic_pointer_cast<T>(LoadAny(name, Resources::Kind<T>()));
+  }
+  std::shared_ptr<Asset> LoadAny(std::string_view name, Resources::AssetKind kind);
+  /// Closes the archive; assets already taken stay usable unless `unloadAllLoadedObjects`.
+  void Unload(bool unloadAllLoadedObjects);
+  bool isLoaded() const;
+
+  struct Impl;
+
+ private:
+  std::string name_;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// A new copy of the prefab under `parent` (or at the scene root).
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+// The host side of the engine: whoever runs the game (the executable, a test fixture, a
+// benchmark) makes one Runtime, starts a scene and steps frames. Game code never needs this
+// header; it talks to the static facades (Time, SceneManager, Input, ...).
+//
+// Frame order, fixed: input, Start + Update, routines (then scene loads), timers and tweens,
+// trigger contacts, LateUpdate, render, end of frame (deferred destroys).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/app.h"
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
+
+namespace eng {
+
+enum class FramePhase { Input, Update, Routines, Timers, Physics, LateUpdate, Render, EndOfFrame };
+constexpr int kFramePhaseCount = 8;
+
+struct RuntimeOptions {
+  std::string storageDir;  // private storage; created if missing
+  std::string assetsDir;   // packaged resources
+  double fixedStep = 1.0 / 60.0;
+  uint64_t seed = 1;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  float simulatedLoadSeconds = 1.0f;  // how long a headless async scene load takes to reach 0.9
+};
+
+/// A per-runtime service made on first use (tween runner, physics world, audio mixer, ...).
+class RuntimeService {
+ public:
+  virtual ~RuntimeService() = default;
+};
+
+/// What a backend does each frame: feed input, draw, play sound. Headless does nothing.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void BeginFrame() {}
+  virtual void Render() {}
+  virtual const char* Name() const = 0;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* TryCurrent();
+
+  const RuntimeOptions& options() const { return options_; }
+  void SetBackend(std::unique_ptr<Backend> backend);
+  Backend* backend() const { return backend_.get(); }
+
+  /// One frame of `realDelta` seconds of real time (the fixed step by default).
+  void Step();
+  void Step(double realDelta);
+  bool InFrame() const { return inFrame_; }
+
+  /// Runs the quitting notifications (once); the host then stops stepping.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  /// Raises the application pause or resume notification.
+  void SetApplicationPaused(bool paused);
+  void SetReachability(NetworkReachability value) { reachability_ = value; }
+  NetworkReachability reachability() const { return reachability_; }
+
+  // Input as the backend or the driver delivers it; it takes effect at the next frame start.
+  void QueueKey(KeyCode key, bool down);
+  void QueuePointer(int id, Vec2 screenPosition, bool down);
+  void QueuePointerMove(int id, Vec2 screenPosition);
+
+  /// Calls `hook` in `phase` every frame until removed. Hooks run in the order added.
+  int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(int id);
+
+  template <class S>
+  S& Service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    auto service = std::make_unique<S>();
+    S& ref = *service;
+    serviceOrder_.push_back(std::type_index(typeid(S)));
+    services_.emplace(std::type_index(typeid(S)), std::move(service));
+    return ref;
+  }
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  RuntimeOptions options_;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<State> state_;
+  std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+  std::vector<std::type_index> serviceOrder_;
+  NetworkReachability reachability_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace eng

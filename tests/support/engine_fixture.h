@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+namespace tugbeat::test {
+
+/// A fresh temporary folder, removed with the fixture.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+/// Captures log lines while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+/// A headless engine with its own storage folder and the generated assets.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+  /// Runs `n` frames of 1/60 s.
+  void Frames(int n);
+  /// Runs whole frames until `s` seconds of real time have passed.
+  void Seconds(double s);
+  /// Ends this runtime and makes a new one on the same storage (a restart of the app).
+  void Restart();
+  eng::RuntimeOptions Options() const;
+
+  TempDir storage_;
+  std::unique_ptr<eng::Runtime> runtime_;
+};
+
+}  // namespace tugbeat::test
