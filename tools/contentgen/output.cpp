@@ -52,7 +52,7 @@ void Output::Write(const fs::path& root, const std::string& rel, const Bytes& da
   written_.push_back({rel, isBundle, data.size()});
 }
 
-void Output::FinishManifest() {
+void Output::FinishManifest(bool full) {
   std::lock_guard<std::mutex> lock(mu_);
   std::set<std::string> now;
   for (const auto& e : written_) now.insert((e.bundle ? "B " : "A ") + e.rel);
@@ -61,6 +61,10 @@ void Output::FinishManifest() {
   std::string line;
   while (std::getline(old, line)) {
     if (line.size() < 3 || now.count(line)) continue;
+    if (!full) {
+      now.insert(line);
+      continue;
+    }
     const std::string rel = line.substr(2);
     // Never follow a manifest line out of the output folders.
     if (rel.find("..") != std::string::npos || rel.front() == '/') continue;

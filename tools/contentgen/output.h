@@ -23,9 +23,10 @@ class Output {
   /// Writes `rel` under the served bundles folder.
   void Bundle(const std::string& rel, const Bytes& data);
 
-  /// Removes files that an earlier run wrote and this one did not, then records this run's
-  /// list. Only files named in the previous list are ever removed.
-  void FinishManifest();
+  /// Records this run's file list. After a full run (`full`), files that an earlier run wrote
+  /// and this one did not are removed; only files named in the previous list ever are. A
+  /// partial run (--only) removes nothing and keeps the earlier entries.
+  void FinishManifest(bool full);
 
   struct Totals {
     size_t assetFiles = 0, bundleFiles = 0;
