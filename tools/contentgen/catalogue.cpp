@@ -143,7 +143,7 @@ Catalogue BuildCatalogue() {
   SongSpec& tut = Find(cat, "Tutorial");
   tut.tutorial = true;
   tut.bpmLo = tut.bpmHi = 100;
-  tut.targetSeconds = 56;
+  tut.targetSeconds = 60;
   // Non-millisecond chart units. Seconds would not do: the game thins notes by gaps counted
   // in chart units (200 on easy), which would drop every player note of a seconds chart.
   Find(cat, "Midnight Ledger").valueBeat = 2000;

@@ -1,0 +1,163 @@
+#include "app/driver.h"
+
+#include <cmath>
+
+#include "engine/runtime_state.h"
+#include "platform/engine/engine.h"
+
+namespace tugbeat::app {
+
+using nlohmann::json;
+
+namespace {
+json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+std::optional<eng::KeyCode> ParseKey(const std::string& name) {
+  static const std::pair<const char*, eng::KeyCode> keys[] = {
+      {"A", eng::KeyCode::A}, {"S", eng::KeyCode::S}, {"W", eng::KeyCode::W},
+      {"D", eng::KeyCode::D}, {"Escape", eng::KeyCode::Escape}};
+  for (auto& [n, k] : keys)
+    if (name == n) return k;
+  return std::nullopt;
+}
+
+template <class T>
+const char* SpriteName(const std::shared_ptr<const T>& s) {
+  return s ? s->name.c_str() : nullptr;
+}
+}  // namespace
+
+Driver::Driver(eng::Runtime& runtime) : runtime_(runtime) {}
+
+eng::GameObject* Driver::Resolve(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto slash = path.find('/');
+  std::string root = path.substr(0, slash);
+  std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  auto& st = eng::detail::St();
+  auto search = [&](eng::Scene* scene) -> eng::GameObject* {
+    if (!scene) return nullptr;
+    for (auto& r : scene->roots())
+      if (r->name() == root) {
+        if (rest.empty()) return r.get();
+        if (auto* found = r->Find(rest)) return found;
+      }
+    return nullptr;
+  };
+  for (auto& scene : st.scenes)
+    if (auto* go = search(scene.get())) return go;
+  return search(st.persistent.get());
+}
+
+json Driver::Tree(eng::GameObject& go) {
+  json node = {{"name", go.name()}, {"active", go.activeSelf()}, {"activeInHierarchy", go.activeInHierarchy()}};
+  if (auto* text = go.GetComponent<eng::Text>()) node["text"] = text->text;
+  if (auto* image = go.GetComponent<eng::Image>())
+    if (auto* n = SpriteName(image->sprite)) node["sprite"] = n;
+  if (auto* sr = go.GetComponent<eng::SpriteRenderer>())
+    if (auto* n = SpriteName(sr->sprite)) node["sprite"] = n;
+  if (auto* sel = go.GetComponent<eng::Selectable>()) node["interactable"] = sel->interactable;
+  if (auto* toggle = go.GetComponent<eng::Toggle>()) node["isOn"] = toggle->isOn();
+  if (!go.children().empty()) {
+    json children = json::array();
+    for (auto& c : go.children()) children.push_back(Tree(*c));
+    node["children"] = std::move(children);
+  }
+  return node;
+}
+
+json Driver::State() const {
+  auto* scene = eng::SceneManager::GetActiveScene();
+  json s = {{"ok", true},
+            {"scene", scene ? scene->name() : ""},
+            {"frame", eng::Time::frameCount()},
+            {"time", eng::Time::time()},
+            {"realTime", eng::Time::unscaledTime()},
+            {"timeScale", eng::Time::timeScale()}};
+  for (auto& p : providers_) p(s);
+  return s;
+}
+
+json Driver::Handle(const std::string& line) {
+  json cmd = json::parse(line, nullptr, false);
+  if (cmd.is_discarded() || !cmd.is_object()) return Error("not a JSON object: " + line);
+  if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) return Error("missing \"cmd\"");
+  const std::string name = cmd["cmd"];
+  try {
+    if (name == "frames") {
+      if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<long long>() < 0)
+        return Error("\"frames\" needs a whole number \"n\" >= 0");
+      long long n = cmd["n"];
+      for (long long i = 0; i < n && !runtime_.quitRequested(); ++i) runtime_.Step();
+      return {{"ok", true}, {"frame", eng::Time::frameCount()}};
+    }
+    if (name == "seconds") {
+      if (!cmd.contains("s") || !cmd["s"].is_number() || cmd["s"].get<double>() < 0)
+        return Error("\"seconds\" needs a number \"s\" >= 0");
+      double target = eng::Time::unscaledTime() + cmd["s"].get<double>();
+      while (eng::Time::unscaledTime() + 1e-9 < target && !runtime_.quitRequested()) runtime_.Step();
+      return {{"ok", true}, {"frame", eng::Time::frameCount()}};
+    }
+    if (name == "key") {
+      if (!cmd.contains("key") || !cmd["key"].is_string()) return Error("\"key\" needs a \"key\"");
+      auto key = ParseKey(cmd["key"]);
+      if (!key) return Error("unknown key '" + cmd["key"].get<std::string>() + "' (A, S, W, D, Escape)");
+      bool down = cmd.value("down", true);
+      runtime_.QueueKey(*key, down);
+      return {{"ok", true}};
+    }
+    if (name == "tap" || name == "pointer") {
+      if (!cmd.contains("path") || !cmd["path"].is_string()) return Error("\"" + name + "\" needs a \"path\"");
+      std::string path = cmd["path"];
+      eng::GameObject* go = Resolve(path);
+      if (!go) return Error("no object at '" + path + "'");
+      std::string why;
+      bool ok;
+      if (name == "tap") {
+        ok = eng::ui::Tap(go, &why);
+      } else {
+        if (!cmd.contains("down") || !cmd["down"].is_boolean()) return Error("\"pointer\" needs \"down\": true or false");
+        ok = cmd["down"].get<bool>() ? eng::ui::PointerDown(go, cmd.value("id", 0), &why)
+                                     : eng::ui::PointerUp(go, cmd.value("id", 0), &why);
+      }
+      if (!ok) return Error(path + ": " + why);
+      return {{"ok", true}};
+    }
+    if (name == "tree") {
+      std::string path = cmd.value("path", "");
+      if (path.empty()) {
+        json roots = json::array();
+        auto& st = eng::detail::St();
+        for (auto& scene : st.scenes)
+          for (auto& r : scene->roots()) roots.push_back(Tree(*r));
+        if (st.persistent)
+          for (auto& r : st.persistent->roots()) roots.push_back(Tree(*r));
+        return {{"ok", true}, {"roots", roots}};
+      }
+      eng::GameObject* go = Resolve(path);
+      if (!go) return Error("no object at '" + path + "'");
+      return {{"ok", true}, {"tree", Tree(*go)}};
+    }
+    if (name == "state") return State();
+    if (name == "quit") {
+      runtime_.Quit();
+      quit_ = true;
+      return {{"ok", true}};
+    }
+  } catch (const std::exception& e) {
+    return Error(name + " failed: " + e.what());
+  }
+  return Error("unknown command '" + name + "' (frames, seconds, key, tap, pointer, tree, state, quit)");
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << Handle(line).dump() << "\n" << std::flush;
+  }
+  if (!quit_) runtime_.Quit();
+  return 0;
+}
+
+}  // namespace tugbeat::app

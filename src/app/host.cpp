@@ -1,0 +1,53 @@
+#include "app/host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "platform/engine/engine.h"
+
+namespace tugbeat::app {
+
+std::string DefaultStorageDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tugbeat";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tugbeat";
+  return ".tugbeat";
+}
+
+Host::Host(Options options) : options_(std::move(options)) {
+  eng::RuntimeOptions ro;
+  ro.storageDir = options_.storage.empty() ? DefaultStorageDir() : options_.storage;
+  ro.assetsDir = options_.assets.empty() ? std::string(TUGBEAT_DEFAULT_ASSETS) : options_.assets;
+  ro.seed = options_.seed;
+  runtime_ = std::make_unique<eng::Runtime>(ro);
+  driver_ = std::make_unique<Driver>(*runtime_);
+}
+
+Host::~Host() {
+  driver_.reset();
+  runtime_.reset();
+}
+
+void Host::Start() {
+  InstallGame(*this);
+  eng::SceneManager::LoadScene(FirstScene(options_));
+}
+
+int Host::RunHeadless() {
+  if (!options_.script.empty()) {
+    if (options_.script == "-") return driver_->Run(std::cin, std::cout);
+    std::ifstream in(options_.script);
+    if (!in) {
+      std::cerr << "tugbeat: cannot open script '" << options_.script << "'\n";
+      return 2;
+    }
+    return driver_->Run(in, std::cout);
+  }
+  if (options_.demo) return RunDemo(*this);
+  long long frames = options_.frames;
+  for (long long i = 0; (frames < 0 || i < frames) && !runtime_->quitRequested(); ++i) runtime_->Step();
+  if (!runtime_->quitRequested()) runtime_->Quit();
+  return 0;
+}
+
+}  // namespace tugbeat::app

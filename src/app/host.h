@@ -1,0 +1,41 @@
+#pragma once
+// Builds a Runtime for the chosen flags, installs the game into it and runs it.
+#include <memory>
+#include <string>
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "platform/engine/runtime.h"
+
+namespace tugbeat::app {
+
+/// Default private storage: $XDG_DATA_HOME/tugbeat or ~/.local/share/tugbeat.
+std::string DefaultStorageDir();
+
+class Host {
+ public:
+  explicit Host(Options options);
+  ~Host();
+  eng::Runtime& runtime() { return *runtime_; }
+  Driver& driver() { return *driver_; }
+  const Options& options() const { return options_; }
+
+  /// Registers the scenes and start-up hooks and loads the first scene.
+  void Start();
+  /// Headless main loop: the driver script, the demo, or frames until quit / --frames.
+  int RunHeadless();
+
+ private:
+  Options options_;
+  std::unique_ptr<eng::Runtime> runtime_;
+  std::unique_ptr<Driver> driver_;
+};
+
+/// What the game adds to a host: scenes, start-up hooks, driver state. Defined in game_install.cpp.
+void InstallGame(Host& host);
+/// The scene the game starts in.
+std::string FirstScene(const Options& options);
+/// The demo battle: plays a song with autoplay and prints the result. Returns the exit code.
+int RunDemo(Host& host);
+
+}  // namespace tugbeat::app
