@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/desktop.h"
 #include "app/host.h"
 #include "app/options.h"
 
@@ -17,12 +18,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (!options->headless && !options->script.empty()) options->headless = true;
-  if (!options->headless && !display) options->headless = true;
+  if (!options->script.empty() || options->demo) options->headless = true;
+  // Screenshots need a window, and under Xvfb DISPLAY is set; elsewhere fall back to headless.
+  if (!options->headless && !display && options->screenshot.empty()) options->headless = true;
+  if (!options->headless && !tugbeat::app::HaveDesktop()) options->headless = true;
   try {
     tugbeat::app::Host host(*options);
     host.Start();
-    // The desktop backend arrives with its own issue; until then every run is headless.
+    if (!options->headless) return tugbeat::app::RunDesktop(host);
     return host.RunHeadless();
   } catch (const std::exception& e) {
     std::cerr << "tugbeat: " << e.what() << "\n";

@@ -1,0 +1,39 @@
+#include "app/desktop.h"
+
+#include <cstdio>
+
+#ifdef TUGBEAT_HAVE_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+namespace tugbeat::app {
+
+#ifdef TUGBEAT_HAVE_SDL
+bool HaveDesktop() { return true; }
+
+int RunDesktop(Host& host) {
+  eng::sdl::DesktopConfig config;
+  const Options& o = host.options();
+  if (!o.window.empty()) {
+    int w = 0, h = 0;
+    if (std::sscanf(o.window.c_str(), "%dx%d", &w, &h) != 2 || w < 100 || h < 100) {
+      std::fprintf(stderr, "tugbeat: --window takes WIDTHxHEIGHT, e.g. 540x960, not '%s'\n", o.window.c_str());
+      return 2;
+    }
+    config.width = w;
+    config.height = h;
+  }
+  config.frames = o.frames;
+  config.screenshot = o.screenshot;
+  config.stats = o.stats;
+  return eng::sdl::RunDesktop(host.runtime(), config);
+}
+#else
+bool HaveDesktop() { return false; }
+int RunDesktop(Host&) {
+  std::fprintf(stderr, "tugbeat: this build has no desktop backend; use --headless\n");
+  return 2;
+}
+#endif
+
+}  // namespace tugbeat::app

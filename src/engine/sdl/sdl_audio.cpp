@@ -1,0 +1,191 @@
+#include "engine/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/log.h"
+
+namespace eng::sdl {
+
+namespace {
+struct Lock {
+  explicit Lock(SDL_AudioDeviceID d) : device(d) {
+    if (device) SDL_LockAudioDevice(device);
+  }
+  ~Lock() {
+    if (device) SDL_UnlockAudioDevice(device);
+  }
+  SDL_AudioDeviceID device;
+};
+double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / SDL_GetPerformanceFrequency(); }
+}  // namespace
+
+SdlAudio::SdlAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Debug::LogWarning(std::string("No audio: ") + SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;
+  want.callback = &SdlAudio::Callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  if (!device_) {
+    Debug::LogWarning(std::string("No audio device: ") + SDL_GetError());
+    return;
+  }
+  latency_ = static_cast<double>(spec_.samples) / spec_.freq;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Callback(void* self, Uint8* stream, int len) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  int frames = len / static_cast<int>(sizeof(float) * audio->spec_.channels);
+  audio->Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlAudio::Mix(float* out, int frames) {
+  int outChannels = spec_.channels;
+  std::memset(out, 0, sizeof(float) * frames * outChannels);
+  float master = AudioListener::volume();
+  uint64_t now = SDL_GetPerformanceCounter();
+  for (auto& vp : voices_) {
+    Voice& v = *vp;
+    if (v.finished || !v.samples) continue;
+    int rate = v.clip->frequency;
+    // What the player hears now was mixed one buffer ago.
+    v.heardAt = std::max(0.0, v.frame / rate - latency_ * v.step * spec_.freq / rate);
+    v.heardTicks = now;
+    if (v.paused) continue;
+    const auto& s = *v.samples;
+    size_t clipFrames = s.size() / v.channels;
+    float gain = v.volume * master;
+    for (int i = 0; i < frames; ++i) {
+      size_t f = static_cast<size_t>(v.frame);
+      if (f >= clipFrames) {
+        if (v.loop && clipFrames > 0) {
+          v.frame = std::fmod(v.frame, static_cast<double>(clipFrames));
+          f = static_cast<size_t>(v.frame);
+        } else {
+          v.finished = true;
+          break;
+        }
+      }
+      float l = s[f * v.channels];
+      float r = v.channels > 1 ? s[f * v.channels + 1] : l;
+      out[i * outChannels] += l * gain;
+      if (outChannels > 1) out[i * outChannels + 1] += r * gain;
+      v.frame += v.step;
+    }
+  }
+  for (int i = 0; i < frames * outChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+SdlAudio::Voice* SdlAudio::Find(AudioSource& source) {
+  for (auto& v : voices_)
+    if (v->source == &source) return v.get();
+  return nullptr;
+}
+
+void SdlAudio::Start(AudioSource& source) {
+  if (!device_ || !source.clip) return;
+  const auto& samples = source.clip->Samples();  // decode on the main thread
+  Lock lock(device_);
+  Voice* v = Find(source);
+  if (!v) {
+    voices_.push_back(std::make_unique<Voice>());
+    v = voices_.back().get();
+    v->source = &source;
+  }
+  v->clip = source.clip;
+  v->samples = &samples;
+  v->channels = std::max(1, source.clip->channels);
+  v->step = static_cast<double>(source.clip->frequency) / spec_.freq;
+  v->frame = source.timeExact() * source.clip->frequency;
+  v->volume = source.mute ? 0 : source.volume;
+  v->loop = source.loop;
+  v->paused = false;
+  v->finished = false;
+  v->heardAt = source.timeExact();
+  v->heardTicks = SDL_GetPerformanceCounter();
+  v->clock.Reset(source.timeExact());
+}
+
+void SdlAudio::OnPlay(AudioSource& source) { Start(source); }
+void SdlAudio::OnSeek(AudioSource& source) { Start(source); }
+
+void SdlAudio::OnPause(AudioSource& source) {
+  Lock lock(device_);
+  if (Voice* v = Find(source)) v->paused = true;
+}
+
+void SdlAudio::OnUnPause(AudioSource& source) {
+  Lock lock(device_);
+  if (Voice* v = Find(source)) {
+    v->paused = false;
+    v->frame = source.timeExact() * v->clip->frequency;
+    v->heardAt = source.timeExact();
+    v->heardTicks = SDL_GetPerformanceCounter();
+    v->clock.Reset(source.timeExact());
+  }
+}
+
+void SdlAudio::OnStop(AudioSource& source) {
+  Lock lock(device_);
+  std::erase_if(voices_, [&](auto& v) { return v->source == &source; });
+}
+
+void SdlAudio::OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) {
+  if (!device_ || !clip) return;
+  const auto& samples = clip->Samples();
+  Lock lock(device_);
+  auto v = std::make_unique<Voice>();
+  v->channels = std::max(1, clip->channels);
+  v->step = static_cast<double>(clip->frequency) / spec_.freq;
+  v->volume = volume * source.volume;
+  v->samples = &samples;
+  v->clip = std::move(clip);
+  voices_.push_back(std::move(v));
+}
+
+void SdlAudio::Sync(double frameSeconds) {
+  if (!device_) return;
+  Lock lock(device_);
+  uint64_t now = SDL_GetPerformanceCounter();
+  for (auto& vp : voices_) {
+    Voice& v = *vp;
+    AudioSource* src = v.source.get();
+    if (!v.source) continue;  // one-shot
+    if (!src) {
+      v.finished = true;
+      continue;
+    }
+    v.volume = src->mute ? 0 : src->volume;
+    v.loop = src->loop;
+    if (v.paused || !src->isPlaying()) continue;
+    double device = v.heardAt + (v.finished ? 0 : Seconds(now - v.heardTicks));
+    double length = v.clip->length;
+    if (!v.loop && device > length) device = length;
+    double smoothed = v.clock.Advance(frameSeconds, device);
+    if (v.loop && length > 0 && smoothed >= length) {
+      v.clock.Reset(std::fmod(smoothed, length));
+      smoothed = v.clock.position();
+    }
+    stats_.clockErrors.push_back(smoothed - device);
+    stats_.snaps = 0;
+    src->SetPositionFromDevice(smoothed);
+  }
+  for (auto& vp : voices_) stats_.snaps += vp->clock.snaps();
+  std::erase_if(voices_, [](auto& v) { return v->finished && !v->source; });
+}
+
+}  // namespace eng::sdl

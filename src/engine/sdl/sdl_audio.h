@@ -1,0 +1,68 @@
+#pragma once
+// Our own mixer on SDL's audio callback: every AudioSource that plays gets a voice; one-shots
+// get voices of their own. The device's consumed-sample count gives the position the player
+// hears, and MusicClock smooths it into the position the game reads.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/sdl/music_clock.h"
+#include "platform/engine/audio.h"
+
+namespace eng::sdl {
+
+class SdlAudio : public AudioBackend {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  bool ok() const { return device_ != 0; }
+
+  void OnPlay(AudioSource& source) override;
+  void OnPause(AudioSource& source) override;
+  void OnUnPause(AudioSource& source) override;
+  void OnStop(AudioSource& source) override;
+  void OnSeek(AudioSource& source) override;
+  void OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) override;
+  bool DrivesPositions() const override { return device_ != 0; }
+
+  /// Main thread, once per frame before the game reads positions: syncs volumes and writes
+  /// every playing source's smoothed position.
+  void Sync(double frameSeconds);
+
+  struct Stats {
+    std::vector<double> clockErrors;  // seconds, smoothed clock minus device position
+    int snaps = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Voice {
+    Handle<AudioSource> source;  // empty for one-shots
+    std::shared_ptr<const AudioClip> clip;
+    const std::vector<float>* samples = nullptr;
+    int channels = 2;
+    double frame = 0;      // read position in clip frames
+    double step = 1;       // clip frames per device frame
+    float volume = 1;
+    bool loop = false;
+    bool paused = false;
+    bool finished = false;
+    double heardAt = 0;    // clip seconds heard when the last callback started
+    uint64_t heardTicks = 0;
+    MusicClock clock;
+  };
+  static void Callback(void* self, Uint8* stream, int len);
+  void Mix(float* out, int frames);
+  Voice* Find(AudioSource& source);
+  void Start(AudioSource& source);
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::vector<std::unique_ptr<Voice>> voices_;
+  double latency_ = 0;  // seconds between mixing a sample and hearing it
+  Stats stats_;
+};
+
+}  // namespace eng::sdl

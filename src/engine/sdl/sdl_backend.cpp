@@ -1,0 +1,236 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "platform/engine/app.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace eng::sdl {
+
+namespace {
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::clamp(p, 0.0, 1.0) * (v.size() - 1));
+  return v[i];
+}
+
+std::optional<KeyCode> MapKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_a: return KeyCode::A;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtime), config_(std::move(config)) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("cannot start the video system: ") + SDL_GetError();
+    return;
+  }
+  window_ = SDL_CreateWindow("Tugbeat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                             config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_) {
+    vsync_ = true;
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error_ = std::string("cannot draw: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) vsync_ = false;
+  // Letterboxed to the reference aspect; SDL maps mouse events into these logical units.
+  SDL_RenderSetLogicalSize(renderer_, Screen::width(), Screen::height());
+  draw_ = std::make_unique<SdlRenderer>(renderer_);
+  audio_ = std::make_unique<SdlAudio>();
+  if (audio_->ok()) SetAudioBackend(audio_.get());
+}
+
+SdlBackend::~SdlBackend() {
+  if (GetAudioBackend() == audio_.get()) SetAudioBackend(nullptr);
+  audio_.reset();
+  draw_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlBackend::ToScreen(float x, float y) const {
+  // x, y in logical units already (mouse) with y down.
+  return {x, static_cast<float>(Screen::height()) - y};
+}
+
+int SdlBackend::PointerIdFor(SDL_FingerID finger) {
+  auto it = std::find(fingers_.begin(), fingers_.end(), finger);
+  if (it == fingers_.end()) {
+    fingers_.push_back(finger);
+    it = fingers_.end() - 1;
+  }
+  return 1 + static_cast<int>(it - fingers_.begin());  // pointer 0 is the mouse
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        runtime_.SetApplicationPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        runtime_.SetApplicationPaused(false);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (auto key = MapKey(e.key.keysym.sym)) runtime_.QueueKey(*key, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      runtime_.QueuePointer(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        runtime_.QueuePointerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Touch comes normalised to the window; undo the letterbox to reach logical units.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      float scale = std::min(static_cast<float>(w) / Screen::width(), static_cast<float>(h) / Screen::height());
+      float ox = (w - Screen::width() * scale) / 2, oy = (h - Screen::height() * scale) / 2;
+      float lx = (e.tfinger.x * w - ox) / scale, ly = (e.tfinger.y * h - oy) / scale;
+      int id = PointerIdFor(e.tfinger.fingerId);
+      Vec2 p = ToScreen(lx, ly);
+      if (e.type == SDL_FINGERMOTION) runtime_.QueuePointerMove(id, p);
+      else runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN);
+      if (e.type == SDL_FINGERUP) std::erase(fingers_, e.tfinger.fingerId);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlBackend::BeginFrame() {
+  double now = Now();
+  if (lastFrameTicks_) frameIntervals_.push_back(now - static_cast<double>(lastFrameTicks_) / SDL_GetPerformanceFrequency());
+  lastFrameTicks_ = SDL_GetPerformanceCounter();
+  frameStartTicks_ = lastFrameTicks_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (audio_) audio_->Sync(Time::unscaledDeltaTime());
+}
+
+void SdlBackend::Render() {
+  if (!renderer_) return;
+  draw_->Draw();
+  ++framesDrawn_;
+  // Read back before presenting: after a present the back buffer's contents are undefined.
+  if (!config_.screenshot.empty() && framesDrawn_ == config_.frames && !SaveScreenshot(config_.screenshot))
+    std::fprintf(stderr, "tugbeat: cannot write %s: %s\n", config_.screenshot.c_str(), SDL_GetError());
+  frameWork_.push_back(Now() - static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency());
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::PaceFrame(int targetFps) {
+  if (vsync_ || targetFps <= 0) return;
+  double budget = 1.0 / targetFps;
+  double start = static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency();
+  for (;;) {
+    double left = budget - (Now() - start);
+    if (left <= 0) break;
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+  }
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& file) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, file.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::string SdlBackend::StatsReport() const {
+  auto ms = [](double s) { return s * 1000.0; };
+  int over = static_cast<int>(std::count_if(frameIntervals_.begin(), frameIntervals_.end(),
+                                            [](double s) { return s > 1.0 / 60 + 0.0005; }));
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(2);
+  out << "frames: " << frameIntervals_.size() + 1 << "\n"
+      << "frame interval ms: median " << ms(Percentile(frameIntervals_, 0.5)) << ", p99 "
+      << ms(Percentile(frameIntervals_, 0.99)) << ", over budget " << over << "\n"
+      << "frame work ms (CPU): median " << ms(Percentile(frameWork_, 0.5)) << ", p99 "
+      << ms(Percentile(frameWork_, 0.99)) << "\n";
+  if (audio_ && audio_->ok()) {
+    std::vector<double> abs;
+    for (double e : audio_->stats().clockErrors) abs.push_back(std::fabs(e));
+    out << "music clock error ms: median " << ms(Percentile(abs, 0.5)) << ", p99 " << ms(Percentile(abs, 0.99))
+        << ", max " << ms(Percentile(abs, 1.0)) << ", snaps " << audio_->stats().snaps << "\n";
+  } else {
+    out << "music clock: no audio device\n";
+  }
+  return out.str();
+}
+
+int RunDesktop(Runtime& runtime, const DesktopConfig& config) {
+  auto backend = std::make_unique<SdlBackend>(runtime, config);
+  if (!backend->ok()) {
+    std::fprintf(stderr, "tugbeat: %s\n", backend->error().c_str());
+    return 1;
+  }
+  SdlBackend* sdl = backend.get();
+  runtime.SetBackend(std::move(backend));
+  double last = Now();
+  for (long long frame = 1; !runtime.quitRequested(); ++frame) {
+    double start = Now();
+    double dt = frame == 1 ? 1.0 / 60 : std::min(start - last, 0.25);
+    last = start;
+    runtime.Step(dt);
+    if (sdl->closeRequested()) runtime.Quit();
+    if (config.frames >= 0 && frame >= config.frames) runtime.Quit();
+    int fps = Application::targetFrameRate();
+    sdl->PaceFrame(fps > 0 ? fps : 60);
+  }
+  if (config.stats) std::fputs(sdl->StatsReport().c_str(), stdout);
+  runtime.SetBackend(nullptr);
+  return 0;
+}
+
+}  // namespace eng::sdl

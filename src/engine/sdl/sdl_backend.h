@@ -1,0 +1,69 @@
+#pragma once
+// The desktop backend: a portrait window, SDL input turned into the runtime's input queue,
+// drawing through SdlRenderer, sound through SdlAudio. Chosen at start by the executable.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/runtime.h"
+
+namespace eng::sdl {
+
+class SdlAudio;
+class SdlRenderer;
+
+struct DesktopConfig {
+  int width = 540;
+  int height = 960;
+  std::string screenshot;     // write a PNG of frame `frames` and stop
+  long long frames = -1;      // stop after this many frames
+  bool stats = false;         // print frame and clock figures at exit
+};
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(Runtime& runtime, DesktopConfig config);
+  ~SdlBackend() override;
+  bool ok() const { return window_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  void BeginFrame() override;
+  void Render() override;
+  const char* Name() const override { return "sdl"; }
+
+  bool closeRequested() const { return closeRequested_; }
+  /// Waits out the rest of the frame when there is no vsync.
+  void PaceFrame(int targetFps);
+  bool SaveScreenshot(const std::string& file);
+  std::string StatsReport() const;
+  SdlAudio* audio() const { return audio_.get(); }
+
+ private:
+  void HandleEvent(const SDL_Event& e);
+  Vec2 ToScreen(float windowX, float windowY) const;  // window pixels -> runtime screen, y up
+  int PointerIdFor(SDL_FingerID finger);
+
+  Runtime& runtime_;
+  DesktopConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> draw_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::string error_;
+  bool closeRequested_ = false;
+  bool vsync_ = false;
+  bool mouseDown_ = false;
+  long long framesDrawn_ = 0;
+  std::vector<SDL_FingerID> fingers_;
+  uint64_t lastFrameTicks_ = 0;
+  uint64_t frameStartTicks_ = 0;
+  std::vector<double> frameIntervals_;  // seconds between frame starts
+  std::vector<double> frameWork_;       // CPU seconds spent inside a frame
+};
+
+/// Runs the game in a window until it quits. Returns the exit code.
+int RunDesktop(Runtime& runtime, const DesktopConfig& config);
+
+}  // namespace eng::sdl
