@@ -29,21 +29,30 @@ class AnimatorController : public Asset {
   std::map<int, std::string> states;  // parameter value (rounded) -> clip name
   /// The clip for a parameter value (falls back to state 0).
   virtual std::shared_ptr<const AnimationClip> ClipFor(float value) const;
-  std::shared_ptr<const AnimationClip> ClipNamed(const std::string& name) const;
+  /// The clip that plays for the clip name (an override's replacement, if any).
+  virtual std::shared_ptr<const AnimationClip> ClipNamed(const std::string& name) const;
 };
 
 /// Same states as its base, with some clips replaced.
 class AnimatorOverrideController : public AnimatorController {
  public:
   explicit AnimatorOverrideController(std::shared_ptr<const AnimatorController> base);
+  /// Plays `clip` wherever the base plays the clip named `clipName`; null restores it.
   void Override(const std::string& clipName, std::shared_ptr<const AnimationClip> clip);
   std::shared_ptr<const AnimationClip> ClipFor(float value) const override;
+  std::shared_ptr<const AnimationClip> ClipNamed(const std::string& name) const override;
   std::shared_ptr<const AnimatorController> base;
 
  private:
   std::map<std::string, std::shared_ptr<const AnimationClip>> overrides_;
 };
 
+/// Shows the clip of the state picked by the controller's parameter, advancing on game time
+/// times `speed`. Entering a different state, swapping the controller, enabling the animator
+/// or Rebind() restart the clip at frame 0. A disabled animator, or one without a controller,
+/// leaves the sprite as it is. Parameter values survive disabling. It advances late in the
+/// frame, after Update, routines and trigger contacts, so a pose set anywhere earlier in a
+/// frame shows in that frame.
 class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> runtimeAnimatorController;
@@ -55,13 +64,17 @@ class Animator : public Component {
   /// The clip and frame being shown (for tests and the driver's tree).
   std::string CurrentClipName() const;
   int CurrentFrame() const;
-  void Update() override;
+  void LateUpdate() override;
   void OnEnable() override;
 
  private:
+  // Weak: an animator must not keep a controller alive once it has been taken away.
   std::map<std::string, float> params_;
-  std::shared_ptr<const AnimationClip> current_;
-  float clipTime_ = 0;
+  std::weak_ptr<const AnimatorController> shownController_;
+  std::weak_ptr<const AnimationClip> current_;
+  int state_ = 0;
+  bool restart_ = true;
+  double clipTime_ = 0;
   int frame_ = -1;
 };
 
@@ -73,6 +86,7 @@ struct PropertyClip {
   std::function<void(GameObject&, float)> apply;
 };
 
+/// Plays one property clip at a time, from t = 0 (applied at once by Play) to t = 1.
 class Animation : public Component {
  public:
   void AddClip(std::shared_ptr<const PropertyClip> clip, const std::string& name);

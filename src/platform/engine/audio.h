@@ -9,11 +9,18 @@
 
 namespace eng {
 
+/// States: stopped, playing, paused (isPlaying() is false while paused). Play starts from
+/// the beginning, or from a position cued with setTime while stopped; UnPause continues from
+/// the paused position. A non-looping source that reaches the clip's end stops there
+/// (time() == length) without a hook call, the backend having played it out; a looping one
+/// wraps. A source can only play while active and enabled; disabling or destroying it stops
+/// it. Sources without a clip do not play.
 class AudioSource : public Component {
  public:
   std::shared_ptr<const AudioClip> clip;
   float volume = 1;
   bool loop = false;
+  /// Plays whenever the source becomes enabled (a scene load, SetActive(true)).
   bool playOnAwake = false;
   bool mute = false;
 
@@ -28,27 +35,32 @@ class AudioSource : public Component {
   /// Playback position in seconds.
   float time() const { return static_cast<float>(position_); }
   double timeExact() const { return position_; }
+  /// Moves the position (kept within the clip); while stopped it cues the next Play.
   void setTime(float seconds);
 
-  void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Backends drive the position.
+  // Backends drive the position. Both stop a non-looping source that reaches the clip's end.
   void AdvanceBy(double seconds);
-  void SetPositionFromDevice(double seconds) { position_ = seconds; }
+  void SetPositionFromDevice(double seconds);
+  /// Grows by one on every Play, so a backend can tell a restart from a resume.
   uint64_t playId() const { return playId_; }
 
  private:
+  void Arrive(double position);
+
   bool playing_ = false;
   bool paused_ = false;
+  bool cued_ = false;
   double position_ = 0;
   uint64_t playId_ = 0;
 };
 
 class AudioListener {
  public:
-  /// Global volume 0..1.
+  /// Global volume 0..1 (safe to read from an audio thread). Back to 1 for each new Runtime.
   static float volume();
   static void setVolume(float v);
 };
@@ -62,10 +74,11 @@ class AudioBackend {
   virtual void OnUnPause(AudioSource&) {}
   virtual void OnStop(AudioSource&) {}
   virtual void OnSeek(AudioSource&) {}
-  virtual void OnOneShot(AudioSource&, const AudioClip&, float /*volume*/) {}
+  virtual void OnOneShot(AudioSource&, std::shared_ptr<const AudioClip>, float /*volume*/) {}
   /// True when the backend sets positions itself (the headless runner then leaves them).
   virtual bool DrivesPositions() const { return false; }
 };
+/// Process-wide; null (the default) means no sound, positions kept by the headless clock.
 void SetAudioBackend(AudioBackend* backend);
 AudioBackend* GetAudioBackend();
 

@@ -4,9 +4,15 @@
 // anything still holds it; UnloadUnusedAssets drops the ones nobody holds.
 //
 // On disk: text "<path>.json" or "<path>.txt"; sprites "<path>.png" with an optional
-// "<path>.sprite.json" {"pivot":[x,y],"ppu":N}; audio "<path>.ogg" (format sniffed from the
-// bytes, so a bundle entry "x.mp3" may hold Ogg Vorbis); animator controllers
+// "<path>.sprite.json" {"pivot":[x,y],"ppu":N}; audio "<path>.ogg" or "<path>.wav" (format
+// sniffed from the bytes, so a bundle entry "x.mp3" may hold Ogg Vorbis); animator controllers
 // "<path>.controller.json"; prefabs are builder functions registered in code.
+//
+// Bundles hold the same kinds under entry names with extension ("dad_idle_0.png",
+// "dad_idle_0.sprite.json", "Tricky.controller.json", "Inst-Foo.mp3"). A bundle prefab is an
+// entry "<name>.prefab.json" = {"prefab":"<registered prefab path>"}. Frames of a bundle's
+// controller name sprite entries without extension, looked up in that bundle first and then
+// in the other open bundles (its dependencies), in the order they were opened.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +53,7 @@ class Sprite : public Asset {
   std::shared_ptr<const std::vector<uint8_t>> encoded;  // the PNG bytes
   /// Size in world units.
   Vec2 worldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
-  /// Decodes once (thread-compatible, main thread only).
+  /// Decodes once (thread-compatible, main thread only). Empty when the bytes do not decode.
   const ImageData& Pixels() const;
 
  private:
@@ -60,7 +66,7 @@ class AudioClip : public Asset {
   int frequency = 44100;
   int channels = 2;
   std::shared_ptr<const std::vector<uint8_t>> encoded;  // Ogg Vorbis or WAV bytes
-  /// Interleaved float samples, decoded once on demand.
+  /// Interleaved float samples, decoded once on demand. Empty when the bytes do not decode.
   const std::vector<float>& Samples() const;
 
  private:
@@ -76,9 +82,17 @@ class Prefab : public Asset {
 
 class AnimatorController;
 
+/// An asset loading in the background; `asset` is set (or stays null) when it is done.
 class ResourceRequest : public AsyncOperation {
  public:
   std::shared_ptr<Asset> asset;
+};
+
+class AssetBundle;
+/// A bundle opening in the background; `bundle` is set (or stays null) when it is done.
+class BundleRequest : public AsyncOperation {
+ public:
+  std::shared_ptr<AssetBundle> bundle;
 };
 
 class Resources {
@@ -87,6 +101,8 @@ class Resources {
   static void SetRoot(std::string folder);
   static const std::string& Root();
 
+  /// The cached asset, or a new one from disk; null when there is none of that kind (Load
+  /// logs nothing for a missing one; a file that exists but cannot be read logs an error).
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {
     return std::dynamic_pointer_cast<T>(LoadAny(path, Kind<T>()));
@@ -118,23 +134,36 @@ class AssetBundle {
  public:
   /// Null (with an error logged) when the file is missing or not an archive.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& file);
-  static std::shared_ptr<ResourceRequest> LoadFromFileAsync(const std::string& file);
+  /// Completes on a later frame (headless: the next one); `bundle` is null on failure.
+  static std::shared_ptr<BundleRequest> LoadFromFileAsync(const std::string& file);
   ~AssetBundle();
 
   const std::string& name() const { return name_; }
   /// Entry names as stored (with extension).
   std::vector<std::string> GetAllAssetNames() const;
-  /// By entry name with or without extension.
+  /// By entry name with or without extension (an exact name first, then regardless of
+  /// letter case). The same entry gives the same asset while the bundle is loaded.
   template <class T>
   std::shared_ptr<T> LoadAsset(std::string_view name) {
     return std::dynamic_pointer_cast<T>(LoadAny(name, Resources::Kind<T>()));
   }
   std::shared_ptr<Asset> LoadAny(std::string_view name, Resources::AssetKind kind);
-  /// Closes the archive; assets already taken stay usable unless `unloadAllLoadedObjects`.
+  /// Completes on a later frame (headless: the next one). The asset is taken at once, so
+  /// unloading the bundle before completion does not lose it.
+  template <class T>
+  std::shared_ptr<ResourceRequest> LoadAssetAsync(std::string_view name) {
+    return LoadAnyAsync(name, Resources::Kind<T>());
+  }
+  std::shared_ptr<ResourceRequest> LoadAnyAsync(std::string_view name, Resources::AssetKind kind);
+  /// Closes the archive and drops the bundle's own references. Assets already taken stay
+  /// valid either way: they are shared, and a mixer or renderer may still be reading them,
+  /// so `unloadAllLoadedObjects` frees only what nobody else holds.
   void Unload(bool unloadAllLoadedObjects);
   bool isLoaded() const;
 
   struct Impl;
+  /// Made by LoadFromFile.
+  explicit AssetBundle(std::unique_ptr<Impl> impl);
 
  private:
   std::string name_;

@@ -1,0 +1,118 @@
+#include "platform/engine/audio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/headless/audio_clock.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+namespace eng {
+
+namespace {
+AudioBackend* g_backend = nullptr;
+// Read by the mixer on the audio thread, hence atomic rather than a runtime service.
+std::atomic<float> g_listenerVolume{1.0f};
+
+/// Puts the listener volume back to 1 when its runtime ends, so each run starts at full volume.
+struct ListenerReset : RuntimeService {
+  ~ListenerReset() override { g_listenerVolume.store(1.0f); }
+};
+}  // namespace
+
+void SetAudioBackend(AudioBackend* backend) { g_backend = backend; }
+AudioBackend* GetAudioBackend() { return g_backend; }
+
+float AudioListener::volume() { return g_listenerVolume.load(std::memory_order_relaxed); }
+
+void AudioListener::setVolume(float v) {
+  if (!std::isfinite(v)) return;
+  Runtime::Current().Service<ListenerReset>();
+  g_listenerVolume.store(std::clamp(v, 0.0f, 1.0f));
+}
+
+void AudioSource::Play() {
+  if (!clip) return;
+  if (!isActiveAndEnabled()) {
+    Debug::LogWarning("Can not play a disabled audio source (" + gameObject().Path() + ")");
+    return;
+  }
+  if (!cued_) position_ = 0;
+  cued_ = false;
+  playing_ = true;
+  paused_ = false;
+  ++playId_;
+  Runtime::Current().Service<headless::AudioClock>().Track(*this);
+  if (g_backend) g_backend->OnPlay(*this);
+}
+
+void AudioSource::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+  if (g_backend) g_backend->OnPause(*this);
+}
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  playing_ = true;
+  Runtime::Current().Service<headless::AudioClock>().Track(*this);
+  if (g_backend) g_backend->OnUnPause(*this);
+}
+
+void AudioSource::Stop() {
+  bool wasOn = playing_ || paused_;
+  playing_ = paused_ = cued_ = false;
+  position_ = 0;
+  if (wasOn && g_backend) g_backend->OnStop(*this);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
+  if (!shot) return;
+  if (!isActiveAndEnabled()) {
+    Debug::LogWarning("Can not play a disabled audio source (" + gameObject().Path() + ")");
+    return;
+  }
+  if (g_backend) g_backend->OnOneShot(*this, std::move(shot), volumeScale);
+}
+
+void AudioSource::setTime(float seconds) {
+  double length = clip ? clip->length : 0;
+  double to = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, length) : 0.0;
+  position_ = to;
+  cued_ = !playing_ && !paused_;
+  if (g_backend && !cued_) g_backend->OnSeek(*this);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::AdvanceBy(double seconds) {
+  if (playing_) Arrive(position_ + seconds);
+}
+
+void AudioSource::SetPositionFromDevice(double seconds) {
+  if (playing_) Arrive(seconds);
+}
+
+void AudioSource::Arrive(double position) {
+  double length = clip ? clip->length : 0;
+  if (position < length) {
+    position_ = position;
+  } else if (loop && length > 0) {
+    position_ = std::fmod(position, length);
+  } else {
+    // Played out: the backend has nothing left to do, so no hook.
+    position_ = length;
+    playing_ = false;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// Audio clips from Ogg Vorbis or WAV bytes. The format is told by the bytes, not the name:
+// bundles carry Ogg data under ".mp3" names.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/resources.h"
+
+namespace eng::detail {
+
+enum class AudioFormat { Unknown, Vorbis, Wav };
+AudioFormat SniffAudio(const std::vector<uint8_t>& bytes);
+
+struct AudioInfo {
+  double length = 0;  // seconds
+  int frequency = 0;
+  int channels = 0;
+};
+
+/// Length, rate and channels without decoding; false (with `error` set) on bad bytes.
+bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error);
+/// Interleaved float samples; false (with `error` set) on bad bytes.
+bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error);
+
+/// A clip over the bytes; null (and an error logged naming `what`) when they are neither Ogg
+/// Vorbis nor WAV, or do not read.
+std::shared_ptr<AudioClip> MakeClip(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                    const std::string& what);
+
+}  // namespace eng::detail

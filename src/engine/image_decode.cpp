@@ -1,0 +1,100 @@
+#include "engine/image_decode.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "platform/engine/log.h"
+
+namespace eng {
+
+namespace detail {
+
+namespace {
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+void ApplySidecar(Sprite& sprite, const std::string& text, const std::string& what) {
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Debug::LogWarning("Sprite settings of " + what + " are not a JSON object; using defaults");
+    return;
+  }
+  if (auto it = doc.find("pivot"); it != doc.end()) {
+    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+      sprite.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    else
+      Debug::LogWarning("Sprite settings of " + what + ": \"pivot\" must be [x, y]");
+  }
+  if (auto it = doc.find("ppu"); it != doc.end()) {
+    if (it->is_number() && it->get<float>() > 0)
+      sprite.pixelsPerUnit = it->get<float>();
+    else
+      Debug::LogWarning("Sprite settings of " + what + ": \"ppu\" must be a positive number");
+  }
+}
+}  // namespace
+
+bool PngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
+  if (std::string_view(reinterpret_cast<const char*>(bytes.data()) + 12, 4) != "IHDR") return false;
+  uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
+  // The format caps both at 2^31 - 1; zero is invalid.
+  if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool DecodePng(const std::vector<uint8_t>& bytes, ImageData& out, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = image.message;
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    error = image.message;
+    png_image_free(&image);
+    return false;
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgba = std::move(rgba);
+  return true;
+}
+
+std::shared_ptr<Sprite> MakeSprite(std::shared_ptr<const std::vector<uint8_t>> png,
+                                   const std::string* sidecar, const std::string& what) {
+  auto sprite = std::make_shared<Sprite>();
+  if (!png || !PngSize(*png, sprite->pixelWidth, sprite->pixelHeight)) {
+    Debug::LogError("Cannot read sprite " + what + ": not a PNG image");
+    return nullptr;
+  }
+  sprite->encoded = std::move(png);
+  if (sidecar) ApplySidecar(*sprite, *sidecar, what);
+  return sprite;
+}
+
+}  // namespace detail
+
+const ImageData& Sprite::Pixels() const {
+  if (pixels_) return *pixels_;
+  pixels_ = std::make_shared<ImageData>();
+  if (!encoded) return *pixels_;
+  std::string error;
+  if (!detail::DecodePng(*encoded, *pixels_, error)) {
+    *pixels_ = ImageData{};
+    Debug::LogError("Cannot decode sprite " + path + ": " + error);
+  }
+  return *pixels_;
+}
+
+}  // namespace eng
