@@ -1,0 +1,30 @@
+#include "gameplay/ui/battle_link.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+namespace Core {
+namespace {
+struct LinkState : eng::RuntimeService {
+  BattleLink* link = nullptr;
+};
+}  // namespace
+
+void BattleLink::GetSongFromBundle(const std::string& nameBundle, const std::string&) {
+  eng::Debug::LogError("no content-bundle manager to load " + nameBundle);
+}
+
+std::shared_ptr<const eng::AnimatorController> BattleLink::LoadAnimator(const std::string& name) {
+  eng::Debug::LogError("no content-bundle manager to load animator " + name);
+  return nullptr;
+}
+
+BattleLink& BattleLink::Get() {
+  BattleLink* link = eng::Runtime::Current().Service<LinkState>().link;
+  static BattleLink inert;
+  return link ? *link : inert;
+}
+
+void BattleLink::Set(BattleLink* link) { eng::Runtime::Current().Service<LinkState>().link = link; }
+
+}  // namespace Core

@@ -1,0 +1,50 @@
+#pragma once
+// The calls the battle's screens, audio and stage make into the session controller and the
+// content-bundle manager, behind one seam: GameManager installs a link that forwards to it,
+// and tests install a fake to drive a screen without a whole session.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+class AnimatorController;
+}
+
+namespace Core {
+
+class CharacterDataBinding;
+enum class CharacterType : int32_t;
+
+class BattleLink {
+ public:
+  /// GameState values the screens set (same numbers as GameManager's GameState).
+  static constexpr int kPauseGame = 1, kPlaying = 2, kReady = 3;
+
+  virtual ~BattleLink() = default;
+  virtual void SetGameState(int /*state*/) {}
+  virtual void OnButtonClickDown(int /*lane*/) {}
+  virtual void OnButtonClickUp(int /*lane*/) {}
+  virtual bool CheckPress(int /*lane*/) const { return false; }
+  virtual void ShowGameLose() {}
+  virtual void OnSetupGameplayUI(float /*timerSong*/) {}
+  virtual void DisableGameContent() {}
+  /// The save's OptionUpsroll flag.
+  virtual bool OptionUpsroll() const { return false; }
+  /// Sets the save's isFirstOpen.
+  virtual void SetFirstOpen() {}
+  virtual void AddEventTime(float /*time*/, std::function<void()> /*action*/) {}
+  virtual void AddToAction(const std::string& /*key*/, std::function<void()> /*action*/) {}
+  virtual void SetCharacter(CharacterType /*type*/, CharacterDataBinding* /*binding*/) {}
+  /// Content bundles: the song bundle (hands its clip to SoundManager::AddSoundBGM) and a
+  /// streamed animator controller.
+  virtual void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong);
+  virtual std::shared_ptr<const eng::AnimatorController> LoadAnimator(const std::string& name);
+
+  /// The installed link for this run, else an inert one (no session yet).
+  static BattleLink& Get();
+  /// Installs `link` for the current run (null removes it). Not owned.
+  static void Set(BattleLink* link);
+};
+
+}  // namespace Core

@@ -1,0 +1,202 @@
+#include "gameplay/ui/ui_gameplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/ui/battle_link.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/log.h"
+
+namespace Core {
+namespace {
+
+template <class T>
+eng::Handle<T> Part(eng::GameObject& root, const char* path) {
+  eng::GameObject* go = root.Find(path);
+  if (!go) {
+    eng::Debug::LogError(std::string("UIGameplay: panel part missing: ") + path);
+    return nullptr;
+  }
+  return go->GetComponent<T>();
+}
+
+void ShowSprite(eng::Image* img, const std::shared_ptr<const eng::Sprite>& sprite, bool natural) {
+  if (!img) return;
+  img->sprite = sprite;
+  if (natural && sprite) img->SetNativeSize();
+}
+
+void SetActive(const eng::Handle<eng::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+}  // namespace
+
+void UIGameplay::Start() { SetActive(bgNoti, false); }
+
+void UIGameplay::OnSetUp(UIParam* param) {
+  auto* p = dynamic_cast<GameplayParam*>(param);
+  GameplayParam none;
+  if (!p) p = &none;
+  BattleLink& link = BattleLink::Get();
+  link.SetFirstOpen();
+  up_ = link.OptionUpsroll();
+
+  SoundManager::Instance()->StopAll();
+  for (auto& go : lsGoTexts) SetActive(go, false);
+  for (int i = 0; i < kLanes; ++i) {
+    if (i < static_cast<int>(lsTargetTops.size()) && lsTargetTops[i])
+      lsTargetTops[i]->setEnabled(up_);
+    if (i < static_cast<int>(lsTargetBots.size()) && lsTargetBots[i])
+      lsTargetBots[i]->setEnabled(!up_);
+  }
+
+  SetActive(transTarget, up_);
+  SetActive(transBot, up_);
+  SetActive(transTop, !up_);
+  eng::GameObject* panel = (up_ ? transBot : transTop).get();
+  eng::GameObject* icons = (up_ ? transIconBot : transIconTop).get();
+  if (panel && icons) FindPanelParts(*panel, *icons);
+
+  if (btnPause) btnPause->interactable = false;
+  if (txtSongName) txtSongName->text = "Song: " + p->nameSong;
+  size_t d = static_cast<size_t>(p->difficult);
+  if (d < lsSpriteDifficults.size()) {
+    if (imgCountdown) imgCountdown->sprite = lsSpriteDifficults[d];
+    ShowSprite(imgDifficult.get(), lsSpriteDifficults[d], true);
+  }
+  if (sliderHP) {
+    sliderHP->maxValue = static_cast<float>(p->maxValueSlider);
+    sliderHP->setValue(sliderHP->maxValue * 0.5f);
+  }
+  if (imgIconBoy) imgIconBoy->sprite = spriteBoy;
+
+  SetupUIArrow();
+  if (countdown_) StopCoroutine(countdown_);
+  countdown_ = StartCoroutine(Countdown(1));
+}
+
+void UIGameplay::FindPanelParts(eng::GameObject& panel, eng::GameObject& icons) {
+  sliderHP = Part<eng::Slider>(panel, "imgProcess");
+  txtScore = Part<eng::Text>(panel, "transText/txtScore");
+  txtMiss = Part<eng::Text>(panel, "transText/txtMiss");
+  txtSongName = Part<eng::Text>(panel, "transText/txtSong");
+  imgDifficult = Part<eng::Image>(panel, "imgProcess/imgDifficult");
+  txtTimer = Part<eng::Text>(panel, "imgProcess/imgFrameTime/Text");
+  btnPause = Part<eng::Button>(panel, "imgProcess/btnPause");
+  imgIconBoy = Part<eng::Image>(icons, "imgBoy");
+  imgIconBoss = Part<eng::Image>(icons, "imgBoss");
+}
+
+void UIGameplay::SetupUIArrow() {
+  for (int i = 0; i < kLanes; ++i) {
+    if (up_) {
+      if (i < static_cast<int>(lsArrowTops.size()) &&
+          i < static_cast<int>(lsSpriteArrowNormals.size()))
+        ShowSprite(lsArrowTops[i].get(), lsSpriteArrowNormals[i], true);
+    } else if (i < static_cast<int>(lsGoArrowCorrectBots.size())) {
+      SetActive(lsGoArrowCorrectBots[i], false);
+    }
+  }
+  for (int i = 0; i < kLanes; ++i) ReleaseVisual(i, true);
+}
+
+eng::Routine UIGameplay::Countdown(float step) {
+  BattleLink::Get().SetGameState(BattleLink::kReady);
+  if (imgCountdown) imgCountdown->gameObject().SetActive(true);
+  for (size_t i = 0; i < lsSpriteCountdowns.size(); ++i) {
+    ShowSprite(imgCountdown.get(), lsSpriteCountdowns[i], true);
+    SoundManager::Instance()->PlaySoundFX(static_cast<SoundIndex>(i + 1), false);
+    co_await eng::WaitForSeconds{step};
+  }
+  if (imgCountdown) imgCountdown->gameObject().SetActive(false);
+  SoundManager::Instance()->PlaySoundFX(SoundIndex::Go, false);
+  co_await eng::WaitForSeconds{step};
+  SoundManager::Instance()->PlaySoundBGM(1, false);
+  BattleLink::Get().SetGameState(BattleLink::kPlaying);
+  if (btnPause) btnPause->interactable = true;
+  countdown_ = {};
+}
+
+void UIGameplay::UpdateScoreText(int score) {
+  if (txtScore) txtScore->text = "Score: " + std::to_string(score);
+}
+
+void UIGameplay::UpdateMissText(int miss) {
+  if (txtMiss) txtMiss->text = "|    Miss:" + std::to_string(miss) + "    |";
+}
+
+std::string UIGameplay::FormatTimer(float t) {
+  // nearbyint rounds halves to even in the default rounding mode.
+  long r = std::lround(std::nearbyint(t));
+  auto two = [](long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%s%02ld", v < 0 ? "-" : "", std::labs(v));
+    return std::string(buf);
+  };
+  return two(r / 60) + ":" + two(r % 60);
+}
+
+void UIGameplay::UpdateTimerText(float t) {
+  if (txtTimer) txtTimer->text = FormatTimer(t);
+}
+
+bool UIGameplay::CheckWinGame() const {
+  return sliderHP && sliderHP->value() < sliderHP->maxValue * 0.5f;
+}
+
+std::vector<eng::Transform*> UIGameplay::GetListTransformSpawnArrow() const {
+  return up_ ? lsTransSpawnArrowBot : lsTransSpawnArrowTop;
+}
+
+std::vector<eng::Transform*> UIGameplay::GetListTargetArrow() const {
+  std::vector<eng::Transform*> out;
+  for (auto& img : up_ ? lsArrowTops : lsImgBtns) out.push_back(img ? &img->transform() : nullptr);
+  return out;
+}
+
+float UIGameplay::GetDistanceMoveArrow() const {
+  eng::Vec3 a, b;
+  if (up_) {
+    if (!transTarget || lsTransSpawnArrowBot.empty()) return 0;
+    a = transTarget->transform().position();
+    b = lsTransSpawnArrowBot[0]->position();
+  } else {
+    if (lsTransSpawnArrowTop.empty() || lsImgBtns.empty() || !lsImgBtns[0]) return 0;
+    a = lsTransSpawnArrowTop[0]->position();
+    b = lsImgBtns[0]->transform().position();
+  }
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+void UIGameplay::SetSliderHP(float delta) {
+  if (!sliderHP) return;
+  sliderHP->setValue(sliderHP->value() - delta);
+  bool opponentSide = sliderHP->value() > sliderHP->maxValue * 0.5f;
+  if (imgIconBoy) imgIconBoy->sprite = opponentSide ? spriteBoyLose : spriteBoy;
+  if (imgIconBoss) imgIconBoss->sprite = opponentSide ? spriteEnemy : spriteEnemyLose;
+  if (sliderHP->value() == sliderHP->maxValue && !isTest) BattleLink::Get().ShowGameLose();
+}
+
+void UIGameplay::SetSpriteIconEnemy(SpriteRef win, SpriteRef lose) {
+  spriteEnemy = std::move(win);
+  spriteEnemyLose = std::move(lose);
+  if (imgIconBoss) imgIconBoss->sprite = spriteEnemy;
+}
+
+void UIGameplay::ShowText(int lane) {
+  if (lane >= 0 && lane < static_cast<int>(lsGoTexts.size())) SetActive(lsGoTexts[lane], true);
+}
+
+void UIGameplay::OnPauseClick() {
+  SoundManager* sm = SoundManager::Instance();
+  sm->PlaySoundFX(SoundIndex::Click, false);
+  BattleLink::Get().SetGameState(BattleLink::kPauseGame);
+  if (sm->bgmSource) sm->bgmSource->Pause();
+  UIManager* ui = UIManager::Instance();
+  ui->ShowUI(UIIndex::UIPause);
+}
+
+}  // namespace Core

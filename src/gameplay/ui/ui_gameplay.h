@@ -1,0 +1,104 @@
+#pragma once
+// The in-game screen: song, score, misses, time left, difficulty badge, the tug-of-war bar
+// with both icons, the four lanes with targets and hit effects, the countdown and pause.
+// Two layouts by the save's OptionUpsroll: up-scroll (targets on top, arrows rising) and
+// down-scroll (targets on the lane buttons, arrows falling).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menus/ui_manager/base_ui.h"
+#include "platform/engine/math.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/ui.h"
+#include "platform/skeletal.h"
+
+namespace Core {
+
+class UIGameplay : public BaseUI {
+ public:
+  static constexpr const char* EffectAnimationName = "animation";
+  static constexpr const char* DefaultIdEffect = "effect correct ";
+  static constexpr int kLanes = 4;
+
+  template <class T>
+  using Ref = eng::Handle<T>;
+  using SpriteRef = std::shared_ptr<const eng::Sprite>;
+
+  // Found in the active panel at set-up.
+  Ref<eng::Text> txtScore, txtMiss, txtSongName, txtTimer;
+  Ref<eng::Image> imgDifficult, imgIconBoy, imgIconBoss;
+  Ref<eng::Slider> sliderHP;
+  Ref<eng::Button> btnPause;
+
+  // Scene content.
+  Ref<eng::Image> imgCountdown;
+  std::vector<SpriteRef> lsSpriteDifficults, lsSpriteCountdowns;
+  SpriteRef spriteBoy, spriteBoyLose, spriteEnemy, spriteEnemyLose;
+  std::vector<Ref<eng::Image>> lsArrowTops;
+  std::vector<SpriteRef> lsSpriteArrowNormals, lsSpriteArrowCorrects;
+  std::vector<SpriteRef> lsSpriteBtnOns, lsSpriteBtnOffs;
+  std::vector<Ref<eng::Image>> lsImgBtns, lsImgBtnArrows;
+  Ref<eng::GameObject> transBot, transTop, transTarget, transIconBot, transIconTop;
+  std::vector<eng::Transform*> lsTransSpawnArrowTop, lsTransSpawnArrowBot;
+  std::vector<Ref<eng::GameObject>> lsGoTexts, lsGoArrowCorrectBots;
+  std::vector<std::shared_ptr<const eng::Prefab>> lsGoEffectArrows;
+  std::vector<Ref<skel::SkeletonAnimation>> lsGoEffectArrowsSkeleton;
+  std::vector<Ref<eng::BoxCollider2D>> lsTargetTops, lsTargetBots;
+  Ref<eng::GameObject> effectParent;  // where hit effect copies go
+  eng::Vec3 scaleDefaultBtn{0.9f, 0.9f, 0.9f};
+  bool isTest = false;
+  Ref<eng::GameObject> bgNoti;
+
+  void Start() override;
+  void Update() override;
+  void OnSetUp(UIParam* param) override;
+
+  void UpdateScoreText(int score);
+  void UpdateMissText(int miss);
+  void UpdateTimerText(float t);
+  /// "mm:ss" of `t` rounded to whole seconds, halves to even.
+  static std::string FormatTimer(float t);
+
+  /// The bar is on the player's side (below half).
+  bool CheckWinGame() const;
+  std::vector<eng::Transform*> GetListTransformSpawnArrow() const;
+  std::vector<eng::Transform*> GetListTargetArrow() const;
+  /// Spawn-to-target distance in the plane, in world units.
+  float GetDistanceMoveArrow() const;
+  /// Moves the bar by -delta (a hit passes +1, a miss -1) and swaps the icons.
+  void SetSliderHP(float delta);
+  void SetSpriteIconEnemy(SpriteRef win, SpriteRef lose);
+  void SetCorrectArrow(int lane);
+  void ShowText(int lane);
+  /// Autoplay: a held lane is released first.
+  void Press(int lane);
+  void Release(int lane);
+
+  // Lane buttons and the pause button.
+  void OnArrowClick(int lane);
+  void OnArrowDownClick(int lane);
+  void OnArrowUpClick(int lane);
+  void OnArrowRightClick(int lane);
+  void OnArrowClickUp(int lane);
+  void OnArrowClickDownUp(int lane);
+  void OnArrowClickUpUp(int lane);
+  void OnArrowClickRightUp(int lane);
+  void OnPauseClick();
+
+  bool IsUpScroll() const { return up_; }
+  bool CountdownRunning() const { return static_cast<bool>(countdown_); }
+
+ private:
+  void FindPanelParts(eng::GameObject& panel, eng::GameObject& icons);
+  void SetupUIArrow();
+  eng::Routine Countdown(float step);
+  void PressVisual(int lane, bool natural);
+  void ReleaseVisual(int lane, bool natural);
+
+  bool up_ = false;
+  eng::RoutineId countdown_;
+};
+
+}  // namespace Core

@@ -1,0 +1,150 @@
+// Lane input (touch, keys, autoplay) and the per-lane hit effects of UIGameplay.
+#include <string>
+
+#include "gameplay/ui/battle_link.h"
+#include "gameplay/ui/ui_gameplay.h"
+#include "platform/engine/input.h"
+#include "platform/tween.h"
+
+namespace Core {
+namespace {
+
+template <class T>
+T* At(const std::vector<eng::Handle<T>>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
+}
+
+template <class T>
+T At(const std::vector<T>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : T{};
+}
+
+constexpr eng::KeyCode kLaneKeys[UIGameplay::kLanes] = {eng::KeyCode::A, eng::KeyCode::S,
+                                                        eng::KeyCode::W, eng::KeyCode::D};
+
+}  // namespace
+
+void UIGameplay::Update() {
+  for (int lane = 0; lane < kLanes; ++lane) {
+    if (eng::Input::GetKeyDown(kLaneKeys[lane])) OnArrowClick(lane);
+    if (eng::Input::GetKeyUp(kLaneKeys[lane])) OnArrowClickUp(lane);
+  }
+}
+
+void UIGameplay::PressVisual(int lane, bool natural) {
+  if (eng::Image* img = At(lsImgBtnArrows, lane)) {
+    img->transform().localScale = eng::Vec3::One();
+    img->sprite = At(lsSpriteBtnOns, lane);
+    if (natural && img->sprite) img->SetNativeSize();
+  }
+}
+
+void UIGameplay::ReleaseVisual(int lane, bool natural) {
+  if (eng::Image* img = At(lsImgBtnArrows, lane)) {
+    img->transform().localScale = scaleDefaultBtn;
+    img->sprite = At(lsSpriteBtnOffs, lane);
+    if (natural && img->sprite) img->SetNativeSize();
+  }
+}
+
+void UIGameplay::OnArrowClick(int lane) {
+  PressVisual(lane, false);
+  BattleLink::Get().OnButtonClickDown(lane);
+}
+void UIGameplay::OnArrowDownClick(int lane) {
+  PressVisual(lane, true);
+  BattleLink::Get().OnButtonClickDown(lane);
+}
+void UIGameplay::OnArrowUpClick(int lane) { OnArrowDownClick(lane); }
+void UIGameplay::OnArrowRightClick(int lane) { OnArrowDownClick(lane); }
+
+void UIGameplay::OnArrowClickUp(int lane) {
+  ReleaseVisual(lane, false);
+  BattleLink::Get().OnButtonClickUp(lane);
+}
+void UIGameplay::OnArrowClickDownUp(int lane) {
+  ReleaseVisual(lane, true);
+  BattleLink::Get().OnButtonClickUp(lane);
+}
+void UIGameplay::OnArrowClickUpUp(int lane) { OnArrowClickDownUp(lane); }
+void UIGameplay::OnArrowClickRightUp(int lane) { OnArrowClickDownUp(lane); }
+
+void UIGameplay::Press(int lane) {
+  if (lane < 0 || lane >= kLanes) return;
+  if (BattleLink::Get().CheckPress(lane)) Release(lane);
+  switch (lane) {
+    case 0:
+      OnArrowClick(lane);
+      break;
+    case 1:
+      OnArrowDownClick(lane);
+      break;
+    case 2:
+      OnArrowUpClick(lane);
+      break;
+    default:
+      OnArrowRightClick(lane);
+      break;
+  }
+}
+
+void UIGameplay::Release(int lane) {
+  switch (lane) {
+    case 0:
+      OnArrowClickUp(lane);
+      break;
+    case 1:
+      OnArrowClickDownUp(lane);
+      break;
+    case 2:
+      OnArrowClickUpUp(lane);
+      break;
+    case 3:
+      OnArrowClickRightUp(lane);
+      break;
+    default:
+      break;
+  }
+}
+
+void UIGameplay::SetCorrectArrow(int lane) {
+  if (lane < 0 || lane >= kLanes) return;
+  std::shared_ptr<const eng::Prefab> effect = At(lsGoEffectArrows, lane);
+  eng::GameObject* parent = effectParent ? effectParent.get() : &gameObject();
+  eng::GameObject* copy = effect ? eng::Instantiate(*effect, parent) : nullptr;
+  bool up = up_;
+  if (up) {
+    eng::Image* target = At(lsArrowTops, lane);
+    if (target) {
+      target->sprite = At(lsSpriteArrowCorrects, lane);
+      if (target->sprite) target->SetNativeSize();
+    }
+    if (auto* skeleton = At(lsGoEffectArrowsSkeleton, lane))
+      skeleton->SetAnimation(0, EffectAnimationName, false);
+    if (copy && target) copy->transform().setPosition(target->transform().position());
+  } else {
+    eng::GameObject* flash = At(lsGoArrowCorrectBots, lane);
+    if (flash) flash->SetActive(true);
+    if (copy && flash) copy->transform().setPosition(flash->transform().position());
+  }
+  if (copy) copy->SetActive(true);
+
+  const std::string id = DefaultIdEffect + std::to_string(lane);
+  eng::tween::Kill(id);
+  eng::Handle<UIGameplay> self(this);
+  eng::tween::To([](float) {}, 0.0f, 1.0f, 0.25f, &gameObject())
+      .SetId(id)
+      .OnComplete([self, lane, up] {
+        if (!self) return;
+        if (up) {
+          if (eng::Image* target = At(self->lsArrowTops, lane)) {
+            target->sprite = At(self->lsSpriteArrowNormals, lane);
+            if (target->sprite) target->SetNativeSize();
+          }
+        } else if (eng::GameObject* flash = At(self->lsGoArrowCorrectBots, lane)) {
+          flash->SetActive(false);
+        }
+      });
+}
+
+}  // namespace Core

@@ -1,0 +1,29 @@
+#include "menus/ui_manager/base_ui.h"
+
+#include "gameplay/audio/sound_manager.h"
+#include "menus/ui_manager/ui_manager.h"
+
+namespace Core {
+
+void BaseUI::Awake() { rectTrans = &transform(); }
+
+void BaseUI::ShowUI(UIParam* param, std::function<void()> callback) {
+  gameObject().SetActive(true);
+  transform().SetAsLastSibling();
+  OnSetUp(param);
+  OnShow(nullptr);
+  if (callback) callback();
+}
+
+void BaseUI::HideUI(std::function<void()> callback) {
+  OnHide();
+  gameObject().SetActive(false);
+  if (callback) callback();
+}
+
+void BaseUI::OnCloseClick() {
+  SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false);
+  UIManager::Instance()->HideUI(this);
+}
+
+}  // namespace Core

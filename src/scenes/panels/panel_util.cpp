@@ -1,0 +1,38 @@
+#include "scenes/panels/panel_util.h"
+
+namespace Scenes::panel {
+
+eng::GameObject* Rect(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                      eng::Vec2 size) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
+  eng::Transform& t = go->transform();
+  t.isRect = true;
+  t.anchoredPosition = pos;
+  t.sizeDelta = size;
+  return go;
+}
+
+eng::GameObject* Fill(eng::GameObject* parent, const std::string& name) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
+  go->transform().StretchToParent();
+  return go;
+}
+
+std::shared_ptr<const eng::Sprite> LoadSprite(const std::string& path) {
+  return path.empty() ? nullptr : eng::Resources::Load<eng::Sprite>(path);
+}
+
+eng::Image* AddImage(eng::GameObject* go, const std::string& spritePath) {
+  auto* img = go->AddComponent<eng::Image>();
+  img->sprite = LoadSprite(spritePath);
+  return img;
+}
+
+eng::Text* AddText(eng::GameObject* go, const std::string& text, int fontSize) {
+  auto* t = go->AddComponent<eng::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  return t;
+}
+
+}  // namespace Scenes::panel
