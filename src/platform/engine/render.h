@@ -16,7 +16,7 @@ class SpriteRenderer : public Component {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color = Color::White();
-  /// Drawn size in world units; (0,0) means the sprite's natural size.
+  /// Size in local units (scaled by the transform); (0,0) means the sprite's natural size.
   Vec2 size{};
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
@@ -27,13 +27,16 @@ class SpriteRenderer : public Component {
     auto it = material_.find(name);
     return it == material_.end() ? 0.0f : it->second;
   }
+  /// The size in world units: `size` (or the sprite's) times the absolute lossy scale, so a
+  /// mirrored object keeps a positive size. (0,0) with neither.
   Vec2 DrawnSize() const;
 
  private:
   std::map<std::string, float> material_;
 };
 
-/// Sorting layers from back to front; names not listed draw with "Default".
+/// Sorting layers from back to front, per runtime; names not listed draw with "Default", which
+/// goes first when the list leaves it out. Until Set the only layer is "Default".
 class SortingLayers {
  public:
   static void Set(std::vector<std::string> backToFront);
@@ -45,10 +48,15 @@ class Camera : public Component {
   /// Half the view height in world units.
   float orthographicSize = 5;
   Color backgroundColor = Color::Black();
-  /// The enabled camera tagged "MainCamera" (or the first camera).
+  /// The first enabled camera tagged "MainCamera", else the first enabled camera (in the order
+  /// they were enabled), else null.
   static Camera* main();
+  /// World to screen pixels (origin lower-left) and back, on the z = 0 plane; the view is
+  /// 2 * orthographicSize high and as wide as the screen's aspect allows. Rotation is ignored.
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace eng

@@ -12,15 +12,18 @@
 
 namespace eng {
 
-/// Root of a UI tree. Its rectangle is the reference resolution, scaled to fit the screen.
+/// Root of a UI tree. Its rectangle is the reference resolution (origin lower-left), scaled
+/// uniformly to fit the screen and centred on it. Canvases draw by sorting order, then tree
+/// order; a canvas inside another canvas draws as part of the outer one.
 class Canvas : public Component {
  public:
-  Vec2 referenceResolution{1080, 1920};
+  Vec2 referenceResolution{1080, 1920};  // a root canvas' transform follows it
   int sortingOrder = 0;
   void Awake() override;
   /// Screen pixels to canvas units (origin lower-left) and back.
   Vec2 ScreenToCanvas(Vec2 screen) const;
   Vec2 CanvasToScreen(Vec2 canvas) const;
+  /// Screen pixels per canvas unit.
   float ScaleFactor() const;
 };
 
@@ -42,7 +45,7 @@ class Image : public Graphic {
   float fillAmount = 1;  // kept within 0..1 by SetFill
   bool preserveAspect = false;
   void SetFill(float amount) { fillAmount = Clamp01(amount); }
-  /// Sizes the rectangle to the sprite's pixel size.
+  /// Sizes the rectangle to the sprite's pixel size (nothing without a sprite).
   void SetNativeSize();
 };
 
@@ -75,6 +78,9 @@ class Selectable : public Component {
   bool interactable = true;
 };
 
+/// onClick when interactable and released over the button; onPointerDown when pressed while
+/// interactable, and onPointerUp for every such press (even if it stopped being interactable
+/// meanwhile, so a held lane is always let go).
 class Button : public Selectable, public IPointerHandler {
  public:
   Event<> onClick;
@@ -83,22 +89,29 @@ class Button : public Selectable, public IPointerHandler {
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
   void OnPointerClick(const PointerEventData&) override;
+
+ private:
+  int held_ = 0;  // presses that began while interactable and have not ended
 };
 
 class Slider : public Selectable {
  public:
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
-  float value() const { return value_; }
-  /// Kept within [minValue, maxValue]; raises onValueChanged when it changes.
+  /// Always within [minValue, maxValue], even after the range moved.
+  float value() const;
+  /// Kept within [minValue, maxValue] (rounded with wholeNumbers); raises onValueChanged when
+  /// it changes. Not-a-number is refused with a warning.
   void setValue(float v);
   void SetValueWithoutNotify(float v);
   /// Normalised 0..1 position of the value.
   float normalizedValue() const;
   Event<float> onValueChanged;
-  Handle<Image> fillImage;  // filled to normalizedValue when set
+  Handle<Image> fillImage;  // filled to normalizedValue when set and when enabled
+  void OnEnable() override;
 
  private:
+  void Set(float v, bool notify);
   float value_ = 0;
 };
 
@@ -110,29 +123,38 @@ class Toggle : public Selectable, public IPointerHandler {
   Handle<GameObject> graphic;  // shown while on
   Event<bool> onValueChanged;
   bool isOn() const { return isOn_; }
-  /// Switching one on in a group switches the others off (unless it is already on).
+  /// Switching one on in a group switches the others off (unless it is already on). In a group
+  /// without allowSwitchOff the last one on stays on. onValueChanged only on a real change.
   void setIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
+  /// Flips the toggle when interactable.
   void OnPointerClick(const PointerEventData&) override;
+  /// Shows the graphic to match; an enabled toggle that is on switches its group's others off.
   void OnEnable() override;
 
  private:
+  void Set(bool on, bool notify);
   bool isOn_ = false;
 };
 
+/// The live toggles whose `group` is this one: at most one is on.
 class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;
 };
 
-/// What the headless driver and tests use to press UI as a player would.
+/// What the headless driver and tests use to press UI as a player would: the same handler a
+/// real pointer at the object's centre would press, called at once.
 namespace ui {
-/// Pointer down and up on the object; false (with the reason) when it is missing, hidden,
-/// not interactable or has nothing to press.
+/// Pointer down, up and click on the object; false (with the reason) when it is missing,
+/// hidden, not interactable or has nothing to press.
 bool Tap(GameObject* target, std::string* why = nullptr);
 bool PointerDown(GameObject* target, int pointerId = 0, std::string* why = nullptr);
+/// Releasing a pointer that holds the object always works (and clicks if it is still shown);
+/// otherwise the same checks as PointerDown, and no click.
 bool PointerUp(GameObject* target, int pointerId = 0, std::string* why = nullptr);
-/// The screen position of the object's rectangle centre.
+/// The screen position of the object's rectangle centre (through the main camera for objects
+/// outside canvases).
 Vec2 ScreenCenter(GameObject* target);
 }  // namespace ui
 

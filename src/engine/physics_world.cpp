@@ -1,0 +1,199 @@
+#include "engine/physics_world.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace eng::detail {
+
+PhysicsWorld::PhysicsWorld() {
+  hook_ = Runtime::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (auto* rt = Runtime::TryCurrent()) rt->RemovePhaseHook(hook_);
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().Service<PhysicsWorld>(); }
+
+int PhysicsWorld::LayerOf(const BoxCollider2D& box) {
+  int layer = box.gameObject().layer;
+  return layer >= 0 && layer < kLayers ? layer : 0;
+}
+
+void PhysicsWorld::Register(BoxCollider2D* box) {
+  for (const Body& b : bodies_)
+    if (b.box == box) return;
+  int layer = box->gameObject().layer;
+  if (layer < 0 || layer >= kLayers)
+    Debug::LogWarning("BoxCollider2D on '" + box->gameObject().Path() + "' has layer " +
+                      std::to_string(layer) + " (layers are 0 to 31); it collides as layer 0");
+  // Ids only grow, so appending keeps the list sorted by id.
+  bodies_.push_back({box, nextId_++});
+}
+
+void PhysicsWorld::Unregister(BoxCollider2D* box) {
+  auto it =
+      std::find_if(bodies_.begin(), bodies_.end(), [&](const Body& b) { return b.box == box; });
+  if (it == bodies_.end()) return;
+  uint32_t id = it->id;
+  bodies_.erase(it);
+  // One contact at a time: an exit callback may switch further boxes off, which re-enters here.
+  for (;;) {
+    auto c = std::find_if(contacts_.begin(), contacts_.end(),
+                          [&](const Contact& k) { return k.lo == id || k.hi == id; });
+    if (c == contacts_.end()) break;
+    Contact ended = *c;
+    contacts_.erase(c);
+    End(ended);
+  }
+}
+
+void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
+    Debug::LogError("Physics2D::IgnoreLayerCollision: layers are 0 to 31, got " +
+                    std::to_string(a) + " and " + std::to_string(b));
+    return;
+  }
+  if (ignore) {
+    ignore_[a] |= 1u << b;
+    ignore_[b] |= 1u << a;
+  } else {
+    ignore_[a] &= ~(1u << b);
+    ignore_[b] &= ~(1u << a);
+  }
+}
+
+bool PhysicsWorld::Ignores(int a, int b) const {
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
+  return (ignore_[a] >> b) & 1u;
+}
+
+bool PhysicsWorld::Touching(const BoxCollider2D* a, const BoxCollider2D* b) const {
+  for (const Contact& c : contacts_)
+    if ((c.a == a && c.b == b) || (c.a == b && c.b == a)) return true;
+  return false;
+}
+
+bool PhysicsWorld::IsRegistered(uint32_t id) const {
+  auto it = std::lower_bound(bodies_.begin(), bodies_.end(), id,
+                             [](const Body& b, uint32_t v) { return b.id < v; });
+  return it != bodies_.end() && it->id == id;
+}
+
+int PhysicsWorld::FindContact(uint32_t lo, uint32_t hi) const {
+  Contact key{lo, hi, nullptr, nullptr, true};
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key);
+  if (it == contacts_.end() || it->lo != lo || it->hi != hi) return -1;
+  return static_cast<int>(it - contacts_.begin());
+}
+
+void PhysicsWorld::TestPair(const Proxy& p, const Proxy& q) {
+  if (!p.trigger && !q.trigger) return;
+  const Rect& a = p.bounds;
+  const Rect& b = q.bounds;
+  // Strict: boxes that only share an edge do not touch.
+  if (a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
+      b.y >= a.y + a.height)
+    return;
+  if (&p.box->gameObject() == &q.box->gameObject()) return;
+  if (p.id < q.id)
+    found_.push_back({p.id, q.id, p.box, q.box, true});
+  else
+    found_.push_back({q.id, p.id, q.box, p.box, true});
+}
+
+void PhysicsWorld::Step() {
+  uint32_t used = 0;
+  for (auto& bucket : buckets_) bucket.clear();
+  for (const Body& b : bodies_) {
+    int layer = LayerOf(*b.box);
+    buckets_[layer].push_back({b.box->WorldBounds(), b.id, b.box, b.box->isTrigger});
+    used |= 1u << layer;
+  }
+
+  // Only layer pairs that may touch are tested.
+  found_.clear();
+  for (int la = 0; la < kLayers; ++la) {
+    if (!((used >> la) & 1u)) continue;
+    const auto& A = buckets_[la];
+    if (!Ignores(la, la))
+      for (size_t i = 0; i < A.size(); ++i)
+        for (size_t j = i + 1; j < A.size(); ++j) TestPair(A[i], A[j]);
+    uint32_t others = used & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
+    for (int lb = la + 1; others; ++lb) {
+      if (!((others >> lb) & 1u)) continue;
+      others &= ~(1u << lb);
+      for (const Proxy& p : A)
+        for (const Proxy& q : buckets_[lb]) TestPair(p, q);
+    }
+  }
+  std::sort(found_.begin(), found_.end());
+
+  changes_.clear();
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < contacts_.size() && contacts_[i] < found_[j])) {
+      changes_.push_back({false, contacts_[i++]});
+    } else if (i == contacts_.size() || found_[j] < contacts_[i]) {
+      changes_.push_back({true, found_[j++]});
+    } else {
+      ++i, ++j;
+    }
+  }
+
+  // Ends first, then begins. Callbacks may switch boxes off (ending their contacts on the spot)
+  // or on, so every change is checked against the live state before it is applied.
+  for (const Change& change : changes_) {
+    if (change.begin) continue;
+    int at = FindContact(change.contact.lo, change.contact.hi);
+    if (at < 0) continue;
+    Contact c = contacts_[at];
+    contacts_.erase(contacts_.begin() + at);
+    End(c);
+  }
+  for (size_t k = 0; k < changes_.size(); ++k) {
+    if (!changes_[k].begin) continue;
+    Contact c = changes_[k].contact;
+    if (!IsRegistered(c.lo) || !IsRegistered(c.hi) || FindContact(c.lo, c.hi) >= 0) continue;
+    c.bEntered = false;
+    contacts_.insert(std::upper_bound(contacts_.begin(), contacts_.end(), c), c);
+    Notify(c.a, c.b, true);
+    // The first side may already have ended the contact; then the second side hears nothing.
+    int at = FindContact(c.lo, c.hi);
+    if (at < 0) continue;
+    contacts_[at].bEntered = true;
+    Notify(c.b, c.a, true);
+  }
+}
+
+void PhysicsWorld::End(const Contact& c) {
+  Notify(c.a, c.b, false);
+  if (c.bEntered) Notify(c.b, c.a, false);
+}
+
+void PhysicsWorld::Notify(BoxCollider2D* self, BoxCollider2D* other, bool begin) {
+  Handle<GameObject> go(&self->gameObject());
+  Handle<BoxCollider2D> otherHandle(other);
+  // Every component hears it, enabled or not: a deactivated arrow still learns its contact
+  // ended. Index loop: a callback may add components.
+  for (size_t i = 0;; ++i) {
+    GameObject* g = go.get();
+    BoxCollider2D* o = otherHandle.get();
+    if (!g || !o || i >= g->components().size()) break;
+    Component* c = g->components()[i].get();
+    try {
+      if (begin)
+        c->OnTriggerEnter2D(*o);
+      else
+        c->OnTriggerExit2D(*o);
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string(begin ? "OnTriggerEnter2D" : "OnTriggerExit2D") + " of " +
+                      c->TypeName() + " failed: " + e.what());
+    }
+  }
+}
+
+}  // namespace eng::detail

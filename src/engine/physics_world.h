@@ -1,0 +1,76 @@
+#pragma once
+// The trigger world behind BoxCollider2D: the enabled boxes, the layer matrix and the
+// contacts of the last physics step. Engine internal.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/runtime.h"
+
+namespace eng::detail {
+
+class PhysicsWorld : public RuntimeService {
+ public:
+  static constexpr int kLayers = 32;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  /// The current runtime's world.
+  static PhysicsWorld& Get();
+
+  void Register(BoxCollider2D* box);
+  /// Ends every contact of the box (exit callbacks on both sides) before returning.
+  void Unregister(BoxCollider2D* box);
+
+  void SetIgnore(int a, int b, bool ignore);
+  bool Ignores(int a, int b) const;
+  bool Touching(const BoxCollider2D* a, const BoxCollider2D* b) const;
+  int contactCount() const { return static_cast<int>(contacts_.size()); }
+  int boxCount() const { return static_cast<int>(bodies_.size()); }
+
+  /// Finds this frame's overlaps and raises ends, then begins, each in (older box, newer box)
+  /// registration order.
+  void Step();
+
+ private:
+  struct Body {
+    BoxCollider2D* box;
+    uint32_t id;  // registration sequence: the fixed order of events
+  };
+  struct Proxy {
+    Rect bounds;
+    uint32_t id;
+    BoxCollider2D* box;
+    bool trigger;
+  };
+  struct Contact {
+    uint32_t lo, hi;   // ids, lo < hi
+    BoxCollider2D* a;  // box of `lo`
+    BoxCollider2D* b;  // box of `hi`
+    bool bEntered;     // false while `a` hears the begin: `b` has not been told yet
+    bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+  };
+  struct Change {
+    bool begin;
+    Contact contact;
+  };
+
+  void TestPair(const Proxy& p, const Proxy& q);
+  bool IsRegistered(uint32_t id) const;
+  int FindContact(uint32_t lo, uint32_t hi) const;
+  void End(const Contact& c);
+  static void Notify(BoxCollider2D* self, BoxCollider2D* other, bool begin);
+  static int LayerOf(const BoxCollider2D& box);
+
+  std::vector<Body> bodies_;  // sorted by id
+  std::vector<Proxy> buckets_[kLayers];
+  uint32_t ignore_[kLayers] = {};  // bit b of ignore_[a]: layers a and b never touch
+  std::vector<Contact> contacts_;  // sorted
+  std::vector<Contact> found_;
+  std::vector<Change> changes_;
+  uint32_t nextId_ = 1;
+  int hook_ = 0;
+};
+
+}  // namespace eng::detail
