@@ -113,7 +113,7 @@ void SdlAudio::Start(AudioSource& source) {
   v->frame = source.timeExact() * source.clip->frequency;
   v->volume = source.mute ? 0 : source.volume;
   v->loop = source.loop;
-  v->paused = false;
+  v->paused = source.isPaused();  // a seek while paused stays silent
   v->finished = false;
   v->heardAt = source.timeExact();
   v->heardTicks = SDL_GetPerformanceCounter();

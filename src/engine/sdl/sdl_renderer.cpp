@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine/app.h"
 #include "platform/engine/log.h"
 
 namespace eng::sdl {
@@ -144,10 +145,40 @@ void SdlRenderer::Evict() {
 }  // namespace eng::sdl
 
 namespace eng::sdl {
+
 void SdlRenderer::Draw() {
   ++frame_;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  list_.Build();
+  Color clear = list_.clearColor();
+  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
   SDL_RenderClear(renderer_);
+  float screenH = static_cast<float>(Screen::height());
+  for (const DrawItem& item : list_.items()) {
+    const Rect& r = item.screenRect;
+    SDL_FRect dst{r.x, screenH - (r.y + r.height), r.width, r.height};
+    switch (item.kind) {
+      case DrawItem::Kind::Sprite:
+      case DrawItem::Kind::Image:
+        if (!item.sprite) {
+          FillRect(dst, item.color);
+          break;
+        }
+        if (item.kind == DrawItem::Kind::Image && item.preserveAspect && item.sprite->pixelHeight > 0) {
+          float aspect = static_cast<float>(item.sprite->pixelWidth) / item.sprite->pixelHeight;
+          float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
+          dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+        }
+        DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
+                   item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                   item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1);
+        break;
+      case DrawItem::Kind::Text:
+        DrawText(std::string(item.text), static_cast<int>(std::lround(item.pixelFontSize)), item.bold, item.color, dst,
+                 item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
+        break;
+    }
+  }
   Evict();
 }
+
 }  // namespace eng::sdl

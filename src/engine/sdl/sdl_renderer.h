@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/render_list.h"
 #include "platform/engine/math.h"
 #include "platform/engine/resources.h"
 
@@ -39,6 +40,7 @@ class SdlRenderer {
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer_;
+  DrawList list_;
   std::unordered_map<const Sprite*, CachedTexture> sprites_;
   std::map<std::tuple<std::string, int, bool, uint32_t>, CachedTexture> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
