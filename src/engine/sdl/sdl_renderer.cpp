@@ -57,7 +57,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                             bool flipY, float fill, int fillMethod) {
+                             bool flipY, float fill, int fillMethod, const SDL_FPoint* center) {
   SDL_Texture* tex = TextureFor(sprite);
   if (!tex || color.a <= 0 || fill <= 0) return;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
@@ -79,7 +79,7 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double 
     }
   }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, tex, &src, &out, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, tex, &src, &out, angle, center, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
@@ -96,28 +96,34 @@ TTF_Font* SdlRenderer::Font(int size, bool bold) {
   return font;
 }
 
-void SdlRenderer::DrawText(const std::string& text, int size, bool bold, Color color, const SDL_FRect& box, int align) {
+void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, bool bold, Color color,
+                           const SDL_FRect& box, int align) {
   if (text.empty() || color.a <= 0) return;
   size = std::clamp(size, 4, 400);
-  auto key = std::make_tuple(text, size, bold, Pack(color));
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
+  uint32_t packed = Pack(color);
+  CachedText& ct = texts_[owner];
+  if (!ct.texture || ct.text != text || ct.size != size || ct.bold != bold || ct.color != packed) {
+    if (ct.texture) SDL_DestroyTexture(ct.texture);
+    ct = CachedText{};
     TTF_Font* font = Font(size, bold);
     if (!font) return;
+    ct.text.assign(text);
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(1.0f, box.w)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, ct.text.c_str(), c, static_cast<Uint32>(std::max(1.0f, box.w)));
     if (!surface) return;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    CachedTexture ct{tex, surface->w, surface->h, frame_};
+    ct.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ct.w = surface->w;
+    ct.h = surface->h;
     SDL_FreeSurface(surface);
-    if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, Byte(color.a));
-    it = texts_.emplace(key, ct).first;
+    if (!ct.texture) return;
+    SDL_SetTextureAlphaMod(ct.texture, Byte(color.a));
+    ct.size = size;
+    ct.bold = bold;
+    ct.color = packed;
   }
-  it->second.lastUsed = frame_;
-  const CachedTexture& ct = it->second;
-  float w = std::min(static_cast<float>(ct.w), std::max(box.w, static_cast<float>(ct.w)));
-  float x = align == 0 ? box.x : (align == 2 ? box.x + box.w - w : box.x + (box.w - w) / 2);
+  ct.lastUsed = frame_;
+  float x = align == 0 ? box.x : (align == 2 ? box.x + box.w - ct.w : box.x + (box.w - ct.w) / 2);
   float y = box.y + (box.h - ct.h) / 2;
   SDL_FRect dst{x, y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
   SDL_RenderCopyF(renderer_, ct.texture, nullptr, &dst);
@@ -168,12 +174,16 @@ void SdlRenderer::Draw() {
           float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
           dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
-        DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
-                   item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
-                   item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1);
+        {
+          // Turn about the item's pivot (SDL measures from the top-left, y down).
+          SDL_FPoint center{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
+          DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
+                     item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                     item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center);
+        }
         break;
       case DrawItem::Kind::Text:
-        DrawText(std::string(item.text), static_cast<int>(std::lround(item.pixelFontSize)), item.bold, item.color, dst,
+        DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize)), item.bold, item.color, dst,
                  item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
         break;
     }

@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/render_list.h"
@@ -24,9 +24,12 @@ class SdlRenderer {
   void Draw();
 
   void DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                  bool flipY, float fill = 1, int fillMethod = 0);
+                  bool flipY, float fill = 1, int fillMethod = 0, const SDL_FPoint* center = nullptr);
   void FillRect(const SDL_FRect& dst, Color color);
-  void DrawText(const std::string& text, int size, bool bold, Color color, const SDL_FRect& box, int align);
+  /// `owner` identifies the text component: its texture is kept while its text, size and
+  /// colour stay the same, so an unchanged text costs one comparison per frame.
+  void DrawText(const void* owner, std::string_view text, int size, bool bold, Color color, const SDL_FRect& box,
+                int align);
   int cachedTexts() const { return static_cast<int>(texts_.size()); }
 
  private:
@@ -42,7 +45,13 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   DrawList list_;
   std::unordered_map<const Sprite*, CachedTexture> sprites_;
-  std::map<std::tuple<std::string, int, bool, uint32_t>, CachedTexture> texts_;
+  struct CachedText : CachedTexture {
+    std::string text;
+    int size = 0;
+    bool bold = false;
+    uint32_t color = 0;
+  };
+  std::unordered_map<const void*, CachedText> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::string regularFont_, boldFont_;
   uint64_t frame_ = 0;
