@@ -57,14 +57,29 @@ void SdlAudio::Mix(float* out, int frames) {
   int outChannels = spec_.channels;
   std::memset(out, 0, sizeof(float) * frames * outChannels);
   float master = AudioListener::volume();
-  uint64_t now = SDL_GetPerformanceCounter();
+  double now = Seconds(SDL_GetPerformanceCounter());
+  double period = static_cast<double>(frames) / spec_.freq;
+  if (!dllStarted_ || std::fabs(now - dllT1_) > 10 * period) {
+    double omega = 2 * 3.14159265358979 * 0.5 * period;  // 0.5 Hz loop bandwidth
+    dllB_ = std::sqrt(2.0) * omega;
+    dllC_ = omega * omega;
+    dllPeriod_ = period;
+    dllT0_ = now;
+    dllT1_ = now + period;
+    dllStarted_ = true;
+  } else {
+    double e = now - dllT1_;
+    dllT0_ = dllT1_;
+    dllT1_ += dllB_ * e + dllPeriod_;
+    dllPeriod_ += dllC_ * e;
+  }
   for (auto& vp : voices_) {
     Voice& v = *vp;
     if (v.finished || !v.samples) continue;
     int rate = v.clip->frequency;
-    // What the player hears now was mixed one buffer ago.
+    // What the player hears at the filtered callback time was mixed one buffer ago.
     v.heardAt = std::max(0.0, v.frame / rate - latency_ * v.step * spec_.freq / rate);
-    v.heardTicks = now;
+    v.heardValid = true;
     if (v.paused) continue;
     const auto& s = *v.samples;
     size_t clipFrames = s.size() / v.channels;
@@ -116,7 +131,7 @@ void SdlAudio::Start(AudioSource& source) {
   v->paused = source.isPaused();  // a seek while paused stays silent
   v->finished = false;
   v->heardAt = source.timeExact();
-  v->heardTicks = SDL_GetPerformanceCounter();
+  v->heardValid = false;
   v->clock.Reset(source.timeExact());
 }
 
@@ -134,7 +149,7 @@ void SdlAudio::OnUnPause(AudioSource& source) {
     v->paused = false;
     v->frame = source.timeExact() * v->clip->frequency;
     v->heardAt = source.timeExact();
-    v->heardTicks = SDL_GetPerformanceCounter();
+    v->heardValid = false;
     v->clock.Reset(source.timeExact());
   }
 }
@@ -160,7 +175,10 @@ void SdlAudio::OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> c
 void SdlAudio::Sync(double frameSeconds) {
   if (!device_) return;
   Lock lock(device_);
-  uint64_t now = SDL_GetPerformanceCounter();
+  double now = Seconds(SDL_GetPerformanceCounter());
+  double span = dllT1_ - dllT0_;
+  double fraction = span > 0 ? std::clamp((now - dllT0_) / span, 0.0, 2.0) : 0.0;
+  double periodSeconds = span > 0 ? dllPeriod_ : 0.0;
   for (auto& vp : voices_) {
     Voice& v = *vp;
     AudioSource* src = v.source.get();
@@ -172,7 +190,12 @@ void SdlAudio::Sync(double frameSeconds) {
     v.volume = src->mute ? 0 : src->volume;
     v.loop = src->loop;
     if (v.paused || !src->isPlaying()) continue;
-    double device = v.heardAt + (v.finished ? 0 : Seconds(now - v.heardTicks));
+    if (!v.heardValid) {  // no callback since it started: let the clock run on its own
+      src->SetPositionFromDevice(v.clock.Advance(frameSeconds, v.clock.position() + frameSeconds));
+      continue;
+    }
+    // Clip seconds advance at the device rate: one period of them per filtered callback span.
+    double device = v.heardAt + (v.finished ? 0 : fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency));
     double length = v.clip->length;
     if (!v.loop && device > length) device = length;
     double smoothed = v.clock.Advance(frameSeconds, device);

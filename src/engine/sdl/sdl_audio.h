@@ -49,8 +49,8 @@ class SdlAudio : public AudioBackend {
     bool loop = false;
     bool paused = false;
     bool finished = false;
-    double heardAt = 0;    // clip seconds heard when the last callback started
-    uint64_t heardTicks = 0;
+    double heardAt = 0;    // clip seconds heard at the last callback's filtered time
+    bool heardValid = false;
     MusicClock clock;
   };
   static void Callback(void* self, Uint8* stream, int len);
@@ -62,6 +62,10 @@ class SdlAudio : public AudioBackend {
   SDL_AudioSpec spec_{};
   std::vector<std::unique_ptr<Voice>> voices_;
   double latency_ = 0;  // seconds between mixing a sample and hearing it
+  // A delay-locked loop over callback times: callbacks jitter by milliseconds, the samples
+  // they consume do not, so the filtered times give a device clock without that jitter.
+  bool dllStarted_ = false;
+  double dllT0_ = 0, dllT1_ = 0, dllPeriod_ = 0, dllB_ = 0, dllC_ = 0;
   Stats stats_;
 };
 
