@@ -14,6 +14,14 @@ namespace eng {
 
 namespace {
 Runtime* g_current = nullptr;
+std::vector<std::function<void(Runtime&)>>& CreationHooks() {
+  static std::vector<std::function<void(Runtime&)>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void Runtime::AddCreationHook(std::function<void(Runtime&)> hook) {
+  CreationHooks().push_back(std::move(hook));
 }
 
 Runtime::State& detail::St() { return Runtime::Current().state(); }
@@ -35,6 +43,7 @@ Runtime::Runtime(RuntimeOptions options)
   }
   if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
   PlayerPrefs::Reload();
+  for (auto& hook : CreationHooks()) hook(*this);
 }
 
 Runtime::~Runtime() {

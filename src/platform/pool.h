@@ -1,7 +1,10 @@
 #pragma once
 // Object pool: objects taken for a prefab are reused, never destroyed. A returned object is
 // deactivated and parked; taking it again reactivates it under the new parent with whatever
-// state its components had (reset it in OnEnable or after Spawn).
+// state its components had (reset it in OnEnable or after Spawn). Parked objects sit inactive
+// under a hidden persistent root "Pool", so scene loads leave them alone; a spawned one goes
+// with its parent like any object. Pools are told apart by the prefab's address, so keep the
+// prefab alive while it is pooled.
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
 

@@ -2,6 +2,9 @@
 // A small reactive-streams kit: observables with subscriptions that dispose, one-shot and
 // repeating timers on game or real time, and a dispatcher that hands work from other
 // threads to the main thread (drained at the start of each frame).
+//
+// Timers tick in the frame's timer phase, at most once per frame; one subscribed during a
+// frame already counts that frame's time. A subscriber that throws is logged and unsubscribed.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +20,8 @@ class Disposable {
   explicit Disposable(std::function<void()> dispose);
   void Dispose() const;
   bool IsDisposed() const;
-  /// Disposes when the object (or the component's object) is destroyed.
+  /// Disposes when the object (or the component) is destroyed. Owners are checked at the start
+  /// of every frame and again before the per-frame streams and the timers emit.
   const Disposable& AddTo(const GameObject* owner) const;
   const Disposable& AddTo(const Component* owner) const;
 
@@ -45,11 +49,11 @@ class Observable {
   SubscribeFn subscribe_;
 };
 
-/// Emits 0 once after `seconds`, then completes.
+/// Emits 0 once after `seconds`, then completes (its subscription then reads disposed).
 Observable<int64_t> Timer(double seconds, bool realTime = false);
 /// Emits 0, 1, 2, ... every `period` seconds (first after one period).
 Observable<int64_t> Interval(double period, bool realTime = false);
-/// Every frame while subscribed (the frame count).
+/// Every frame while subscribed (the frame count), after the components' Update.
 Observable<int64_t> EveryUpdate();
 
 /// Adapts an add/remove handler pair: subscribing adds the forwarding handler,
@@ -66,7 +70,8 @@ Observable<T> FromEvent(std::function<Handler(std::function<void(const T&)>)> ma
 
 class MainThreadDispatcher {
  public:
-  /// Safe from any thread; runs on the main thread at the next frame start.
+  /// Safe from any thread; runs on the main thread at the next frame start, in posting order.
+  /// Work still queued when the runtime ends is dropped with it.
   static void Post(std::function<void()> work);
   /// Runs what is queued (the engine calls this; tests may too).
   static void Drain();

@@ -3,6 +3,12 @@
 // time scale of 0) unless SetUpdate(true) puts them on real time. A tween whose target
 // object is destroyed ends silently. Kill by id or by target.
 //
+// Transform tweens target the transform's GameObject; colour, fade and fill tweens target the
+// component. Start values are read when a tween starts (after its delay). A tween made during
+// a frame takes its first step in that frame's timer phase; one made by a tween callback
+// waits for the next frame. Tweens that end in the same frame complete in the order they
+// were made. The default ease is OutQuad.
+//
 //   tween::Move(t, {0, 3, 0}, 0.5f).SetEase(tween::Ease::OutBack).OnComplete([] { ... });
 #include <cstdint>
 #include <functional>
@@ -30,6 +36,7 @@ float Evaluate(Ease ease, float t);
 enum class LoopType { Restart, Yoyo };
 
 /// A running tween, addressed by a generational id so a stale one reads as inactive.
+/// Setters on an ended tween do nothing.
 class Tween {
  public:
   Tween() = default;
@@ -39,7 +46,7 @@ class Tween {
   Tween& SetUpdate(bool ignoreTimeScale);
   Tween& SetId(std::string id);
   Tween& SetId(int64_t id);
-  /// -1 loops forever.
+  /// Plays `loops` times in all (Yoyo plays every other one backwards); -1 loops forever.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   Tween& OnUpdate(std::function<void()> fn);
   Tween& OnComplete(std::function<void()> fn);
@@ -55,7 +62,9 @@ class Tween {
   uint64_t key_ = 0;
 };
 
-/// Animates a float from `from` to `to`, calling `set` each step.
+/// Animates a float from `from` to `to`, calling `set` each step. With a `target`, the
+/// tween ends silently once the target is destroyed. A tween that ends in a throwing
+/// callback is logged and ended.
 Tween To(std::function<void(float)> set, float from, float to, float duration, const Object* target = nullptr);
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
          const Object* target = nullptr);
@@ -75,16 +84,23 @@ Tween Fade(Text& text, float alpha, float duration);
 Tween ColorTo(Image& image, Color to, float duration);
 Tween ColorTo(SpriteRenderer& sprite, Color to, float duration);
 Tween FillAmount(Image& image, float to, float duration);
-/// Shakes the scale by `punch` and settles back; `vibrato` oscillations, `elasticity` 0..1.
+/// Shakes the local scale (position) by `punch` and settles back on the start: about
+/// `vibrato` swings per second, each smaller; `elasticity` 0..1 is how far it swings to the
+/// other side. The ease shapes each swing.
 Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-/// Runs `fn` after `delay` seconds of game time (real time with ignoreTimeScale).
+/// Runs `fn` after `delay` seconds of game time (real time with ignoreTimeScale), then the
+/// tween's own OnComplete if one is set.
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
 
 /// Number of tweens killed.
 int Kill(const std::string& id, bool complete = false);
 int Kill(int64_t id, bool complete = false);
 int KillTarget(const Object* target, bool complete = false);
+/// The tweens of a transform (those of its GameObject).
+inline int KillTarget(const Transform& t, bool complete = false) {
+  return KillTarget(&t.gameObject(), complete);
+}
 void KillAll();
 int ActiveCount();
 

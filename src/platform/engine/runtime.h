@@ -84,6 +84,10 @@ class Runtime {
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
 
+  /// Runs `hook` at the end of the constructor of every Runtime made from now on; for
+  /// engine modules that must be present in every frame (the main-thread dispatcher).
+  static void AddCreationHook(std::function<void(Runtime&)> hook);
+
   template <class S>
   S& Service() {
     auto it = services_.find(std::type_index(typeid(S)));
