@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libzip-dev libvorbis-dev libogg-dev libcairo2-dev libpng-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libzip-dev libvorbis-dev libogg-dev libcairo2-dev libfontconfig-dev libpng-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   xvfb xauth

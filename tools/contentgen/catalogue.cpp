@@ -103,8 +103,7 @@ Catalogue BuildCatalogue() {
   AddWeek(story, "Bandstand", {"TwinTonks", "Bandstand", "Bandstand_top", false, false},
           {"Tonk Tonk", "Brass Knuckle Polka"}, {800, 900}, 138, 158);
   AddWeek(story, "Ballroom", {"Grimsby", "Ballroom", "Ballroom_top", false, false},
-          {"Silver Tray", "Last Call Gavotte", "Grand Finale Hall"}, {1100, 1300, 1500}, 156,
-          176);
+          {"Silver Tray", "Last Call Gavotte", "Grand Finale Hall"}, {1100, 1300, 1500}, 156, 176);
   cat.modes.push_back(story);
 
   ModeSpec street{"Street", "mode-street", {}};
@@ -182,24 +181,33 @@ Catalogue BuildCatalogue() {
   cat.customLevels = {{"Spotlights", false}, {"GlitchVeil", true}};
 
   cat.characters = {
-      {"Boy_0", Role::Boy, false},        {"Boy_1", Role::Boy, false},
-      {"Boy_2", Role::Boy, false},        {"Boy_3", Role::Boy, false},
-      {"Boy_4", Role::Boy, false},        {"Girl_0", Role::Girl, false},
-      {"Girl_1", Role::Girl, false},      {"Girl_2", Role::Girl, false},
-      {"Girl_3", Role::Girl, false},      {"Girl_4", Role::Girl, false},
-      {"Bramble", Role::Opponent, false}, {"Vexa", Role::Opponent, false},
-      {"Korvo", Role::Opponent, false},   {"Luma", Role::Opponent, false},
-      {"LumaEclipse", Role::Opponent, false}, {"TwinTonks", Role::Opponent, false},
-      {"Grimsby", Role::Opponent, false}, {"Zorbo", Role::Opponent, true},
-      {"Marisol", Role::Opponent, true},  {"Quill", Role::Opponent, true},
+      {"Boy_0", Role::Boy, false},
+      {"Boy_1", Role::Boy, false},
+      {"Boy_2", Role::Boy, false},
+      {"Boy_3", Role::Boy, false},
+      {"Boy_4", Role::Boy, false},
+      {"Girl_0", Role::Girl, false},
+      {"Girl_1", Role::Girl, false},
+      {"Girl_2", Role::Girl, false},
+      {"Girl_3", Role::Girl, false},
+      {"Girl_4", Role::Girl, false},
+      {"Bramble", Role::Opponent, false},
+      {"Vexa", Role::Opponent, false},
+      {"Korvo", Role::Opponent, false},
+      {"Luma", Role::Opponent, false},
+      {"LumaEclipse", Role::Opponent, false},
+      {"TwinTonks", Role::Opponent, false},
+      {"Grimsby", Role::Opponent, false},
+      {"Zorbo", Role::Opponent, true},
+      {"Marisol", Role::Opponent, true},
+      {"Quill", Role::Opponent, true},
       {"Oxley", Role::Opponent, true},
   };
   cat.backgrounds = {
-      {"Porch", false, true},      {"Garden", false, true},   {"Alley", false, false},
-      {"Rookery", false, true},    {"Lighthouse", false, false},
-      {"LighthouseEclipse", false, false}, {"Bandstand", false, true},
-      {"Ballroom", false, true},   {"CraterRim", true, false}, {"Bodega", true, false},
-      {"Orbital", true, false},    {"Pinewood", true, false},
+      {"Porch", false, true},     {"Garden", false, true},      {"Alley", false, false},
+      {"Rookery", false, true},   {"Lighthouse", false, false}, {"LighthouseEclipse", false, false},
+      {"Bandstand", false, true}, {"Ballroom", false, true},    {"CraterRim", true, false},
+      {"Bodega", true, false},    {"Orbital", true, false},     {"Pinewood", true, false},
   };
   for (int i = 0; i < 5; ++i) {
     const int coin = i < 2 ? 0 : 1000;
@@ -244,7 +252,8 @@ json StageRecord(const SongSpec& s) {
   j["nameSong"] = s.title;
   j["spriteBG"] = s.streamBackground ? json(nullptr) : json(BackgroundPath(s.background));
   j["spriteBgPath"] = BackgroundPath(s.background);
-  j["spriteSubBG"] = s.subBackground.empty() ? json(nullptr) : json(BackgroundPath(s.subBackground));
+  j["spriteSubBG"] =
+      s.subBackground.empty() ? json(nullptr) : json(BackgroundPath(s.subBackground));
   j["enemyAnimator"] = s.streamAnimator ? json(nullptr) : json(AnimatorPath(s.opponent));
   j["enemyAnimatorName"] = AnimatorPath(s.opponent);
   j["isStreamBackground"] = s.streamBackground;
@@ -275,7 +284,8 @@ void WriteCatalogue(const Catalogue& cat, Output& out) {
   json mod = {{"data", json::array()}};
   for (const auto& m : cat.modes) {
     json gm = {{"nameMod", m.name}, {"gameplayWeekDatas", json::array()}};
-    json cm = {{"nameMode", m.name}, {"nameAssetBundle", m.bundle}, {"configWeekDatas", json::array()}};
+    json cm = {
+        {"nameMode", m.name}, {"nameAssetBundle", m.bundle}, {"configWeekDatas", json::array()}};
     for (const auto& w : m.weeks) {
       json gw = {{"nameWeek", w.name}, {"gamePlaySongDatas", json::array()}};
       json cw = {{"name", w.name}, {"configSongDatas", json::array()}};

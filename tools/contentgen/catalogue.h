@@ -34,8 +34,8 @@ struct SongSpec {
   std::string title, nameJson;
   int mode = 0, week = 0, index = 0;
   bool isStream = false, streamAnimator = false, streamBackground = false;
-  std::string opponent;  // character id of the stage opponent
-  std::string icons;     // character id whose icons the health bar shows
+  std::string opponent;                   // character id of the stage opponent
+  std::string icons;                      // character id whose icons the health bar shows
   std::string background, subBackground;  // background names; sub may be empty
   int price = 0;
   double valueBeat = 1000;
@@ -98,12 +98,12 @@ Catalogue BuildCatalogue();
 
 /// The five catalogue assets under "Configs/".
 void WriteCatalogue(const Catalogue& cat, Output& out);
-/// The three bundle-list texts under "Bundles/" and the whole-mode bundles.
+/// The three bundle-list texts under "Bundles/".
 void WriteBundleLists(const Catalogue& cat, Output& out);
 
 // Resource naming shared by all generators.
-std::string AnimatorPath(const std::string& characterId);    // "Animator/<id>"
-std::string BackgroundPath(const std::string& name);         // "Backgrounds/<name>"
+std::string AnimatorPath(const std::string& characterId);  // "Animator/<id>"
+std::string BackgroundPath(const std::string& name);       // "Backgrounds/<name>"
 std::string IconPath(const std::string& characterId, bool lose);
 std::string SongCardPath(const SongSpec& song);               // "UI/SongCards/<nameJson>"
 std::string SkinPreviewPath(const std::string& characterId);  // "UI/Skins/<id>"

@@ -240,7 +240,7 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
         marker.pitch = -1;
         sec.notes.insert(sec.notes.begin(), marker);
       }
-      if (song.glitchEvents && side == 1 && k % 3 == 0) {
+      if (song.glitchEvents && side == 1 && k % 2 == 0) {
         plan.events.push_back({"glitch", plan.Seconds(at)});
       }
       plan.sections.push_back(sec);
@@ -265,9 +265,8 @@ std::string ChartJson(const SongSpec& song, const SongPlan& plan, int difficulty
       arr.push_back(json::array({Round3(n.beat * units), n.chartLane,
                                  Round3(n.holdBeats * plan.SecondsPerBeat() * 1000.0)}));
     }
-    notes.push_back({{"sectionNotes", arr},
-                     {"mustHitSection", sec.mustHit},
-                     {"lengthInStep", sec.beats * 4}});
+    notes.push_back(
+        {{"sectionNotes", arr}, {"mustHitSection", sec.mustHit}, {"lengthInStep", sec.beats * 4}});
   }
   json s;
   s["song"] = song.title;
@@ -276,7 +275,8 @@ std::string ChartJson(const SongSpec& song, const SongPlan& plan, int difficulty
   s["notes"] = notes;
   if (!plan.events.empty()) {
     json ev = json::array();
-    for (const auto& e : plan.events) ev.push_back({{"nameEvent", e.name}, {"time", Round3(e.seconds)}});
+    for (const auto& e : plan.events)
+      ev.push_back({{"nameEvent", e.name}, {"time", Round3(e.seconds)}});
     s["myEvent"] = ev;
   }
   return json{{"song", s}}.dump() + "\n";

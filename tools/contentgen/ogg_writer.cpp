@@ -53,8 +53,8 @@ Bytes EncodeOggVorbis(const std::vector<float>& samples, float quality, uint32_t
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      std::copy(samples.begin() + static_cast<long>(pos), samples.begin() + static_cast<long>(pos + n),
-                buf[0]);
+      std::copy(samples.begin() + static_cast<long>(pos),
+                samples.begin() + static_cast<long>(pos + n), buf[0]);
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       pos += n;
     }

@@ -1,10 +1,13 @@
 #include "output.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace cg {
 namespace fs = std::filesystem;
@@ -32,17 +35,19 @@ Output::Output(fs::path assets, fs::path bundles)
 void Output::Asset(const std::string& rel, const Bytes& data) { Write(assets_, rel, data, false); }
 void Output::Bundle(const std::string& rel, const Bytes& data) { Write(bundles_, rel, data, true); }
 
-void Output::Write(const fs::path& root, const std::string& rel, const Bytes& data,
-                   bool isBundle) {
+void Output::Write(const fs::path& root, const std::string& rel, const Bytes& data, bool isBundle) {
   const fs::path path = root / rel;
   EnsureDir(path.parent_path());
-  // Write beside the target and rename, so a reader never sees half a file.
+  // Write beside the target and rename, so a reader never sees half a file. Several build
+  // trees may run the generator into one folder at once, so the temporary name is unique.
   fs::path tmp = path;
-  tmp += ".part";
+  tmp += ".part." + std::to_string(::getpid()) + "." +
+         std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + tmp.string());
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     if (!out) throw std::runtime_error("write failed for " + tmp.string());
   }
   std::error_code ec;
@@ -72,8 +77,15 @@ void Output::FinishManifest(bool full) {
     std::error_code ec;
     if (fs::remove(p, ec)) ++removed_;
   }
-  std::ofstream out(assets_ / kManifest, std::ios::trunc);
-  for (const auto& l : now) out << l << "\n";
+  const fs::path manifest = assets_ / kManifest;
+  fs::path tmp = manifest;
+  tmp += ".part." + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    for (const auto& l : now) out << l << "\n";
+  }
+  std::error_code ec;
+  fs::rename(tmp, manifest, ec);
 }
 
 Output::Totals Output::Summary() const {

@@ -45,8 +45,8 @@ Samples Arpeggio(const std::vector<double>& notes, double step, double last, Wav
 }  // namespace
 
 std::vector<std::string> SfxNames() {
-  return {"click",   "three",  "two",    "one",  "go",     "victory", "gameover", "miss_0",
-          "miss_1",  "miss_2", "confirm", "coin", "spin",  "reward",  "purchase", "locked"};
+  return {"click",  "three",  "two",     "one",  "go",   "victory", "gameover", "miss_0",
+          "miss_1", "miss_2", "confirm", "coin", "spin", "reward",  "purchase", "locked"};
 }
 
 Samples RenderSfx(const std::string& name) {
@@ -76,8 +76,7 @@ Samples RenderSfx(const std::string& name) {
     v.vibratoDepth = 0.4;
     const double notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
-      AddTone(s, 0.42 * i, i == 3 ? 1.1 : 0.36, MidiHz(notes[i]), v,
-              i == 3 ? MidiHz(62) : 0.0);
+      AddTone(s, 0.42 * i, i == 3 ? 1.1 : 0.36, MidiHz(notes[i]), v, i == 3 ? MidiHz(62) : 0.0);
     }
   } else if (name.rfind("miss_", 0) == 0) {
     const int k = name.back() - '0';

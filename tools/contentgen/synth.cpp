@@ -40,15 +40,21 @@ const Table& TableFor(Wave w) {
       Harmonics({1, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12, 0.11, 0.1, 0.09, 0.08});
   static const Table bell = Harmonics({1, 0.45, 0.12, 0.22, 0.04, 0.08});
   static const Table flute = Harmonics({1, 0.25, 0.08, 0.03});
-  static const Table saw = Harmonics({1, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12, 0.11, 0.1,
-                                      0.09, 0.08, 0.077, 0.071, 0.067, 0.062});
+  static const Table saw = Harmonics({1, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12, 0.11, 0.1, 0.09,
+                                      0.08, 0.077, 0.071, 0.067, 0.062});
   switch (w) {
-    case Wave::Reed: return reed;
-    case Wave::Buzz: return buzz;
-    case Wave::Bell: return bell;
-    case Wave::Flute: return flute;
-    case Wave::Saw: return saw;
-    case Wave::Sine: break;
+    case Wave::Reed:
+      return reed;
+    case Wave::Buzz:
+      return buzz;
+    case Wave::Bell:
+      return bell;
+    case Wave::Flute:
+      return flute;
+    case Wave::Saw:
+      return saw;
+    case Wave::Sine:
+      break;
   }
   return sine;
 }
@@ -57,7 +63,8 @@ inline float Lookup(const Table& t, double phase) {
   const double x = phase * kTable;
   const int i = static_cast<int>(x);
   const double f = x - i;
-  return static_cast<float>(t[static_cast<size_t>(i)] * (1 - f) + t[static_cast<size_t>(i) + 1] * f);
+  return static_cast<float>(t[static_cast<size_t>(i)] * (1 - f) +
+                            t[static_cast<size_t>(i) + 1] * f);
 }
 
 struct Noise {
@@ -77,41 +84,52 @@ void Grow(Samples& out, size_t end) {
 
 double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-void AddTone(Samples& out, double start, double length, double hz, const Voice& v,
-             double glideTo) {
+void AddTone(Samples& out, double start, double length, double hz, const Voice& v, double glideTo) {
   const Table& table = TableFor(v.wave);
+  const Table& sine = TableFor(Wave::Sine);
   const size_t i0 = Index(start);
   const size_t held = static_cast<size_t>(length * kSampleRate);
   const size_t total = held + static_cast<size_t>(v.release * kSampleRate);
   Grow(out, i0 + total);
-  double phase = 0;
-  double level = 0;
   const double rate = 1.0 / kSampleRate;
-  for (size_t k = 0; k < total; ++k) {
-    const double t = k * rate;
-    double env;
-    if (t < v.attack) {
-      env = t / v.attack;
-    } else if (t < v.attack + v.decay) {
-      env = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
-    } else {
-      env = v.sustain;
-    }
-    if (k < held) {
-      level = env;
-    } else {
-      env = level * (1 - static_cast<double>(k - held) / static_cast<double>(total - held));
-    }
+  const double attack = std::max(1.0, v.attack * kSampleRate);
+  const double decay = std::max(1.0, v.decay * kSampleRate);
+  const double invRelease = total > held ? 1.0 / static_cast<double>(total - held) : 0.0;
+  float* dst = out.data() + i0;
+  double phase = 0, lfo = 0, level = 0;
+  for (size_t k = 0; k < total;) {
+    // Pitch moves slowly: one value per block of 32 samples is plenty and far cheaper.
+    const double t = static_cast<double>(k) * rate;
     double f = hz;
     if (glideTo > 0) f = hz * std::pow(glideTo / hz, std::min(1.0, t / std::max(length, 1e-3)));
     if (v.vibratoDepth > 0) {
       // Vibrato fades in, as a singer's does.
       const double depth = v.vibratoDepth * std::min(1.0, t / 0.15);
-      f *= std::pow(2.0, depth * std::sin(2 * kPi * v.vibratoHz * t) / 12.0);
+      f *= std::exp2(depth * Lookup(sine, lfo) / 12.0);
+      lfo += v.vibratoHz * rate * 32;
+      lfo -= std::floor(lfo);
     }
-    phase += f * rate;
-    phase -= std::floor(phase);
-    out[i0 + k] += static_cast<float>(v.gain * env * Lookup(table, phase));
+    const double step = f * rate;
+    const size_t end = std::min(total, k + 32);
+    for (; k < end; ++k) {
+      const double x = static_cast<double>(k);
+      double env;
+      if (k < held) {
+        if (x < attack) {
+          env = x / attack;
+        } else if (x < attack + decay) {
+          env = 1 - (1 - v.sustain) * (x - attack) / decay;
+        } else {
+          env = v.sustain;
+        }
+        level = env;
+      } else {
+        env = level * (1 - static_cast<double>(k - held) * invRelease);
+      }
+      phase += step;
+      if (phase >= 1) phase -= 1;
+      dst[k] += static_cast<float>(v.gain * env * Lookup(table, phase));
+    }
   }
 }
 
@@ -119,14 +137,18 @@ void AddKick(Samples& out, double start, double gain) {
   const size_t i0 = Index(start);
   const size_t n = static_cast<size_t>(0.32 * kSampleRate);
   Grow(out, i0 + n);
-  double phase = 0;
+  const Table& sine = TableFor(Wave::Sine);
+  double phase = 0, sweep = 1, body = 1;
+  const double sweepK = std::exp(-1.0 / (0.03 * kSampleRate));
+  const double bodyK = std::exp(-1.0 / (0.11 * kSampleRate));
   for (size_t k = 0; k < n; ++k) {
     const double t = static_cast<double>(k) / kSampleRate;
-    const double f = 48 + 120 * std::exp(-t / 0.03);
-    phase += f / kSampleRate;
-    const double body = std::sin(2 * kPi * phase) * std::exp(-t / 0.11);
+    phase += (48 + 120 * sweep) / kSampleRate;
+    phase -= std::floor(phase);
+    sweep *= sweepK;
+    body *= bodyK;
     const double click = t < 0.004 ? (1 - t / 0.004) * 0.4 : 0;
-    out[i0 + k] += static_cast<float>(gain * (body + click));
+    out[i0 + k] += static_cast<float>(gain * (Lookup(sine, phase) * body + click));
   }
 }
 
@@ -134,15 +156,22 @@ void AddSnare(Samples& out, double start, double gain, uint32_t seed) {
   const size_t i0 = Index(start);
   const size_t n = static_cast<size_t>(0.22 * kSampleRate);
   Grow(out, i0 + n);
+  const Table& sine = TableFor(Wave::Sine);
   Noise noise{seed | 1u};
   float prev = 0;
+  double phase = 0, noiseEnv = 1, toneEnv = 1;
+  const double noiseK = std::exp(-1.0 / (0.075 * kSampleRate));
+  const double toneK = std::exp(-1.0 / (0.04 * kSampleRate));
   for (size_t k = 0; k < n; ++k) {
-    const double t = static_cast<double>(k) / kSampleRate;
     const float x = noise.Next();
     const float hp = x - prev;  // brighter than white noise
     prev = x;
-    const double tone = std::sin(2 * kPi * 185 * t) * std::exp(-t / 0.04);
-    out[i0 + k] += static_cast<float>(gain * (0.55 * hp * std::exp(-t / 0.075) + 0.45 * tone));
+    phase += 185.0 / kSampleRate;
+    phase -= std::floor(phase);
+    out[i0 + k] +=
+        static_cast<float>(gain * (0.55 * hp * noiseEnv + 0.45 * Lookup(sine, phase) * toneEnv));
+    noiseEnv *= noiseK;
+    toneEnv *= toneK;
   }
 }
 
@@ -152,14 +181,16 @@ void AddHat(Samples& out, double start, double gain, double decay, uint32_t seed
   Grow(out, i0 + n);
   Noise noise{seed | 1u};
   float p1 = 0, p2 = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const double t = static_cast<double>(k) / kSampleRate;
+  double env = 1;
+  const double k = std::exp(-1.0 / (decay * kSampleRate));
+  for (size_t i = 0; i < n; ++i) {
     const float x = noise.Next();
     const float d1 = x - p1;
     const float d2 = d1 - p2;  // second difference: only the hiss remains
     p1 = x;
     p2 = d1;
-    out[i0 + k] += static_cast<float>(gain * 0.5 * d2 * std::exp(-t / decay));
+    out[i0 + i] += static_cast<float>(gain * 0.5 * d2 * env);
+    env *= k;
   }
 }
 
@@ -218,19 +249,25 @@ void Drums(Samples& out, const SongPlan& plan, double beat, int flavour, double 
   const uint32_t s = seed + static_cast<uint32_t>(beat * 4);
   switch (flavour) {
     case 0:
-      for (double k : {0.0, 2.0, 2.5}) if (b == k) AddKick(out, t, 0.8 * gain);
-      for (double k : {1.0, 3.0}) if (b == k) AddSnare(out, t, 0.45 * gain, s);
+      for (double k : {0.0, 2.0, 2.5})
+        if (b == k) AddKick(out, t, 0.8 * gain);
+      for (double k : {1.0, 3.0})
+        if (b == k) AddSnare(out, t, 0.45 * gain, s);
       break;
     case 1:
       if (std::fmod(b, 1.0) == 0) AddKick(out, t, 0.75 * gain);
-      for (double k : {1.0, 3.0}) if (b == k) AddSnare(out, t, 0.42 * gain, s);
+      for (double k : {1.0, 3.0})
+        if (b == k) AddSnare(out, t, 0.42 * gain, s);
       break;
     case 2:
-      for (double k : {0.0, 1.5, 2.0}) if (b == k) AddKick(out, t, 0.8 * gain);
-      for (double k : {1.0, 3.0, 3.75}) if (b == k) AddSnare(out, t, (k == 3.75 ? 0.2 : 0.45) * gain, s);
+      for (double k : {0.0, 1.5, 2.0})
+        if (b == k) AddKick(out, t, 0.8 * gain);
+      for (double k : {1.0, 3.0, 3.75})
+        if (b == k) AddSnare(out, t, (k == 3.75 ? 0.2 : 0.45) * gain, s);
       break;
     default:
-      for (double k : {0.0, 2.75}) if (b == k) AddKick(out, t, 0.85 * gain);
+      for (double k : {0.0, 2.75})
+        if (b == k) AddKick(out, t, 0.85 * gain);
       if (b == 2.0) AddSnare(out, t, 0.5 * gain, s);
       break;
   }
@@ -332,7 +369,7 @@ Samples RenderSong(const SongPlan& plan) {
       AddTone(out, plan.Seconds(n.beat), length, MidiHz(n.pitch), v);
     }
   }
-  Master(out, 0.89);
+  Master(out, 0.8);
   return out;
 }
 

@@ -1,0 +1,146 @@
+// The generated charts are playable as the game reads them: nothing the player hears is
+// thinned away, the tutorial suits its own spawner, the player answers the opponent, and
+// the difficulties build on each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "generated_files.h"
+
+namespace {
+using gen::Chart;
+using gen::Note;
+
+// The game's thinning pass: a player note closer than T chart units to the last kept
+// player note of its lane is dropped (last kept times start at 0).
+int Thinned(std::vector<Note> notes, int difficulty) {
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Note& a, const Note& b) { return a.time < b.time; });
+  const double T = difficulty == 2 ? 50 : difficulty == 1 ? 100 : 200;
+  double last[4] = {0, 0, 0, 0};
+  int dropped = 0;
+  for (const Note& n : notes) {
+    if (n.lane < 0 || !n.mustHit) continue;
+    if (n.time - last[n.lane] < T) {
+      ++dropped;
+    } else {
+      last[n.lane] = n.time;
+    }
+  }
+  return dropped;
+}
+
+TEST(GeneratedCharts, ThinningDropsNoPlayerNoteAtAnyDifficulty) {
+  const auto songs = gen::Songs();
+  ASSERT_FALSE(songs.empty());
+  for (const auto& s : songs) {
+    for (int d = 0; d < 3; ++d) {
+      const Chart c = gen::ReadChart(s.config["nameJson"], gen::Suffixes()[static_cast<size_t>(d)]);
+      EXPECT_EQ(Thinned(c.All(), d), 0) << s.Name() << gen::Suffixes()[static_cast<size_t>(d)];
+    }
+  }
+}
+
+TEST(GeneratedCharts, TutorialIsInMillisecondsWithDistinctTimesAfterTheFirstSecond) {
+  for (const auto& s : gen::Songs()) {
+    if (s.config["nameSong"] != "Tutorial") continue;
+    EXPECT_EQ(s.config["valueBeat"].get<double>(), 1000.0);
+    for (const auto& suffix : gen::Suffixes()) {
+      std::vector<Note> notes = gen::ReadChart(s.config["nameJson"], suffix).All();
+      ASSERT_FALSE(notes.empty());
+      std::sort(notes.begin(), notes.end(),
+                [](const Note& a, const Note& b) { return a.time < b.time; });
+      // Its spawner stalls on two notes at one time and fires early notes all at once.
+      EXPECT_GE(notes.front().time, 1000) << suffix;
+      for (size_t i = 1; i < notes.size(); ++i) {
+        EXPECT_GT(notes[i].time - notes[i - 1].time, 50) << suffix << " at " << notes[i].time;
+      }
+    }
+    return;
+  }
+  FAIL() << "no song named Tutorial";
+}
+
+TEST(GeneratedCharts, EveryPlayerSectionRepeatsTheOpponentPhraseBeforeIt) {
+  for (const auto& s : gen::Songs()) {
+    const Chart c = gen::ReadChart(s.config["nameJson"], "-hard");
+    int answered = 0;
+    for (size_t i = 1; i < c.sections.size(); ++i) {
+      const auto& answer = c.sections[i];
+      if (answer.empty() || !answer.front().mustHit) continue;
+      std::vector<std::pair<double, int>> call, reply;
+      for (const Note& n : c.sections[i - 1]) {
+        ASSERT_FALSE(n.mustHit) << s.Name() << ": two player sections in a row";
+        if (n.lane >= 0) call.push_back({n.time, n.lane});
+      }
+      for (const Note& n : answer) reply.push_back({n.time, n.lane});
+      ASSERT_EQ(call.size(), reply.size()) << s.Name() << " section " << i;
+      const double shift = reply.front().first - call.front().first;
+      for (size_t k = 0; k < call.size(); ++k) {
+        EXPECT_NEAR(reply[k].first - call[k].first, shift, 0.01) << s.Name() << " section " << i;
+        EXPECT_EQ(reply[k].second, call[k].second) << s.Name() << " section " << i;
+      }
+      ++answered;
+    }
+    EXPECT_GE(answered, 3) << s.Name();
+  }
+}
+
+TEST(GeneratedCharts, EasierChartsAreSparserSubsetsOfHarderOnes) {
+  for (const auto& s : gen::Songs()) {
+    std::vector<std::set<std::pair<long, int>>> sets;
+    for (const auto& suffix : gen::Suffixes()) {
+      std::set<std::pair<long, int>> notes;
+      for (const Note& n : gen::ReadChart(s.config["nameJson"], suffix).All()) {
+        notes.insert({std::lround(n.time * 10), n.rawLane});
+      }
+      sets.push_back(notes);
+    }
+    // The music plays the hard chart, so every easier note must be in it to be heard.
+    for (int d = 0; d < 2; ++d) {
+      EXPECT_LT(sets[d].size(), sets[d + 1].size()) << s.Name();
+      EXPECT_TRUE(
+          std::includes(sets[d + 1].begin(), sets[d + 1].end(), sets[d].begin(), sets[d].end()))
+          << s.Name() << " " << gen::Suffixes()[static_cast<size_t>(d)];
+    }
+  }
+}
+
+TEST(GeneratedCharts, TheChartsTogetherUseEveryNoteKindAndTheGlitchEvent) {
+  int holds = 0, chords = 0, noArrow = 0, folded = 0, glitches = 0, otherUnits = 0;
+  for (const auto& s : gen::Songs()) {
+    if (s.config["valueBeat"].get<double>() != 1000.0) ++otherUnits;
+    const Chart c = gen::ReadChart(s.config["nameJson"], "-hard");
+    const double bpm = c.doc["song"].value("bpm", 0.0);
+    EXPECT_GE(bpm, 90) << s.Name();
+    EXPECT_LE(bpm, 180) << s.Name();
+    const auto notes = c.All();
+    for (size_t i = 0; i < notes.size(); ++i) {
+      holds += notes[i].tailMs > 440 ? 1 : 0;
+      noArrow += notes[i].lane < 0 ? 1 : 0;
+      folded += notes[i].rawLane >= 4 ? 1 : 0;
+      if (i > 0 && notes[i].time == notes[i - 1].time && notes[i].lane >= 0 &&
+          notes[i - 1].lane >= 0)
+        ++chords;
+    }
+    if (c.doc["song"].contains("myEvent")) {
+      double previous = -1;
+      for (const auto& e : c.doc["song"]["myEvent"]) {
+        EXPECT_GE(e["time"].get<double>(), previous) << s.Name() << ": events out of order";
+        previous = e["time"].get<double>();
+        glitches += e["nameEvent"] == "glitch" ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(holds, 0);
+  EXPECT_GT(chords, 0);
+  EXPECT_GT(noArrow, 0);
+  EXPECT_GT(folded, 0);
+  EXPECT_GT(glitches, 0);
+  EXPECT_GT(otherUnits, 0);
+}
+
+}  // namespace
