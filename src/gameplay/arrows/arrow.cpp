@@ -1,0 +1,177 @@
+#include "gameplay/arrows/arrow.h"
+
+#include "gameplay/arrows/target_arrow.h"
+#include "gameplay/session/game_manager.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/haptics.h"
+#include "platform/pool.h"
+
+namespace Core {
+
+namespace {
+constexpr float kBoxWidth = 1.25f;
+constexpr float kTapTailLimit = 0.22f;
+constexpr float kTailUnitsPerSecond = 10.0f;
+
+bool ScrollUp() {
+  auto* gm = GameManager::Instance();
+  return gm->gameSave && gm->gameSave->OptionUpsroll;
+}
+}  // namespace
+
+void Arrow::Awake() {
+  box2D = GetComponent<eng::BoxCollider2D>();
+  m_Sprite = GetComponent<eng::SpriteRenderer>();
+  if (transform().childCount() > 0)
+    sprTrail = transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+}
+
+void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitArrow,
+                    float deltaMove) {
+  GameManager* gm = GameManager::Instance();
+  const bool up = ScrollUp();
+  const float speed = deltaMove / timeMove;
+  const float y0 = transform().position().y;
+
+  if (mustHitArrow && gm->autoPlay) {
+    const float hold = timeTrail > kTapTailLimit ? timeTrail : 0.1f;
+    // Not tied to the transform: the press must still come if the arrow is already gone.
+    eng::tween::DelayedCall(timeMove, [idArrow, hold] {
+      GameManager* g = GameManager::Instance();
+      if (g->uiGameplay) g->uiGameplay->Press(idArrow);
+      eng::tween::DelayedCall(hold, [idArrow] {
+        GameManager* g2 = GameManager::Instance();
+        if (g2->uiGameplay) g2->uiGameplay->Release(idArrow);
+      });
+    });
+  }
+
+  isCorrectArrow = false;
+  isCollider = false;
+  if (box2D) box2D->setEnabled(true);
+  if (m_Sprite) m_Sprite->setEnabled(true);
+  indexArrow = idArrow;
+
+  const float h = timeTrail - kTapTailLimit;
+  if (h <= kTapTailLimit) {
+    if (sprTrail) sprTrail->gameObject().SetActive(false);
+    if (box2D) {
+      box2D->size = {kBoxWidth, kBoxWidth};
+      box2D->offset = {0, 0};
+    }
+    timeAnim = 0;
+    tailLength_ = 0;
+  } else {
+    tailLength_ = kTailUnitsPerSecond * h;
+    if (sprTrail) {
+      sprTrail->gameObject().SetActive(true);
+      sprTrail->size = {0.5f, tailLength_};
+    }
+    if (box2D) {
+      box2D->size = {kBoxWidth, tailLength_ + 0.25f};
+      box2D->offset = {0, up ? -tailLength_ / 2 : tailLength_ / 2};
+    }
+    timeAnim = h;
+  }
+
+  float y1;
+  if (up) {
+    y1 = y0 + tailLength_ + deltaMove;
+    if (sprTrail) {
+      auto& s = sprTrail->transform().localScale;
+      s = {s.x, 1, 1};
+    }
+  } else {
+    y1 = y0 - tailLength_ - deltaMove;
+    if (sprTrail) {
+      auto& s = sprTrail->transform().localScale;
+      s = {s.x, -1, 1};
+    }
+  }
+
+  float travel;
+  if (m_Sprite) m_Sprite->sortingOrder = 15;
+  if (sprTrail) sprTrail->sortingOrder = 13;
+  if (mustHitArrow) {
+    if (m_Sprite) m_Sprite->sortingOrder = 20, m_Sprite->sprite = spriteArrowMustHit;
+    if (sprTrail) sprTrail->sortingOrder = 19, sprTrail->sprite = spriteTrailOn;
+    travel = (tailLength_ + deltaMove + DeltaPosMustHit) / speed;
+    y1 += up ? DeltaPosMustHit : -DeltaPosMustHit;
+  } else {
+    if (m_Sprite) m_Sprite->sprite = spriteArrow;
+    if (sprTrail) sprTrail->sprite = spriteTrailOff;
+    travel = (tailLength_ + deltaMove) / speed;
+    if (tailLength_ == 0 && up) {
+      if (gm->sizeScreen > 2.1f)
+        y1 -= 0.25f;
+      else if (gm->sizeScreen >= 2.0f)
+        y1 -= 0.2f;
+      else
+        y1 -= 0.4f;
+    }
+  }
+
+  mustHit = mustHitArrow;
+  eng::tween::MoveY(transform(), y1, travel)
+      .SetEase(eng::tween::Ease::Linear)
+      .OnComplete([self = eng::Handle<Arrow>(this)] {
+        if (self) self->DestroySelf();
+      });
+}
+
+void Arrow::SetCorrect() {
+  if (!mustHit || isCorrectArrow) return;
+  GameManager* gm = GameManager::Instance();
+  haptics::Pop();
+  if (sprTrail) sprTrail->sortingOrder = 3;
+  if (indexArrow < static_cast<int>(gm->lsTargetArrowofGames.size()))
+    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(indexArrow + 1, timeAnim);
+  if (gm->uiGameplay) {
+    gm->uiGameplay->SetCorrectArrow(indexArrow);
+    gm->uiGameplay->ShowText(indexArrow);
+  }
+  isCorrectArrow = true;
+  if (m_Sprite) m_Sprite->setEnabled(false);
+  // A tap is credited the moment its box goes: switching it off ends the contact.
+  if (timeAnim == 0 && box2D) box2D->setEnabled(false);
+}
+
+void Arrow::SetInvisibleTrail() {
+  if (sprTrail) sprTrail->gameObject().SetActive(false);
+  if (box2D) box2D->setEnabled(false);
+  GameManager::Instance()->SetAnimationMain(0, 0);
+}
+
+void Arrow::DestroySelf() {
+  // Tweens on a transform are keyed by its object.
+  eng::tween::KillTarget(&gameObject());
+  eng::ObjectPool::Despawn(&gameObject());
+}
+
+void Arrow::OnTriggerEnter2D(eng::BoxCollider2D& other) {
+  if (other.gameObject().layer != TargetLayer) return;
+  isCollider = true;
+  GameManager* gm = GameManager::Instance();
+  if (!mustHit) {
+    gm->SetAnimationEnemy(static_cast<float>(indexArrow + 1), timeAnim);
+    return;
+  }
+  gm->lsTargetArrowofGames[indexArrow]->SetCollider(this);
+}
+
+void Arrow::OnTriggerExit2D(eng::BoxCollider2D& other) {
+  if (other.gameObject().layer != TargetLayer) return;
+  isCollider = false;
+  if (!mustHit) return;
+  GameManager* gm = GameManager::Instance();
+  if (isCorrectArrow) {
+    gm->AddScore();
+  } else {
+    gm->SetAnimationMain(static_cast<float>(indexArrow + 5), 0);
+    gm->SubScore();
+  }
+  gm->lsTargetArrowofGames[indexArrow]->ExitCollider(this);
+}
+
+}  // namespace Core

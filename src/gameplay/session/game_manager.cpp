@@ -1,0 +1,234 @@
+#include "gameplay/session/game_manager.h"
+
+#include "gameplay/arrows/arrow.h"
+#include "gameplay/arrows/combo_correct.h"
+#include "gameplay/arrows/target_arrow.h"
+#include "gameplay/session/session_link.h"
+#include "platform/analytics.h"
+#include "platform/engine/app.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/render.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+#include "platform/haptics.h"
+#include "platform/pool.h"
+
+namespace Core {
+
+void GameManager::SetScore(int value) {
+  score_ = value;
+  if (uiGameplay) uiGameplay->UpdateScoreText(score_);
+}
+
+void GameManager::SetMiss(int value) {
+  miss_ = value;
+  if (uiGameplay) uiGameplay->UpdateMissText(miss_);
+}
+
+void GameManager::SetTimerSong(float value) {
+  timerSong_ = value;
+  if (value >= 0 && uiGameplay) uiGameplay->UpdateTimerText(value);
+}
+
+int GameManager::TotalPlay() { return eng::PlayerPrefs::GetInt(TotalPlayKey, 0); }
+void GameManager::SetTotalPlay(int value) { eng::PlayerPrefs::SetInt(TotalPlayKey, value); }
+int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(TotalWinKey, 0); }
+void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(TotalWinKey, value); }
+
+void GameManager::Awake() {
+  BattleLink::Set(&SessionLink::Current());
+  eng::Application::setTargetFrameRate(60);
+  gameObject().MarkPersistent();
+  sizeScreen = static_cast<float>(eng::Screen::height()) / static_cast<float>(eng::Screen::width());
+  if (sizeScreen > 2.1f)
+    if (auto* cam = eng::Camera::main()) cam->orthographicSize = 8.5f;
+  lsArrowDataItems.reserve(4096);
+  eventTime.reserve(64);
+}
+
+void GameManager::Start() {
+  if (goGameplayContent) goGameplayContent->SetActive(false);
+  gameSave = SaveManager::Instance()->LoadGame();
+  UIManager::Instance()->Init([] { UIManager::Instance()->ShowUI(UIIndex::UISelectWeek); });
+  if (imgFade) imgFade->gameObject().SetActive(false);
+  haptics::Init();
+  analytics::Initialize();
+}
+
+void GameManager::DoFadeIn() {
+  if (!imgFade) return;
+  imgFade->gameObject().SetActive(true);
+  fade_.Kill();
+  fade_ = eng::tween::Fade(*imgFade, 1, 1);
+}
+
+void GameManager::DoFadeOut() {
+  SetTotalPlay(TotalPlay() + 1);
+  if (!imgFade) return;
+  fade_.Kill();
+  fade_ = eng::tween::Fade(*imgFade, 0, 1).OnComplete([img = imgFade] {
+    if (img) img->gameObject().SetActive(false);
+  });
+}
+
+void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
+  DoFadeIn();
+  if (goGameplayContent) goGameplayContent->SetActive(true);
+  gameState = GameState::None;
+  indexSongOfWeek = songIndex;
+  indexMod = modIndex;
+  indexWeek = weekIndex;
+  difficult = diff;
+
+  configWeekData = ConfigMod::ConfigWeekData(indexMod, indexWeek);
+  if (!configWeekData || indexSongOfWeek < 0 ||
+      indexSongOfWeek >= static_cast<int>(configWeekData->configSongDatas.size())) {
+    eng::Debug::LogError("OnSetup: no song at " + std::to_string(indexMod) + "," +
+                         std::to_string(indexWeek) + "," + std::to_string(indexSongOfWeek));
+    return;
+  }
+  configSongData = &configWeekData->configSongDatas[indexSongOfWeek];
+  currentLevelName = configSongData->nameSong;
+
+  const GamePlaySongData* stage =
+      ConfigGameplay::ConfigSongData(indexMod, indexWeek, indexSongOfWeek);
+  if (!stage) {
+    eng::Debug::LogError("OnSetup: no stage record for " + currentLevelName);
+    return;
+  }
+  LoadStageAssets(*stage);
+  InitAddon(*stage);
+  SoundManager::Instance()->GetSongGameplay(indexMod, configSongData->nameJson,
+                                            configSongData->isStream);
+}
+
+void GameManager::OnSetupGameplayUI(float timerSong) {
+  if (!configSongData) return;
+  eventTime.clear();
+  currentEvent = 0;
+  if (!LoadChart()) return;
+
+  distanceMoveArrow = uiGameplay->GetDistanceMoveArrow();
+  lsPositionSpawnArrows = uiGameplay->GetListTransformSpawnArrow();
+  lsTargetArrows = uiGameplay->GetListTargetArrow();
+
+  BuildChartEvents();
+
+  lsTargetArrowofGames.clear();
+  for (eng::Transform* t : lsTargetArrows)
+    lsTargetArrowofGames.push_back(t->gameObject().GetComponent<TargetArrow>());
+
+  BuildTimeline();
+
+  GameplayParam param;
+  param.nameSong = configSongData->nameSong;
+  param.difficult = difficult;
+  param.maxValueSlider = 2 * NumberMaxMiss;
+  UIManager::Instance()->ShowUI(UIIndex::UIGameplay, &param);
+
+  deltaTime = timeMoveArrow - 0.1f;
+  SortAndThinTimeline();
+
+  deltaMoveSliderWhenCorrect = 1;
+  deltaMoveSliderWhenFail = 1;
+  countCorrectCombo = 0;
+  SetScore(0);
+  SetMiss(0);
+  curIndexArrow = 0;
+  SetTimerSong(timerSong);
+
+  SetupCharacter(indexSongOfWeek, indexMod, indexWeek);
+}
+
+float GameManager::MusicPosition() const { return SoundManager::Instance()->GetTimeBGM(); }
+
+void GameManager::Update() {
+  if (gameState != GameState::Playing || timerSong_ < 0) return;
+  CheckSongTimer();
+
+  const float music = MusicPosition();
+  const float t = music + deltaTime;
+  if (configSongData && configSongData->nameSong == tutorialSong)
+    LoadNoteNew(t);
+  else
+    CalculateCreateArrow(t);
+
+  for (size_t i = 0; i < addonData.size(); ++i)
+    Calculator(t - deltaTime, static_cast<int>(i), *addonData[i]);
+
+  if (currentEvent < static_cast<int>(eventTime.size()) &&
+      t - deltaTime > eventTime[currentEvent].time) {
+    // Copy first: the action may append events and move the list.
+    auto action = eventTime[currentEvent].action;
+    ++currentEvent;
+    if (action) action();
+  }
+}
+
+void GameManager::CalculateCreateArrow(float t) {
+  if (curIndexArrow >= static_cast<int>(lsArrowDataItems.size())) return;
+  const float beat = configSongData ? configSongData->valueBeat : 1000.0f;
+  if (t > lsArrowDataItems[curIndexArrow].timerAppear / beat) CreateArrow();
+}
+
+void GameManager::LoadNoteNew(float t) {
+  const float ms = t * 1000.0f;
+  const int n = static_cast<int>(lsArrowDataItems.size());
+  const int c = curIndexArrow;
+  if (c == n - 1) {
+    const float appear = lsArrowDataItems[c].timerAppear;
+    const float late = appear / 1000.0f - t;
+    if (c >= 1 && lsArrowDataItems[c - 1].timerAppear <= ms && late >= -0.15f && late <= -0.001f)
+      CreateArrow();
+    return;
+  }
+  if (c >= n - 1) return;
+  const float appear = lsArrowDataItems[c].timerAppear;
+  if (appear == 0 || appear < 1000) {
+    CreateArrow();
+  } else if (appear <= ms && lsArrowDataItems[c + 1].timerAppear > ms) {
+    CreateArrow();
+  }
+}
+
+void GameManager::CreateArrow() {
+  const ArrowDataItem& note = lsArrowDataItems[curIndexArrow];
+  if (note.indexArrow >= 0) SpawnAt(note.indexArrow, note.mustHit, note.timerTail / 1000.0f);
+  ++curIndexArrow;
+}
+
+void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail) {
+  auto& parents = mustHit ? lsContainSpawnArrows : lsContainSpawnEnemyArrows;
+  eng::GameObject* go =
+      eng::ObjectPool::Spawn(*lsArrowTemplates[lane], &parents[lane]->gameObject());
+  go->transform().localPosition = lsPositionSpawnArrows[lane]->position();
+  if (sizeScreen > 2.1f)
+    go->transform().localScale = {1.02f, 1.02f, 1.2f};
+  else if (sizeScreen >= 2.0f)
+    go->transform().localScale = {0.96f, 0.96f, 1.2f};
+  else
+    go->transform().localScale = {1.08f, 1.08f, 1.2f};
+  go->GetComponent<Arrow>()->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow);
+}
+
+void GameManager::ClearAllArrow() {
+  // Returning an arrow to the pool changes its parent's child list: collect first.
+  std::vector<Arrow*> collected;
+  for (auto* list : {&lsContainSpawnArrows, &lsContainSpawnEnemyArrows}) {
+    for (eng::Transform* parent : *list) {
+      collected.clear();
+      for (int i = 0; i < parent->childCount(); ++i)
+        if (auto* a = parent->GetChild(i)->gameObject().GetComponent<Arrow>())
+          collected.push_back(a);
+      for (Arrow* a : collected) a->DestroySelf();
+    }
+  }
+}
+
+float GameManager::HealthValue() const {
+  if (uiGameplay && uiGameplay->sliderHP) return uiGameplay->sliderHP->value();
+  return static_cast<float>(NumberMaxMiss);
+}
+
+}  // namespace Core

@@ -1,0 +1,185 @@
+#pragma once
+// The session controller: runs one song from OnSetup to the result screen and owns the
+// per-frame play loop (song timer, arrow spawning, level add-ons, timed events).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/catalogue/addon_data.h"
+#include "content/catalogue/gameplay_records.h"
+#include "content/catalogue/mod_records.h"
+#include "framework/singleton_mono.h"
+#include "gameplay/session/session_deps.h"
+#include "gameplay/stage/character_data_binding.h"
+#include "gameplay/ui/ui_gameplay.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/resources.h"
+#include "platform/tween.h"
+
+namespace eng {
+class Image;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace Core {
+
+class Arrow;
+class TargetArrow;
+class ComboCorrect;
+
+/// Session state. Values are part of the save-free contract with the gameplay screen.
+enum class GameState : int32_t { None = 0, PauseGame = 1, Playing = 2, Ready = 3, EndGame = 4 };
+
+class GameManager : public Kestrune::SingletonMono<GameManager> {
+ public:
+  /// One timed callback of the song; chart events and stage objects append these.
+  struct EventTime {
+    float time = 0;
+    std::function<void()> action;
+  };
+
+  static constexpr const char* tutorialSong = "Tutorial";
+  static constexpr const char* TotalPlayKey = "TotalPlayKey";
+  static constexpr const char* TotalWinKey = "TotalWinKey";
+
+  // --- session ---------------------------------------------------------------------------
+  std::shared_ptr<GameSave> gameSave;  // the shared save record (property GameSave)
+  GameState gameState = GameState::None;
+  float defaultTimeMoveArrow = 1.8f;
+  float timeMoveArrow = 1.8f;
+  float distanceMoveArrow = 0;
+  int curIndexArrow = 0;
+  int countCorrectCombo = 0;
+  int indexSongOfWeek = 0, indexWeek = 0, indexMod = 0;
+  float deltaTime = 0;
+  float deltaMoveSliderWhenCorrect = 1, deltaMoveSliderWhenFail = 1;
+  Difficult difficult = Difficult::Easy;
+  const ConfigSongData* configSongData = nullptr;  // mode tree: chart, beat, stream flag
+  const ConfigWeekData* configWeekData = nullptr;
+  SongJsonItem songJsonItem;
+  std::vector<ArrowDataItem> lsArrowDataItems;
+  std::vector<DifficultSettingItem> difficultSettingItems;
+  std::vector<EventTime> eventTime;
+  int currentEvent = 0;
+  bool autoPlay = false;
+  std::string currentLevelName;
+  std::string nameSongRating = "Playtime";
+
+  int ValueScoreIncrease = 100;
+  int NumberMaxMiss = 25;
+  eng::Vec3 DefaultPosEnemy{-2, 0, 0};
+  eng::Vec3 PosParentEnemy{-3, 0, 0};
+  eng::Vec3 PosParentContentGame{1, 0, 0};
+  float sizeScreen = 16.0f / 9.0f;
+
+  // --- scene references ------------------------------------------------------------------
+  eng::Handle<UIGameplay> uiGameplay;
+  std::vector<eng::Transform*> lsPositionSpawnArrows;
+  std::vector<eng::Transform*> lsTargetArrows;
+  std::vector<eng::Transform*> lsContainSpawnArrows;
+  std::vector<eng::Transform*> lsContainSpawnEnemyArrows;
+  std::vector<std::shared_ptr<const eng::Prefab>> lsArrowTemplates;
+  std::vector<TargetArrow*> lsTargetArrowofGames;
+  eng::Handle<eng::GameObject> goGameplayContent;
+  eng::Handle<eng::Image> imgFade;
+  eng::Handle<ComboCorrect> comboCorrect;
+  std::shared_ptr<const eng::Prefab> comboPrefab;  // copies of the combo popup
+
+  // Stage (characters and background).
+  eng::Handle<CharacterDataBinding> boyDefault, girlDefault, bossDefault;
+  eng::Handle<CharacterDataBinding> boyDatabiding, girlDatabinding, bossDatabinding,
+      enemyDatabinding;
+  eng::Handle<eng::SpriteRenderer> bg;
+  eng::Handle<eng::GameObject> goSubBG;
+
+  // Level add-ons.
+  AddonList addonData;
+  std::vector<int> indexAddon;
+  std::vector<eng::Handle<eng::GameObject>> pool;
+  std::map<std::string, std::vector<std::function<void()>>> actionsName;
+
+  // --- properties --------------------------------------------------------------------------
+  int Score() const { return score_; }
+  void SetScore(int value);
+  int Miss() const { return miss_; }
+  void SetMiss(int value);
+  float TimerSong() const { return timerSong_; }
+  void SetTimerSong(float value);
+  static int TotalPlay();
+  static void SetTotalPlay(int value);
+  static int TotalWin();
+  static void SetTotalWin(int value);
+
+  // --- lifecycle ---------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // --- set-up and play loop ----------------------------------------------------------------
+  void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult);
+  void OnSetupGameplayUI(float timerSong);
+  /// Normal spawner: at most one note per frame once `t` passes its time in seconds.
+  void CalculateCreateArrow(float t);
+  /// Tutorial spawner: note times compared in milliseconds.
+  void LoadNoteNew(float t);
+  void CreateArrow();
+  void ClearAllArrow();
+  void DoFadeIn();
+  void DoFadeOut();
+
+  // --- judging ------------------------------------------------------------------------------
+  void OnButtonClickDown(int indexArrow);
+  void OnButtonClickUp(int index);
+  bool CheckPress(int index) const;
+  void AddScore();
+  void SubScore();
+
+  // --- stage ---------------------------------------------------------------------------------
+  void SetCharacter(CharacterType type, CharacterDataBinding* dataBinding);
+  void SetupCharacter(int indexSongOfWeek, int indexMod, int indexWeek);
+  void UnloadCharacter();
+  void SetAnimationMain(float index, float timeLoop);
+  void SetAnimationEnemy(float index, float timeLoop);
+
+  // --- add-ons and named events ------------------------------------------------------------
+  void InitAddon(const GamePlaySongData& song);
+  void StartAddon();
+  void Calculator(float time, int index, const AddonData& data);
+  void AddToAction(const std::string& key, std::function<void()> action);
+  void InvokeActionName(const std::string& key);
+  void ClearPool();
+
+  // --- end of song ---------------------------------------------------------------------------
+  void ShowGameWin();
+  void ShowGameLose();
+  void RestartGame();
+  void GotoHome();
+  void ResumeGame();
+  void DisableGameContent();
+
+  /// The music position in seconds (the play loop's clock).
+  float MusicPosition() const;
+  /// Health bar value as the player sees it (0..50, 25 at the start).
+  float HealthValue() const;
+
+ private:
+  void CheckSongTimer();
+  void LoadStageAssets(const GamePlaySongData& stage);
+  bool LoadChart();
+  void BuildChartEvents();
+  void BuildTimeline();
+  void SortAndThinTimeline();
+  void SpawnAt(int lane, bool mustHit, float timeTrail);
+  float IdleDelay(float timeLoop) const;
+
+  int score_ = 0;
+  int miss_ = 0;
+  float timerSong_ = 0;
+  eng::tween::Tween mainIdle_, enemyIdle_, fade_;
+  bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
+};
+
+}  // namespace Core

@@ -1,0 +1,89 @@
+#include "gameplay/session/game_manager.h"
+#include "platform/analytics.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/haptics.h"
+
+namespace Core {
+
+void GameManager::CheckSongTimer() {
+  SetTimerSong(timerSong_ - eng::Time::deltaTime());
+  if (timerSong_ > 0) return;
+  if (uiGameplay) uiGameplay->UpdateTimerText(0);
+  if (uiGameplay && uiGameplay->CheckWinGame()) {
+    ShowGameWin();
+  } else {
+    if (goGameplayContent) goGameplayContent->SetActive(false);
+    ShowGameLose();
+  }
+  const std::string song = configSongData ? configSongData->nameSong : std::string();
+  eng::Debug::LogError("rate: " + song + " " +
+                       (gameSave && gameSave->ShowRating ? "True" : "False"));
+  if (song == nameSongRating && gameSave && gameSave->ShowRating) {
+    gameSave->ShowRating = false;
+    UIManager::Instance()->ShowUI(UIIndex::UIRate);
+  }
+}
+
+void GameManager::ShowGameWin() {
+  haptics::Cancel();
+  if (gameSave)
+    gameSave->ModeSaves[indexMod].weekSaves[indexWeek].songSaves[indexSongOfWeek].score = score_;
+  gameState = GameState::EndGame;
+  WinParam param;
+  param.valueCoinReward = difficultSettingItems[static_cast<int>(difficult)].valueReward;
+  UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
+  analytics::LogEvent("level_engage",
+                      {{"Level", currentLevelName}, {"Result", std::string("Win")}});
+  SetTotalWin(TotalWin() + 1);
+  analytics::LogEvent("level_engage", {{"level_engage_passed", int64_t{TotalWin()}}});
+}
+
+void GameManager::ShowGameLose() {
+  // Clearing the arrows below can count misses that push a full bar again; one loss only.
+  if (gameState == GameState::EndGame || losing_) return;
+  losing_ = true;
+  haptics::Cancel();
+  SoundManager::Instance()->StopSoundBGM();
+  ClearAllArrow();
+  UIManager::Instance()->HideUI(UIIndex::UIGameplay);
+  gameState = GameState::EndGame;
+  losing_ = false;
+  LoseParam param;
+  param.isShowSkipBtn = false;
+  UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
+  analytics::LogEvent("level_engage",
+                      {{"Level", currentLevelName}, {"Result", std::string("Lose")}});
+}
+
+void GameManager::RestartGame() {
+  eng::Time::setTimeScale(1);
+  haptics::Cancel();
+  gameState = GameState::EndGame;
+  OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
+  SoundManager::Instance()->StopSoundBGM();
+  ClearAllArrow();
+}
+
+void GameManager::GotoHome() {
+  UnloadCharacter();
+  eng::Time::setTimeScale(1);
+  haptics::Cancel();
+  gameState = GameState::EndGame;
+  UIManager::Instance()->HideUI(UIIndex::UIGameplay);
+  SoundManager::Instance()->StopSoundBGM();
+  if (goGameplayContent) goGameplayContent->SetActive(false);
+  ClearAllArrow();
+}
+
+void GameManager::ResumeGame() {
+  eng::Time::setTimeScale(1);
+  gameState = GameState::Playing;
+  SoundManager::Instance()->ResumeSoundBGM();
+}
+
+void GameManager::DisableGameContent() {
+  if (goGameplayContent) goGameplayContent->SetActive(false);
+}
+
+}  // namespace Core

@@ -1,0 +1,38 @@
+#include "gameplay/arrows/combo_correct.h"
+#include "gameplay/arrows/target_arrow.h"
+#include "gameplay/session/game_manager.h"
+#include "platform/pool.h"
+
+namespace Core {
+
+void GameManager::OnButtonClickDown(int indexArrow) {
+  lsTargetArrowofGames[indexArrow]->SetIsPress(true);
+}
+
+void GameManager::OnButtonClickUp(int index) { lsTargetArrowofGames[index]->SetIsPress(false); }
+
+bool GameManager::CheckPress(int index) const {
+  if (index < 0 || index >= static_cast<int>(lsTargetArrowofGames.size())) return false;
+  return lsTargetArrowofGames[index]->IsPress();
+}
+
+void GameManager::AddScore() {
+  ++countCorrectCombo;
+  if (comboPrefab && comboCorrect) {
+    eng::GameObject* copy =
+        eng::ObjectPool::Spawn(*comboPrefab, comboCorrect->gameObject().parent());
+    copy->transform().localPosition = comboCorrect->transform().localPosition;
+    copy->transform().localScale = comboCorrect->transform().localScale;
+    copy->SetActive(true);
+    copy->GetComponent<ComboCorrect>()->SetComboText(countCorrectCombo);
+  }
+  SetScore(score_ + ValueScoreIncrease);
+  if (uiGameplay) uiGameplay->SetSliderHP(deltaMoveSliderWhenCorrect);
+}
+
+void GameManager::SubScore() {
+  SetMiss(miss_ + 1);
+  if (uiGameplay) uiGameplay->SetSliderHP(-deltaMoveSliderWhenFail);
+}
+
+}  // namespace Core

@@ -1,0 +1,161 @@
+#include <string>
+
+#include "gameplay/arrows/combo_correct.h"
+#include "gameplay/session/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render.h"
+#include "platform/engine/resources.h"
+
+namespace Core {
+
+namespace {
+std::string RemoveAll(std::string text, const std::string& part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+    text.erase(at, part.size());
+  return text;
+}
+}  // namespace
+
+void GameManager::LoadStageAssets(const GamePlaySongData& stage) {
+  // Streamed animators and backgrounds come through the content-bundle manager; packaged
+  // ones are loaded here.
+  if (stage.isStreamBackground) {
+    eng::Debug::LogWarning("background " + RemoveAll(stage.spriteBgPath, "Backgrounds/") +
+                           " needs the content-bundle manager");
+  } else if (bg) {
+    bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
+  }
+}
+
+void GameManager::SetCharacter(CharacterType type, CharacterDataBinding* dataBinding) {
+  switch (type) {
+    case CharacterType::Boy:
+      boyDatabiding = dataBinding;
+      break;
+    case CharacterType::Girl:
+      girlDatabinding = dataBinding;
+      break;
+    case CharacterType::Boss:
+      bossDatabinding = dataBinding;
+      break;
+    case CharacterType::Enemy:
+      enemyDatabinding = dataBinding;
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::SetupCharacter(int songIndex, int modIndex, int weekIndex) {
+  boyDatabiding = boyDefault;
+  girlDatabinding = girlDefault;
+  bossDatabinding = bossDefault;
+  enemyDatabinding = bossDefault;
+
+  const GamePlaySongData* stage = ConfigGameplay::ConfigSongData(modIndex, weekIndex, songIndex);
+  if (!stage) return;
+  if (uiGameplay)
+    uiGameplay->SetSpriteIconEnemy(eng::Resources::Load<eng::Sprite>(stage->spriteIcon),
+                                   eng::Resources::Load<eng::Sprite>(stage->spriteIconLose));
+
+  if (bg) {
+    bg->transform().localPosition = {stage->localPositionBG.x, stage->localPositionBG.y, 1};
+    bg->transform().localScale = stage->localScaleBG;
+  }
+  if (goSubBG) {
+    if (!stage->spriteSubBG.empty()) {
+      goSubBG->SetActive(true);
+      if (auto* sr = goSubBG->GetComponent<eng::SpriteRenderer>())
+        sr->sprite = eng::Resources::Load<eng::Sprite>(stage->spriteSubBG);
+      goSubBG->transform().localPosition = stage->localPositionSubBG;
+      goSubBG->transform().localScale = stage->localScaleSubBG;
+    } else {
+      goSubBG->SetActive(false);
+    }
+  }
+
+  const ConfigSkinData* boySkin = &ConfigSkin::GetConfigSkinDataBoy(gameSave->CurrentIndexBoy);
+  const ConfigSkinData* girlSkin = &ConfigSkin::GetConfigSkinDataGirl(gameSave->CurrentIndexGirl);
+
+  auto resetPositions = [this] {
+    if (goGameplayContent) goGameplayContent->transform().setPosition({0, 0, 0});
+    if (bossDatabinding) bossDatabinding->transform().localPosition = DefaultPosEnemy;
+  };
+  const bool firstWeek = modIndex == 0 && weekIndex == 0;
+  if (!firstWeek) {
+    if (bossDatabinding)
+      bossDatabinding->SetAnimator(stage->enemyAnimatorName, stage->isStreamAnimator);
+    if (girlDatabinding && girlSkin) {
+      girlDatabinding->SetAnimator(girlSkin->skinAnimatorName, false);
+      girlDatabinding->SetAnimation(0);
+    }
+    enemyDatabinding = bossDatabinding;
+    if (enemyDatabinding) {
+      enemyDatabinding->SetAnimation(0);
+      enemyDatabinding->gameObject().SetActive(true);
+    }
+    if (modIndex == 0 && weekIndex == 5 && songIndex <= 1) {
+      if (goGameplayContent) goGameplayContent->transform().setPosition(PosParentContentGame);
+      if (bossDatabinding) bossDatabinding->transform().localPosition = PosParentEnemy;
+    } else if (modIndex == 0 && weekIndex == 6 && songIndex <= 1) {
+      if (bossDatabinding) bossDatabinding->transform().localPosition = {-2, -0.5f, 0};
+    } else {
+      resetPositions();
+    }
+  } else {
+    if (girlDatabinding && girlSkin)
+      girlDatabinding->SetAnimator(girlSkin->skinAnimatorName, false);
+    enemyDatabinding = girlDatabinding;
+    if (enemyDatabinding) enemyDatabinding->SetAnimation(0);
+    if (bossDatabinding) bossDatabinding->gameObject().SetActive(false);
+    if (songIndex != 0) resetPositions();
+  }
+
+  if (enemyDatabinding) {
+    enemyDatabinding->transform().localScale = stage->localScale;
+    enemyDatabinding->transform().localPosition =
+        enemyDatabinding->transform().localPosition + stage->localPositionEnemy;
+  }
+  if (boyDatabiding && boySkin) {
+    boyDatabiding->SetAnimator(boySkin->skinAnimatorName, false);
+    boyDatabiding->SetAnimation(0);
+  }
+
+  if (comboCorrect) comboCorrect->gameObject().SetActive(false);
+  StartAddon();
+  UIManager::Instance()->HideUI(UIIndex::UILoading);
+  DoFadeOut();
+}
+
+void GameManager::UnloadCharacter() {
+  if (boyDatabiding) boyDatabiding->Unload();
+  if (bossDatabinding) bossDatabinding->Unload();
+  if (girlDatabinding) girlDatabinding->Unload();
+  ClearPool();
+}
+
+float GameManager::IdleDelay(float timeLoop) const {
+  const float travel = timeLoop == 0 ? 5.0f : 10.0f * timeLoop;
+  const float speed = timeMoveArrow > 0 ? distanceMoveArrow / timeMoveArrow : 0;
+  return speed > 0 ? travel / speed : 0;
+}
+
+void GameManager::SetAnimationMain(float index, float timeLoop) {
+  if (boyDatabiding) boyDatabiding->SetAnimation(index);
+  mainIdle_.Kill();
+  mainIdle_ = eng::tween::DelayedCall(IdleDelay(timeLoop), [this] {
+    if (boyDatabiding) boyDatabiding->SetAnimation(0);
+  });
+}
+
+void GameManager::SetAnimationEnemy(float index, float timeLoop) {
+  if (enemyDatabinding && enemyDatabinding->gameObject().activeInHierarchy())
+    enemyDatabinding->SetAnimation(index);
+  enemyIdle_.Kill();
+  enemyIdle_ = eng::tween::DelayedCall(IdleDelay(timeLoop), [this] {
+    if (enemyDatabinding && enemyDatabinding->gameObject().activeInHierarchy())
+      enemyDatabinding->SetAnimation(0);
+  });
+}
+
+}  // namespace Core

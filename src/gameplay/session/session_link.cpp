@@ -1,0 +1,38 @@
+#include "gameplay/session/session_link.h"
+
+#include "gameplay/session/game_manager.h"
+#include "platform/engine/runtime.h"
+
+namespace Core {
+
+namespace {
+GameManager* Gm() { return GameManager::Instance(); }
+struct LinkSlot : eng::RuntimeService {
+  SessionLink link;
+};
+}  // namespace
+
+SessionLink& SessionLink::Current() { return eng::Runtime::Current().Service<LinkSlot>().link; }
+
+void SessionLink::SetGameState(int state) { Gm()->gameState = static_cast<GameState>(state); }
+void SessionLink::OnButtonClickDown(int lane) { Gm()->OnButtonClickDown(lane); }
+void SessionLink::OnButtonClickUp(int lane) { Gm()->OnButtonClickUp(lane); }
+bool SessionLink::CheckPress(int lane) const { return Gm()->CheckPress(lane); }
+void SessionLink::ShowGameLose() { Gm()->ShowGameLose(); }
+void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(timerSong); }
+void SessionLink::DisableGameContent() { Gm()->DisableGameContent(); }
+bool SessionLink::OptionUpsroll() const { return Gm()->gameSave && Gm()->gameSave->OptionUpsroll; }
+void SessionLink::SetFirstOpen() {
+  if (Gm()->gameSave) Gm()->gameSave->isFirstOpen = true;
+}
+void SessionLink::AddEventTime(float time, std::function<void()> action) {
+  Gm()->eventTime.push_back({time, std::move(action)});
+}
+void SessionLink::AddToAction(const std::string& key, std::function<void()> action) {
+  Gm()->AddToAction(key, std::move(action));
+}
+void SessionLink::SetCharacter(CharacterType type, CharacterDataBinding* binding) {
+  Gm()->SetCharacter(type, binding);
+}
+
+}  // namespace Core

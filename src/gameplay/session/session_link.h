@@ -1,0 +1,27 @@
+#pragma once
+// Connects the battle's screens, audio and stage to this run's session controller.
+#include "gameplay/ui/battle_link.h"
+
+namespace Core {
+
+/// Forwards every BattleLink call to GameManager::Instance(); installed by GameManager.
+class SessionLink final : public BattleLink {
+ public:
+  void SetGameState(int state) override;
+  void OnButtonClickDown(int lane) override;
+  void OnButtonClickUp(int lane) override;
+  bool CheckPress(int lane) const override;
+  void ShowGameLose() override;
+  void OnSetupGameplayUI(float timerSong) override;
+  void DisableGameContent() override;
+  bool OptionUpsroll() const override;
+  void SetFirstOpen() override;
+  void AddEventTime(float time, std::function<void()> action) override;
+  void AddToAction(const std::string& key, std::function<void()> action) override;
+  void SetCharacter(CharacterType type, CharacterDataBinding* binding) override;
+
+  /// The link of the current run.
+  static SessionLink& Current();
+};
+
+}  // namespace Core

@@ -1,0 +1,170 @@
+#include "scenes/main_scene.h"
+
+#include <string>
+
+#include "gameplay/arrows/combo_correct.h"
+#include "gameplay/arrows/target_arrow.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
+#include "scenes/arrow_prefabs.h"
+#include "scenes/lane_target_switch.h"
+#include "scenes/main_layout.h"
+#include "scenes/main_panels.h"
+#include "scenes/panels/meta_panels.h"
+#include "scenes/panels/panel_util.h"
+#include "scenes/panels/panels.h"
+#include "scenes/panels/select_week_panel.h"
+#include "scenes/pin_world_position.h"
+
+namespace Scenes {
+
+namespace {
+
+using L = LaneLayout;
+
+eng::GameObject* Child(const std::string& name, eng::GameObject* parent, eng::Vec3 pos = {}) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
+  go->transform().localPosition = pos;
+  return go;
+}
+
+Core::CharacterDataBinding* Character(const std::string& name, eng::GameObject* parent,
+                                      eng::Vec3 pos, bool isBoy) {
+  eng::GameObject* go = Child(name, parent, pos);
+  go->AddComponent<eng::SpriteRenderer>()->sortingLayerName = "Character";
+  go->AddComponent<eng::Animator>();
+  auto* binding = go->AddComponent<Core::CharacterDataBinding>();
+  binding->isBoy = isBoy;
+  return binding;
+}
+
+eng::GameObject* EnemyTarget(const std::string& name, eng::GameObject* parent, eng::Vec3 pos) {
+  eng::GameObject* go = Child(name, parent, pos);
+  go->layer = L::kTargetLayer;
+  auto* box = go->AddComponent<eng::BoxCollider2D>();
+  box->size = {L::kTargetBoxW * L::kWorldPerCanvas, kTargetBoxHeight * L::kWorldPerCanvas};
+  return go;
+}
+
+void BuildWorld(Core::GameManager* gm) {
+  eng::GameObject* content = eng::GameObject::Create("GameplayContent");
+  gm->goGameplayContent = content;
+
+  eng::GameObject* bg = Child("BG", content, {0, 0, 1});
+  auto* bgSprite = bg->AddComponent<eng::SpriteRenderer>();
+  bgSprite->sortingLayerName = "Background";
+  gm->bg = bgSprite;
+  eng::GameObject* subBg = Child("SubBG", content);
+  subBg->AddComponent<eng::SpriteRenderer>()->sortingLayerName = "Background";
+  subBg->SetActive(false);
+  gm->goSubBG = subBg;
+
+  eng::GameObject* stage = Child("Characters", content, {0, -3.0f, 0});
+  gm->girlDefault = Character("Girl", stage, {0, 1.0f, 0}, false);
+  gm->bossDefault = Character("Boss", stage, gm->DefaultPosEnemy, false);
+  gm->boyDefault = Character("Boy", stage, {2, 0, 0}, true);
+
+  // Player arrow parents at the origin: spawn points are handed over in world units.
+  eng::GameObject* arrows = Child("Arrows", content);
+  arrows->AddComponent<PinWorldPosition>();
+  eng::GameObject* player = Child("PlayerArrows", arrows);
+  eng::GameObject* enemy = Child("EnemyArrows", arrows, {kEnemyOffsetX, 0, 0});
+  eng::GameObject* enemyTargets = Child("EnemyTargets", arrows, {kEnemyOffsetX, 0, 0});
+  auto* switcher = enemyTargets->AddComponent<LaneTargetSwitch>();
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    const float x = L::kLaneX[i] * L::kWorldPerCanvas;
+    gm->lsContainSpawnArrows.push_back(&Child("Lane" + n, player)->transform());
+    gm->lsContainSpawnEnemyArrows.push_back(&Child("Lane" + n, enemy)->transform());
+    switcher->topTargets.push_back(
+        EnemyTarget("Top" + n, enemyTargets, {x, L::kTargetTopY * L::kWorldPerCanvas, 0}));
+    switcher->bottomTargets.push_back(
+        EnemyTarget("Bot" + n, enemyTargets, {x, L::kTargetBotY * L::kWorldPerCanvas, 0}));
+    gm->lsArrowTemplates.push_back(MakeArrowPrefab(i));
+  }
+
+  gm->comboPrefab = MakeComboPrefab();
+  eng::GameObject* combo = eng::Instantiate(*gm->comboPrefab, content);
+  combo->transform().localPosition = {1.5f, 1.5f, 0};
+  combo->SetActive(false);
+  gm->comboCorrect = combo->GetComponent<Core::ComboCorrect>();
+}
+
+// The judges sit on the targets the gameplay screen hands over; their boxes set the window.
+void WireLaneTargets(Core::UIGameplay* ui) {
+  for (int lane = 0; lane < 4; ++lane) {
+    for (auto* img : {ui->lsArrowTops[lane].get(), ui->lsImgBtns[lane].get()})
+      img->gameObject().AddComponent<Core::TargetArrow>()->index = lane;
+    for (auto* box : {ui->lsTargetTops[lane].get(), ui->lsTargetBots[lane].get()})
+      box->size = {L::kTargetBoxW, kTargetBoxHeight};
+  }
+}
+
+void BuildScreens(Core::GameManager* gm) {
+  eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
+  canvasGo->AddComponent<eng::Canvas>();
+  auto* screens = canvasGo->AddComponent<Core::UIManager>();
+
+  Core::UIGameplay* gameplay = BuildUIGameplayPanel(canvasGo);
+  WireLaneTargets(gameplay);
+  gm->uiGameplay = gameplay;
+  screens->lsUI.emplace_back(gameplay);
+  screens->lsUI.emplace_back(BuildUILoadingPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIWinPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUILosePanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIPausePanel(canvasGo));
+  using I = Core::UIIndex;
+  AddSelectWeekPanels(canvasGo, screens);
+  screens->lsUI.emplace_back(BuildUISkinPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUILuckyDrawPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIRewardLoginPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIRewardPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIOptionPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUIRatePanel(canvasGo, kDefaultStoreLink));
+  for (I index : {I::UIMain, I::UINoInternet})
+    screens->lsUI.emplace_back(BuildShellPanel(canvasGo, index));
+
+  eng::GameObject* fadeCanvas = eng::GameObject::Create("FadeCanvas");
+  fadeCanvas->AddComponent<eng::Canvas>()->sortingOrder = 100;
+  eng::GameObject* fade = panel::Fill(fadeCanvas, "imgFade");
+  auto* img = fade->AddComponent<eng::Image>();
+  img->color = {0, 0, 0, 0};
+  gm->imgFade = img;
+}
+
+}  // namespace
+
+void BuildMainScene() {
+  eng::SortingLayers::Set({"Background", "Default", "Character", "Lane", "Arrow", "Effect"});
+  eng::Physics2D::IgnoreLayerCollision(kArrowLayer, kArrowLayer);
+  eng::Physics2D::IgnoreLayerCollision(kArrowLayer, 0);
+  eng::Physics2D::IgnoreLayerCollision(L::kTargetLayer, L::kTargetLayer);
+
+  eng::GameObject* cameraGo = eng::GameObject::Create("Main Camera");
+  cameraGo->tag = "MainCamera";
+  cameraGo->transform().localPosition = {0, 0, -10};
+  cameraGo->AddComponent<eng::Camera>()->orthographicSize = kOrthographicSize;
+
+  eng::GameObject* gmGo = eng::GameObject::Create("GameManager");
+  auto* gm = gmGo->AddComponent<Core::GameManager>();
+  gm->difficultSettingItems = {
+      Core::DifficultSettingItem{Core::Difficult::Easy, 1.2f, 40},
+      Core::DifficultSettingItem{Core::Difficult::Normal, 1.0f, 60},
+      Core::DifficultSettingItem{Core::Difficult::Hard, 0.8f, 100},
+  };
+  BuildSoundManager(gmGo);
+  BuildWorld(gm);
+  BuildScreens(gm);
+}
+
+void RegisterMainScene() {
+  if (eng::SceneManager::HasScene("Main")) return;
+  eng::SceneManager::RegisterScene("Main", [] { BuildMainScene(); });
+}
+
+}  // namespace Scenes

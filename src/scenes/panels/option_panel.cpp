@@ -1,0 +1,50 @@
+#include "scenes/panels/result_panels.h"
+
+namespace Scenes {
+
+namespace {
+
+// One choice: a clear hit area carrying the toggle, its frame picture, icon and caption.
+eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, float x,
+                    const std::string& icon, const std::string& caption, eng::ToggleGroup* group,
+                    eng::Handle<eng::Image>& frame) {
+  using namespace panel;
+  eng::GameObject* go = Rect(parent, name, {x, 0}, {400, 420});
+  AddImage(go)->color = eng::Color::Clear();
+  eng::GameObject* frameGo = Fill(go, name == "toggleUpscroll" ? "imgFrameUpScroll"
+                                                                 : "imgFrameDownScroll");
+  frame = AddImage(frameGo, "UI/Options/frame_off");
+  AddImage(Rect(go, "imgIcon", {0, 40}, {220, 220}), icon);
+  AddText(Rect(go, "txtLabel", {0, -150}, {380, 80}), caption, 44);
+  auto* toggle = go->AddComponent<eng::Toggle>();
+  toggle->group = group;
+  return toggle;
+}
+
+}  // namespace
+
+Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
+  using namespace panel;
+  eng::GameObject* root = Fill(canvas, "UIOption");
+  AddImage(root)->color = {0, 0, 0, 0.6f};
+  auto* ui = root->AddComponent<Core::UIOption>();
+  AddImage(Rect(root, "imgPanel", {0, 0}, {900, 1000}), "UI/Common/panel_medium");
+  AddText(Rect(root, "txtTitle", {0, 420}, {700, 120}), "OPTIONS", 72);
+  AddText(Rect(root, "txtScroll", {0, 280}, {800, 80}), "Note scroll direction", 48);
+
+  eng::GameObject* choices = Rect(root, "goScroll", {0, -40}, {860, 440});
+  auto* group = choices->AddComponent<eng::ToggleGroup>();
+  ui->toggleUpscroll = Choice(choices, "toggleUpscroll", -210, "UI/Options/icon_upscroll",
+                              "UPSCROLL", group, ui->imgFrameUpScroll);
+  ui->toggleDownscroll = Choice(choices, "toggleDownscroll", 210, "UI/Options/icon_downscroll",
+                                "DOWNSCROLL", group, ui->imgFrameDownScroll);
+  ui->toggleDownscroll->SetIsOnWithoutNotify(true);
+  ui->spriteOn = LoadSprite("UI/Options/frame_on");
+  ui->spriteOff = LoadSprite("UI/Options/frame_off");
+
+  result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {390, 440}, {120, 120},
+                                       "UI/Common/btn_close", ui, &Core::BaseUI::OnCloseClick);
+  return ui;
+}
+
+}  // namespace Scenes

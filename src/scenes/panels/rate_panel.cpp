@@ -1,0 +1,22 @@
+#include "scenes/panels/result_panels.h"
+
+namespace Scenes {
+
+Core::UIRate* BuildUIRatePanel(eng::GameObject* canvas, const std::string& storeLink) {
+  using namespace panel;
+  eng::GameObject* root = Fill(canvas, "UIRate");
+  AddImage(root)->color = {0, 0, 0, 0.6f};
+  auto* ui = root->AddComponent<Core::UIRate>();
+  ui->linkApp = storeLink;
+  AddImage(Rect(root, "imgPanel", {0, 0}, {820, 640}), "UI/Common/panel_small");
+  AddText(Rect(root, "txtTitle", {0, 250}, {700, 110}), "RATE US", 72);
+  AddImage(Rect(root, "imgStars", {0, 90}, {560, 130}), "UI/Rate/stars");
+  AddText(Rect(root, "txtMessage", {0, -40}, {740, 100}), "Enjoying the beat? Tell us!", 44);
+  result_panel::ButtonOn(root, "btnRate", {0, -190}, {360, 140}, "UI/Common/btn_green", ui,
+                         &Core::UIRate::OnRateClick, "RATE");
+  result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {350, 260}, {120, 120},
+                                       "UI/Common/btn_close", ui, &Core::BaseUI::OnCloseClick);
+  return ui;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,103 @@
+// Judgement through the real Main scene: notes are placed by hand, presses come through the
+// lane keys at music positions. An arrow spawned for a note at T meets its target at about
+// T + 0.1 s; H below is that moment.
+#include <gtest/gtest.h>
+
+#include "gameplay/arrows/target_arrow.h"
+#include "sdk/haptics_standin.h"
+#include "support/battle_fixture.h"
+
+namespace tugbeat::test {
+namespace {
+
+constexpr float kNote = 3.0f;
+constexpr float H = kNote + 0.1f;
+
+class JudgingTest : public BattleTest {
+ protected:
+  void Play(const std::vector<TestNote>& notes, const std::vector<LaneInput>& script,
+            float until = H + 2.5f) {
+    SetUpSong(0, 1, 0, Core::Difficult::Normal);
+    SetNotes(notes);
+    RunUntilPlaying();
+    RunScript(script, until);
+  }
+};
+
+TEST_F(JudgingTest, TapPressedInReachScoresAndPops) {
+  // ---x-o---   press at H, release 0.1 s later
+  const int popsBefore = haptics::HapticsStandIn::Current().pops;
+  Play({{kNote, 1}}, {{H, 1, true}, {H + 0.1f, 1, false}});
+  EXPECT_EQ(gm()->Score(), 100);
+  EXPECT_EQ(gm()->Miss(), 0);
+  EXPECT_EQ(gm()->countCorrectCombo, 1);
+  EXPECT_FLOAT_EQ(gm()->HealthValue(), 24);
+  EXPECT_EQ(haptics::HapticsStandIn::Current().pops - popsBefore, 1);
+}
+
+TEST_F(JudgingTest, HitWindowEdges) {
+  // x------   pressed well before reach: a miss, and the arrow then passes: a second miss
+  struct Case {
+    float offset;
+    int score, miss;
+  };
+  const Case cases[] = {{-0.10f, 100, 0}, {+0.10f, 100, 0}, {-0.30f, 0, 2}, {+0.30f, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    SetUpSong(0, 1, 0, Core::Difficult::Normal);
+    SetNotes({{kNote, 2}});
+    RunUntilPlaying();
+    RunScript({{H + c.offset, 2, true}, {H + c.offset + 0.05f, 2, false}}, H + 2);
+    EXPECT_EQ(gm()->Score(), c.score);
+    EXPECT_EQ(gm()->Miss(), c.miss);
+  }
+}
+
+TEST_F(JudgingTest, HeldNoteReleasedEarlyOrLateScoresOnce) {
+  // x--o......   1 s tail, released 0.2 s after the hit
+  // x--------o   released after the tail has passed
+  for (float release : {0.2f, 1.6f}) {
+    SCOPED_TRACE(release);
+    Play({{kNote, 0, 1000}}, {{H, 0, true}, {H + release, 0, false}}, H + 3);
+    EXPECT_EQ(gm()->Score(), 100);
+    EXPECT_EQ(gm()->Miss(), 0);
+    EXPECT_EQ(gm()->countCorrectCombo, 1);
+  }
+}
+
+TEST_F(JudgingTest, TwoArrowsInOneTargetNeedTwoPresses) {
+  // ab         two notes 0.1 s apart on lane 3
+  // -x-o       one press: the older is hit, the newer passes as a miss
+  Play({{kNote, 3}, {kNote + 0.1f, 3}}, {{H + 0.05f, 3, true}, {H + 0.08f, 3, false}});
+  EXPECT_EQ(gm()->Score(), 100);
+  EXPECT_EQ(gm()->Miss(), 1);
+
+  // -x-o-x-o   a second press takes the second arrow
+  Play({{kNote, 3}, {kNote + 0.1f, 3}},
+       {{H + 0.05f, 3, true}, {H + 0.08f, 3, false}, {H + 0.12f, 3, true}, {H + 0.15f, 3, false}});
+  EXPECT_EQ(gm()->Score(), 200);
+  EXPECT_EQ(gm()->Miss(), 0);
+}
+
+TEST_F(JudgingTest, PressWithNothingInReachIsAMissWithThePose) {
+  // x-o         no notes at all
+  Play({}, {{1.0f, 2, true}, {1.1f, 2, false}}, 1.5f);
+  EXPECT_EQ(gm()->Miss(), 1);
+  EXPECT_EQ(gm()->Score(), 0);
+  EXPECT_FLOAT_EQ(gm()->HealthValue(), 26);
+}
+
+TEST_F(JudgingTest, UnpressedArrowIsAMissWhenItLeaves) {
+  Play({{kNote, 0}}, {});
+  EXPECT_EQ(gm()->Miss(), 1);
+  EXPECT_FLOAT_EQ(gm()->HealthValue(), 26);
+}
+
+TEST_F(JudgingTest, OpponentNotesNeverJudge) {
+  Play({{kNote, 0, 0, false}, {kNote, 1, 600, false}}, {});
+  EXPECT_EQ(gm()->Miss(), 0);
+  EXPECT_EQ(gm()->Score(), 0);
+}
+
+}  // namespace
+}  // namespace tugbeat::test
