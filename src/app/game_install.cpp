@@ -1,27 +1,128 @@
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
 #include "app/host.h"
+#include "framework/application_start.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/engine.h"
+#include "scenes/main_scene.h"
 
 namespace tugbeat::app {
 
 namespace {
-// A small title scene until the game's own scenes are wired in.
-void BuildStartScene() {
-  auto* canvasObject = eng::GameObject::Create("Canvas");
-  canvasObject->transform().isRect = true;
-  canvasObject->AddComponent<eng::Canvas>();
-  auto* title = eng::GameObject::Create("txtTitle", canvasObject);
-  auto* text = title->AddComponent<eng::Text>();
-  text->text = "Tugbeat";
-  title->transform().sizeDelta = {800, 200};
+const char* StateName(Core::GameState s) {
+  switch (s) {
+    case Core::GameState::None: return "None";
+    case Core::GameState::PauseGame: return "PauseGame";
+    case Core::GameState::Playing: return "Playing";
+    case Core::GameState::Ready: return "Ready";
+    case Core::GameState::EndGame: return "EndGame";
+  }
+  return "None";
+}
+
+std::optional<Core::Difficult> ParseDifficulty(const std::string& text) {
+  if (text == "easy" || text == "0") return Core::Difficult::Easy;
+  if (text == "normal" || text == "1" || text.empty()) return Core::Difficult::Normal;
+  if (text == "hard" || text == "2") return Core::Difficult::Hard;
+  return std::nullopt;
+}
+
+const char* DifficultyName(Core::Difficult d) {
+  switch (d) {
+    case Core::Difficult::Easy: return "easy";
+    case Core::Difficult::Normal: return "normal";
+    case Core::Difficult::Hard: return "hard";
+  }
+  return "normal";
+}
+
+// Session fields for the driver's `state`.
+void AddSessionState(nlohmann::json& s) {
+  auto* gm = eng::FindObjectOfType<Core::GameManager>();
+  if (gm) {
+    s["gameState"] = StateName(gm->gameState);
+    s["score"] = gm->Score();
+    s["misses"] = gm->Miss();
+    s["combo"] = gm->countCorrectCombo;
+    s["health"] = gm->HealthValue();
+    s["songTimer"] = gm->TimerSong();
+    s["music"] = gm->MusicPosition();
+    s["song"] = {{"mode", gm->indexMod}, {"week", gm->indexWeek}, {"song", gm->indexSongOfWeek},
+                 {"name", gm->currentLevelName}, {"difficulty", DifficultyName(gm->difficult)}};
+    s["autoplay"] = gm->autoPlay;
+  }
+  if (auto* ui = eng::FindObjectOfType<Core::UIManager>()) s["screens"] = ui->ShownScreenNames();
+}
+
+struct SongChoice {
+  int mode = 0, week = 0, song = 0;
+  Core::Difficult difficulty = Core::Difficult::Normal;
+};
+
+std::optional<SongChoice> ParseSong(const Options& o, std::string& error) {
+  SongChoice c;
+  if (!o.song.empty()) {
+    char extra = 0;
+    if (std::sscanf(o.song.c_str(), "%d,%d,%d%c", &c.mode, &c.week, &c.song, &extra) != 3 || c.mode < 0 ||
+        c.week < 0 || c.song < 0) {
+      error = "--song takes MODE,WEEK,SONG (whole numbers from 0), not '" + o.song + "'";
+      return std::nullopt;
+    }
+  }
+  auto d = ParseDifficulty(o.difficulty);
+  if (!d) {
+    error = "--difficulty takes easy, normal or hard, not '" + o.difficulty + "'";
+    return std::nullopt;
+  }
+  c.difficulty = *d;
+  return c;
+}
+
+// Starts the chosen song once the Main scene has run its first frame.
+void StartSong(Host& host, const SongChoice& c) {
+  host.runtime().Step();
+  auto* gm = Core::GameManager::Instance();
+  gm->autoPlay = host.options().autoplay;
+  gm->OnSetup(c.song, c.mode, c.week, c.difficulty);
 }
 }  // namespace
 
-void InstallGame(Host&) { eng::SceneManager::RegisterScene("Start", BuildStartScene); }
+void InstallGame(Host& host) {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    Kestrune::ApplicationStart::Install();
+    Scenes::RegisterMainScene();
+  }
+  host.driver().AddStateProvider(AddSessionState);
+}
 
-std::string FirstScene(const Options&) { return "Start"; }
+std::string FirstScene(const Options&) { return "Main"; }
+
+void AfterStart(Host& host) {
+  const Options& o = host.options();
+  if (o.song.empty() && !o.demo) return;
+  std::string error;
+  auto choice = ParseSong(o, error);
+  if (!choice) throw std::invalid_argument(error);
+  StartSong(host, *choice);
+}
 
 int RunDemo(Host& host) {
-  for (int i = 0; i < 60; ++i) host.runtime().Step();
+  auto* gm = Core::GameManager::Instance();
+  // Up to ten minutes of game: the demo song is a couple of minutes at most.
+  for (int i = 0; i < 60 * 600 && gm->gameState != Core::GameState::EndGame; ++i) host.runtime().Step();
+  for (int i = 0; i < 30; ++i) host.runtime().Step();  // let the result screen appear
+  auto* ui = eng::FindObjectOfType<Core::UIManager>();
+  bool won = ui && ui->IsShown(Core::UIIndex::UIWin);
+  std::cout << "song: " << gm->currentLevelName << " (" << DifficultyName(gm->difficult) << ")\n"
+            << "score: " << gm->Score() << "\n"
+            << "misses: " << gm->Miss() << "\n"
+            << "result: " << (won ? "win" : "loss") << "\n";
+  host.runtime().Quit();
   return 0;
 }
 

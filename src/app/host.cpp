@@ -31,6 +31,7 @@ Host::~Host() {
 void Host::Start() {
   InstallGame(*this);
   eng::SceneManager::LoadScene(FirstScene(options_));
+  AfterStart(*this);
 }
 
 int Host::RunHeadless() {

@@ -35,6 +35,8 @@ class Host {
 void InstallGame(Host& host);
 /// The scene the game starts in.
 std::string FirstScene(const Options& options);
+/// After the first scene loaded: starts `--song` (or the demo song) when asked.
+void AfterStart(Host& host);
 /// The demo battle: plays a song with autoplay and prints the result. Returns the exit code.
 int RunDemo(Host& host);
 

@@ -51,6 +51,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (o.demo) {
+    o.autoplay = true;
+    if (o.song.empty()) o.song = "0,1,0";
+  }
   return o;
 }
 

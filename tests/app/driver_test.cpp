@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Runs the real executable headless on a script and returns its answers, one per line.
+std::vector<json> RunScript(const std::string& script, const std::string& extraFlags = "") {
+  tugbeat::test::TempDir dir;
+  std::string file = dir.path() + "/script.jsonl";
+  std::ofstream(file) << script;
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --storage " + dir.path() + "/storage --script " + file +
+                    " " + extraFlags + " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  EXPECT_NE(pipe, nullptr);
+  std::vector<json> answers;
+  char buffer[1 << 16];
+  std::string line;
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') {
+      answers.push_back(json::parse(line, nullptr, false));
+      line.clear();
+    }
+  }
+  EXPECT_EQ(pclose(pipe), 0);
+  return answers;
+}
+
+TEST(DriverTest, AnswersEveryCommandAndKeepsGoingAfterBadLines) {
+  auto answers = RunScript(
+      "{\"cmd\":\"frames\",\"n\":3}\n"
+      "not json\n"
+      "{\"cmd\":\"dance\"}\n"
+      "{\"cmd\":\"frames\",\"n\":-1}\n"
+      "{\"cmd\":\"key\",\"key\":\"Q\"}\n"
+      "{\"cmd\":\"key\",\"key\":\"A\",\"down\":true}\n"
+      "{\"cmd\":\"tap\",\"path\":\"Nowhere/btn\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":0.5}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"quit\"}\n"
+      "{\"cmd\":\"state\"}\n");
+  ASSERT_EQ(answers.size(), 10u);  // nothing is read after quit
+  EXPECT_EQ(answers[0]["ok"], true);
+  EXPECT_EQ(answers[0]["frame"], 3);
+  for (int bad : {1, 2, 3, 4, 6}) {
+    EXPECT_EQ(answers[bad]["ok"], false) << bad;
+    EXPECT_TRUE(answers[bad]["error"].is_string()) << bad;
+  }
+  EXPECT_EQ(answers[5]["ok"], true);
+  EXPECT_EQ(answers[7]["ok"], true);
+  const json& state = answers[8];
+  EXPECT_EQ(state["scene"], "Main");
+  EXPECT_NEAR(state["realTime"].get<double>(), 33 / 60.0, 1e-6);
+  EXPECT_TRUE(state.contains("gameState"));
+  EXPECT_TRUE(state["screens"].is_array());
+  EXPECT_EQ(answers[9]["ok"], true);
+}
+
+TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
+  auto answers = RunScript("{\"cmd\":\"tree\"}\n{\"cmd\":\"seconds\",\"s\":6}\n{\"cmd\":\"state\"}\n",
+                           "--song 0,1,0 --difficulty hard --autoplay");
+  ASSERT_EQ(answers.size(), 3u);
+  ASSERT_TRUE(answers[0]["roots"].is_array());
+  bool sawCanvas = false;
+  for (auto& root : answers[0]["roots"]) sawCanvas |= root["name"] == "Canvas";
+  EXPECT_TRUE(sawCanvas);
+  const json& state = answers[2];
+  EXPECT_EQ(state["gameState"], "Playing");
+  EXPECT_EQ(state["song"]["difficulty"], "hard");
+  EXPECT_EQ(state["autoplay"], true);
+  EXPECT_GT(state["music"].get<double>(), 0.0);
+}
+
+TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --difficulty impossible --song 0,0,0 --headless --frames 1 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("--difficulty takes easy, normal or hard"), std::string::npos) << out;
+}
+
+}  // namespace
