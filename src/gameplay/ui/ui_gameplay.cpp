@@ -147,19 +147,21 @@ bool UIGameplay::CheckWinGame() const {
   return sliderHP && sliderHP->value() < sliderHP->maxValue * 0.5f;
 }
 
+// The session asks for the lane geometry before the screen is shown (and so before OnSetUp
+// caches the option), so these read the save's scroll option directly.
 std::vector<eng::Transform*> UIGameplay::GetListTransformSpawnArrow() const {
-  return up_ ? lsTransSpawnArrowBot : lsTransSpawnArrowTop;
+  return BattleLink::Get().OptionUpsroll() ? lsTransSpawnArrowBot : lsTransSpawnArrowTop;
 }
 
 std::vector<eng::Transform*> UIGameplay::GetListTargetArrow() const {
   std::vector<eng::Transform*> out;
-  for (auto& img : up_ ? lsArrowTops : lsImgBtns) out.push_back(img ? &img->transform() : nullptr);
+  for (auto& img : BattleLink::Get().OptionUpsroll() ? lsArrowTops : lsImgBtns) out.push_back(img ? &img->transform() : nullptr);
   return out;
 }
 
 float UIGameplay::GetDistanceMoveArrow() const {
   eng::Vec3 a, b;
-  if (up_) {
+  if (BattleLink::Get().OptionUpsroll()) {
     if (!transTarget || lsTransSpawnArrowBot.empty()) return 0;
     a = transTarget->transform().position();
     b = lsTransSpawnArrowBot[0]->position();
