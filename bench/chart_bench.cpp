@@ -1,0 +1,130 @@
+// Chart set-up against a bare parse of the same text by simdjson: the largest generated
+// chart and a synthetic 10,000-note chart. The timeline side parses, builds the items,
+// sorts and thins; the bare side only builds simdjson's document.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "gameplay/chart/chart_loader.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string& LargestGeneratedChart() {
+  static const std::string text = [] {
+    std::filesystem::path best;
+    std::uintmax_t size = 0;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(TUGBEAT_BENCH_ASSETS) + "/Jsons")) {
+      if (e.is_regular_file() && e.file_size() > size) {
+        size = e.file_size();
+        best = e.path();
+      }
+    }
+    return best.empty() ? std::string() : ReadFile(best);
+  }();
+  return text;
+}
+
+/// Sections of 16 steps alternating between the players, written in time order as charts are,
+/// with the occasional chord, hold, folded lane and no-arrow note. `shuffled` writes the notes
+/// of each section in random order, so the sort has real work.
+std::string MakeSyntheticChart(bool shuffled) {
+  std::mt19937 rng(7);
+  nlohmann::json notes = nlohmann::json::array();
+  double t = 1000;
+  int made = 0;
+  for (int section = 0; made < 10000; ++section) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 16 && made < 10000; ++i, ++made) {
+      t += 60 + rng() % 180;
+      const int lane = static_cast<int>(rng() % 8) - (rng() % 50 == 0 ? 9 : 0);
+      const double tail = rng() % 10 == 0 ? 150.0 * (1 + rng() % 4) : 0.0;
+      list.push_back({t, lane, tail});
+    }
+    if (shuffled) std::shuffle(list.begin(), list.end(), rng);
+    notes.push_back({{"sectionNotes", list},
+                     {"mustHitSection", section % 2 == 0},
+                     {"lengthInStep", 16},
+                     {"typeOfSection", 0}});
+  }
+  nlohmann::json events = nlohmann::json::array();
+  for (int i = 0; i < 20; ++i) events.push_back({{"nameEvent", "glitch"}, {"time", 10.0 * i}});
+  return nlohmann::json{
+      {"song", {{"song", "Synthetic"}, {"bpm", 150}, {"notes", notes}, {"myEvent", events}}}}
+      .dump();
+}
+
+const std::string& SyntheticChart() {
+  static const std::string text = MakeSyntheticChart(false);
+  return text;
+}
+
+const std::string& ShuffledSyntheticChart() {
+  static const std::string text = MakeSyntheticChart(true);
+  return text;
+}
+
+void Timeline(benchmark::State& state, const std::string& text) {
+  if (text.empty()) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  size_t notes = 0;
+  for (auto _ : state) {
+    auto t = Core::ChartLoader::FromText(text, Core::Difficult::Hard, "Jsons/bench-hard");
+    notes = t ? t->lsArrowDataItems.size() : 0;
+    benchmark::DoNotOptimize(t);
+  }
+  state.counters["notes"] = static_cast<double>(notes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BareParse(benchmark::State& state, const std::string& text) {
+  if (text.empty()) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element doc;
+    auto error = parser.parse(text.data(), text.size(), true).get(doc);
+    benchmark::DoNotOptimize(error);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ChartTimeline_Largest(benchmark::State& s) { Timeline(s, LargestGeneratedChart()); }
+void BM_ChartBareParse_Largest(benchmark::State& s) { BareParse(s, LargestGeneratedChart()); }
+void BM_ChartTimeline_10000Notes(benchmark::State& s) { Timeline(s, SyntheticChart()); }
+void BM_ChartBareParse_10000Notes(benchmark::State& s) { BareParse(s, SyntheticChart()); }
+
+void BM_ChartTimeline_10000NotesShuffled(benchmark::State& s) {
+  Timeline(s, ShuffledSyntheticChart());
+}
+void BM_ChartBareParse_10000NotesShuffled(benchmark::State& s) {
+  BareParse(s, ShuffledSyntheticChart());
+}
+
+BENCHMARK(BM_ChartTimeline_Largest);
+BENCHMARK(BM_ChartBareParse_Largest);
+BENCHMARK(BM_ChartTimeline_10000Notes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartBareParse_10000Notes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartTimeline_10000NotesShuffled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartBareParse_10000NotesShuffled)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

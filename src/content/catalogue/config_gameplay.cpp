@@ -1,0 +1,154 @@
+#include "content/catalogue/config_gameplay.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/catalogue/catalogue_asset.h"
+#include "content/json_reader.h"
+
+namespace Core {
+
+namespace {
+
+using detail::JsonReader;
+
+std::shared_ptr<const AddonData> ReadAddon(const JsonReader& r) {
+  std::string type;
+  r.Str("type", type);
+  int32_t kind = -1;
+  r.Int("addOnType", kind);
+  // "type" names the record class; older records may carry only the enumeration.
+  if (type == "AddonChangeTheme" || (type.empty() && kind == 0)) {
+    auto a = std::make_shared<AddonChangeTheme>();
+    if (kind >= 0) a->addOnType = static_cast<AddonData::AddOnType>(kind);
+    r.List("data", a->data, [](const JsonReader& s, AddonChangeTheme::Data& d) {
+      s.Float("time", d.time);
+      s.Bool("isStream", d.isStream);
+      s.Str("animatorPath", d.animatorPath);
+      s.Str("backgroundPath", d.backgroundPath);
+    });
+    return a;
+  }
+  if (type == "AddonCustomLevel" || (type.empty() && kind == 1)) {
+    auto a = std::make_shared<AddonCustomLevel>();
+    if (kind >= 0) a->addOnType = static_cast<AddonData::AddOnType>(kind);
+    if (r.Find("path")) {
+      JsonReader p(*r.Find("path"), r.Path("path"));
+      p.Bool("isLocal", a->path.isLocal);
+      p.Str("localPath", a->path.localPath);
+      p.Str("remotePath", a->path.remotePath);
+      p.Float("downloadPercent", a->path.downloadPercent);
+    }
+    r.Bool("isUnloadCharacter", a->isUnloadCharacter);
+    return a;
+  }
+  r.Fail("type", "unknown add-on record \"" + type + "\" (AddonChangeTheme or AddonCustomLevel)");
+}
+
+void ReadSong(const JsonReader& r, GamePlaySongData& s) {
+  r.Str("nameSong", s.nameSong);
+  r.Str("spriteBG", s.spriteBG);
+  r.Str("spriteBgPath", s.spriteBgPath);
+  r.Str("spriteSubBG", s.spriteSubBG);
+  r.Str("enemyAnimator", s.enemyAnimator);
+  r.Str("enemyAnimatorName", s.enemyAnimatorName);
+  r.Bool("isStreamBackground", s.isStreamBackground);
+  r.Bool("isStreamAnimator", s.isStreamAnimator);
+  r.Str("spriteIcon", s.spriteIcon);
+  r.Str("spriteIconLose", s.spriteIconLose);
+  r.Str("spriteCharacter", s.spriteCharacter);
+  r.Str("characterPath", s.characterPath);
+  r.Int("price", s.price);
+  r.Vec("localPositionEnemy", s.localPositionEnemy);
+  r.Vec("localScale", s.localScale);
+  r.Vec("localPositionBG", s.localPositionBG);
+  r.Vec("localScaleBG", s.localScaleBG);
+  r.Vec("localPositionSubBG", s.localPositionSubBG);
+  r.Vec("localScaleSubBG", s.localScaleSubBG);
+  if (const auto* list = r.Find("addonData")) {
+    if (!list->is_array()) r.Fail("addonData", "expected an array");
+    s.addonData.clear();
+    for (size_t i = 0; i < list->size(); ++i) {
+      const auto& e = (*list)[i];
+      if (e.is_null()) continue;
+      s.addonData.push_back(
+          ReadAddon(JsonReader(e, r.Path("addonData") + "[" + std::to_string(i) + "]")));
+    }
+  }
+}
+
+const GameplayModData& EmptyMode() {
+  static const GameplayModData empty;
+  return empty;
+}
+
+const GameplayModData* ModeAt(int index) {
+  const auto& data = ConfigGameplay::Instance().data;
+  if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
+  return &*data[index];
+}
+
+}  // namespace
+
+void ConfigGameplay::Read(const nlohmann::json& doc, ConfigGameplay& out) {
+  JsonReader root(doc, "");
+  const auto* list = root.Find("data");
+  if (!list) return;
+  if (!list->is_array()) root.Fail("data", "expected an array");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& e = (*list)[i];
+    auto& slot = out.data.emplace_back();
+    if (e.is_null()) continue;
+    JsonReader m(e, "data[" + std::to_string(i) + "]");
+    slot.emplace();
+    m.Str("nameMod", slot->nameMod);
+    m.List("gameplayWeekDatas", slot->gameplayWeekDatas,
+           [](const JsonReader& w, GameplayWeekData& week) {
+             w.Str("nameWeek", week.nameWeek);
+             w.List("gamePlaySongDatas", week.gamePlaySongDatas, ReadSong);
+           });
+  }
+}
+
+const ConfigGameplay& ConfigGameplay::Instance() {
+  return detail::CatalogueInstance<ConfigGameplay>();
+}
+
+const GameplayModData& ConfigGameplay::ConfigModData(int index) {
+  if (const auto* mode = ModeAt(index)) return *mode;
+  if (const auto* first = ModeAt(0)) return *first;
+  return EmptyMode();
+}
+
+const GameplayWeekData* ConfigGameplay::ConfigWeekData(int indexMod, int indexWeek) {
+  const auto* mode = ModeAt(indexMod);
+  if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->gameplayWeekDatas.size()))
+    return nullptr;
+  return &mode->gameplayWeekDatas[indexWeek];
+}
+
+const GamePlaySongData* ConfigGameplay::ConfigSongData(int indexMod, int indexWeek, int indexSong) {
+  const auto* week = ConfigWeekData(indexMod, indexWeek);
+  if (!week || indexSong < 0 || indexSong >= static_cast<int>(week->gamePlaySongDatas.size()))
+    return nullptr;
+  return &week->gamePlaySongDatas[indexSong];
+}
+
+int ConfigGameplay::GetModeLength() { return static_cast<int>(Instance().data.size()); }
+
+int ConfigGameplay::GetWeekLength(int indexMode) {
+  const auto* mode = ModeAt(indexMode);
+  return mode ? static_cast<int>(mode->gameplayWeekDatas.size()) : 0;
+}
+
+int ConfigGameplay::GetSongLength(int indexMode, int indexWeek) {
+  const auto* week = ConfigWeekData(indexMode, indexWeek);
+  return week ? static_cast<int>(week->gamePlaySongDatas.size()) : 0;
+}
+
+int ConfigGameplay::GetAllSongInMode(int indexMode) {
+  int total = 0;
+  for (int w = 0; w < GetWeekLength(indexMode); ++w) total += GetSongLength(indexMode, w);
+  return total;
+}
+
+}  // namespace Core

@@ -1,0 +1,73 @@
+#include "content/catalogue/config_mod.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/catalogue/catalogue_asset.h"
+#include "content/json_reader.h"
+
+namespace Core {
+
+namespace {
+
+using detail::JsonReader;
+
+const Core::ConfigModData* ModeAt(int index) {
+  const auto& data = ConfigMod::Instance().data;
+  if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
+  return &*data[index];
+}
+
+}  // namespace
+
+void ConfigMod::Read(const nlohmann::json& doc, ConfigMod& out) {
+  JsonReader root(doc, "");
+  const auto* list = root.Find("data");
+  if (!list) return;
+  if (!list->is_array()) root.Fail("data", "expected an array");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& e = (*list)[i];
+    auto& slot = out.data.emplace_back();
+    if (e.is_null()) continue;
+    JsonReader m(e, "data[" + std::to_string(i) + "]");
+    slot.emplace();
+    m.Str("nameMode", slot->nameMode);
+    m.Str("nameAssetBundle", slot->nameAssetBundle);
+    m.List("configWeekDatas", slot->configWeekDatas,
+           [](const JsonReader& w, Core::ConfigWeekData& week) {
+             w.Str("name", week.name);
+             w.List("configSongDatas", week.configSongDatas,
+                    [](const JsonReader& s, Core::ConfigSongData& song) {
+                      s.Str("nameSong", song.nameSong);
+                      s.Str("nameJson", song.nameJson);
+                      s.Bool("hasVoices", song.hasVoices);
+                      s.Float("valueBeat", song.valueBeat);
+                      s.Bool("isStream", song.isStream);
+                    });
+           });
+  }
+}
+
+const ConfigMod& ConfigMod::Instance() { return detail::CatalogueInstance<ConfigMod>(); }
+
+const Core::ConfigModData& ConfigMod::ConfigModData(int index) {
+  static const Core::ConfigModData empty;
+  if (const auto* mode = ModeAt(index)) return *mode;
+  if (const auto* first = ModeAt(0)) return *first;
+  return empty;
+}
+
+const Core::ConfigWeekData* ConfigMod::ConfigWeekData(int indexMod, int indexWeek) {
+  const auto* mode = ModeAt(indexMod);
+  if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->configWeekDatas.size()))
+    return nullptr;
+  return &mode->configWeekDatas[indexWeek];
+}
+
+const Core::ConfigSongData* ConfigMod::ConfigSongData(int indexMod, int indexWeek, int indexSong) {
+  const auto* week = ConfigWeekData(indexMod, indexWeek);
+  if (!week || indexSong < 0 || indexSong >= static_cast<int>(week->configSongDatas.size()))
+    return nullptr;
+  return &week->configSongDatas[indexSong];
+}
+
+}  // namespace Core

@@ -1,0 +1,132 @@
+#include "content/file_helper.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/engine/app.h"
+
+namespace Core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FullPath(std::string_view filePath, bool isAbsolutePath) {
+  return isAbsolutePath ? std::string(filePath) : FileHelper::GetWritablePath(filePath);
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what, const std::string& path, int err) {
+  throw std::runtime_error(what + " " + path + ": " + std::strerror(err));
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("cannot write", path, errno);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+/// So the rename itself survives a power loss. Some file systems refuse to sync a folder;
+/// the file's own data is already safe then, so that refusal is not an error.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string FileHelper::GetWritablePath(std::string_view relativeFilePath) {
+  return eng::Application::persistentDataPath() + "/" + std::string(relativeFilePath);
+}
+
+std::optional<std::vector<uint8_t>> FileHelper::LoadFile(std::string_view filePath,
+                                                         bool isAbsolutePath) {
+  if (filePath.empty()) return std::nullopt;
+  const std::string path = FullPath(filePath, isAbsolutePath);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  if (fs::is_directory(path, ec))
+    throw std::runtime_error("cannot read " + path + ": it is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) ThrowErrno("cannot open", path, errno);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) ThrowErrno("cannot read", path, errno);
+  return bytes;
+}
+
+std::optional<std::string> FileHelper::SaveFile(std::span<const uint8_t> bytes,
+                                                std::string_view filePath, bool isAbsolutePath) {
+  if (filePath.empty()) return std::nullopt;
+  const std::string path = FullPath(filePath, isAbsolutePath);
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent);  // throws fs::filesystem_error
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) ThrowErrno("cannot create", path, errno);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ThrowErrno("cannot write", path, errno);
+  return path;
+}
+
+std::optional<std::string> FileHelper::LoadFileWithPassword(std::string_view filePath,
+                                                            std::string_view /*password*/,
+                                                            bool isAbsolutePath) {
+  auto bytes = LoadFile(filePath, isAbsolutePath);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::string FileHelper::TempPathFor(const std::string& absolutePath) {
+  return absolutePath + ".tmp";
+}
+
+void FileHelper::ReplaceFile(std::string_view bytes, const std::string& absolutePath,
+                             const ReplaceHooks& hooks) {
+  const std::string temp = TempPathFor(absolutePath);
+  const std::string folder = fs::path(absolutePath).parent_path().string();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("cannot create folder " + folder + ": " + ec.message());
+  }
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowErrno("cannot create", temp, errno);
+  try {
+    WriteAll(fd, bytes, temp);
+    if (::fsync(fd) != 0) ThrowErrno("cannot flush", temp, errno);
+    if (::close(fd) != 0) {
+      fd = -1;
+      ThrowErrno("cannot close", temp, errno);
+    }
+    fd = -1;
+    if (hooks.beforeRename) hooks.beforeRename(temp);
+    if (std::rename(temp.c_str(), absolutePath.c_str()) != 0)
+      ThrowErrno("cannot replace " + absolutePath + " with", temp, errno);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw;
+  }
+  SyncFolder(folder);
+}
+
+}  // namespace Core

@@ -1,0 +1,127 @@
+#include "content/save/save_manager.h"
+
+#include <cstring>
+#include <filesystem>
+#include <typeinfo>
+
+#include "platform/engine/app.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace Core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The session controller lives in the gameplay layer, which builds on this one; it is
+// recognised by its type's name so the save layer does not depend on it.
+bool IsSessionController(const eng::Component& c) {
+  const char* name = typeid(c).name();
+  return std::strcmp(name, "N4Core11GameManagerE") == 0 || std::strcmp(name, "11GameManager") == 0;
+}
+
+}  // namespace
+
+std::string SaveManager::SavePath() const {
+  return eng::Application::persistentDataPath() + gameSaveFilename;
+}
+
+void SaveManager::Awake() { gameObject().MarkPersistent(); }
+
+std::shared_ptr<GameSave> SaveManager::LoadGame() {
+  if (!gameSave) Init();
+  gameSave->Init(applicationVersion, clock ? clock() : LocalMoment::Now(), freshStart_);
+  freshStart_ = false;
+  return gameSave;
+}
+
+std::shared_ptr<GameSave> SaveManager::Init() {
+  if (gameSave) return gameSave;
+  const std::string path = SavePath();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    eng::Debug::Log("Game save not found, starting a new game!");
+    gameSave = std::make_shared<GameSave>();
+    return gameSave;
+  }
+  try {
+    eng::Debug::Log("Loading game save : " + path);
+    auto text = FileHelper::LoadFileWithPassword(path, "", true);
+    if (!text) throw std::runtime_error("the file " + path + " disappeared while loading");
+    try {
+      gameSave = std::make_shared<GameSave>(GameSave::FromJson(*text));
+    } catch (const std::exception& e) {
+      eng::Debug::LogError(std::string(">>> Parse GameSave error: ") + e.what());
+    }
+  } catch (const std::exception& e) {
+    eng::Debug::LogWarning(std::string("Faled to load saved game due to: ") + e.what());
+  }
+  if (!gameSave) {
+    // The player's progress may still be in there: keep the file, never write over it.
+    if (!KeepAside(path)) writeBlocked_ = true;
+    freshStart_ = true;
+    gameSave = std::make_shared<GameSave>();
+  }
+  return gameSave;
+}
+
+bool SaveManager::KeepAside(const std::string& path) {
+  const fs::path original(path);
+  const std::string stem = original.stem().string();
+  const std::string ext = original.extension().string();
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const fs::path aside = original.parent_path() / (stem + ".corrupt-" + std::to_string(n) + ext);
+    if (fs::exists(aside, ec) || ec) continue;
+    fs::rename(original, aside, ec);
+    if (ec) break;
+    eng::Debug::LogWarning("Kept the unreadable game save as " + aside.string() +
+                           "; starting a new game");
+    return true;
+  }
+  eng::Debug::LogError("Could not move the unreadable game save " + path + " aside (" +
+                       (ec ? ec.message() : std::string("no free name")) +
+                       "); it is left untouched and this run's progress is not saved");
+  return false;
+}
+
+void SaveManager::WriteSave() {
+  if (!gameSave || writeBlocked_) return;
+  FileHelper::ReplaceFile(gameSave->ToJson(), SavePath(), writeHooks);
+}
+
+bool SaveManager::SessionPresent() {
+  if (isSessionPresent) return isSessionPresent();
+  if (session_ && session_->gameObject().activeInHierarchy()) return true;
+  session_.reset();
+  eng::detail::ForEachActiveObject([&](eng::GameObject& go) {
+    for (const auto& c : go.components()) {
+      if (IsSessionController(*c)) {
+        session_ = c.get();
+        return false;
+      }
+    }
+    return true;
+  });
+  return static_cast<bool>(session_);
+}
+
+void SaveManager::Update() {
+  if (!gameSave || !SessionPresent()) return;
+  timeSinceSave += eng::Time::deltaTime();
+  if (timeSinceSave >= gameSaveInterval) {
+    timeSinceSave = 0;
+    WriteSave();
+  }
+}
+
+void SaveManager::OnApplicationQuit() {
+  if (!gameSave) return;
+  gameSave->isFirstOpen = true;
+  // Whatever changed since the last autosave (up to ten seconds of play, or the coins of a
+  // win just credited) would otherwise be lost on a clean exit.
+  WriteSave();
+}
+
+}  // namespace Core

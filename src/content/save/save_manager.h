@@ -1,0 +1,58 @@
+#pragma once
+// Owns the one shared GameSave: loads it once, completes it against the catalogue, writes it
+// every 10 seconds of game time and whenever a screen asks.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/file_helper.h"
+#include "content/save/game_save.h"
+#include "framework/singleton_mono.h"
+
+namespace Core {
+
+class SaveManager : public Kestrune::SingletonMono<SaveManager> {
+ public:
+  float gameSaveInterval = 10.0f;  // seconds of scaled time between autosaves
+  std::string gameSaveFilename = "/game-save.json";
+  float timeSinceSave = 0;
+  std::shared_ptr<GameSave> gameSave;
+
+  /// Recorded as `FirstVersion` on the first run.
+  std::string applicationVersion = "1.0.0";
+  /// The local wall clock used by the first initialisation.
+  std::function<LocalMoment()> clock = &LocalMoment::Now;
+  /// Whether the session controller is present; the autosave runs only then. Unset, it
+  /// looks for an active "GameManager" component.
+  std::function<bool()> isSessionPresent;
+  /// Crash simulation for tests of the atomic write.
+  FileHelper::ReplaceHooks writeHooks;
+
+  /// Loads the record if needed, completes it against the catalogue and returns it.
+  std::shared_ptr<GameSave> LoadGame();
+  /// Loads the record from the file if none is loaded: a missing file gives a new record; a
+  /// file that cannot be read or parsed is kept aside under a new name
+  /// ("game-save.corrupt-<n>.json") and the game starts fresh, as on a first run.
+  std::shared_ptr<GameSave> Init();
+  /// Writes the record now, replacing the file atomically. Errors throw std::runtime_error
+  /// and leave the previous file intact.
+  void WriteSave();
+
+  /// Private storage directory + `gameSaveFilename`.
+  std::string SavePath() const;
+
+  void Awake() override;
+  void Update() override;
+  void OnApplicationQuit() override;
+
+ private:
+  bool SessionPresent();
+  /// Moves an unreadable save out of the way; false when it could not be moved.
+  bool KeepAside(const std::string& path);
+
+  eng::Handle<eng::Component> session_;
+  bool freshStart_ = false;    // the stored save was unreadable: start as on a first run
+  bool writeBlocked_ = false;  // an unreadable save could not be moved: never overwrite it
+};
+
+}  // namespace Core

@@ -1,0 +1,34 @@
+#pragma once
+// Turning a parsed chart into the session's note timeline: one ArrowDataItem per note, sorted
+// by time, with player notes that crowd the previous one on their lane thinned out.
+#include <cstdint>
+#include <vector>
+
+#include "gameplay/chart/chart_records.h"
+
+namespace Core {
+
+/// The lane of a note: the integer part (toward zero) of the chart's number, then the
+/// remainder by 4 with the dividend's sign: -1 stays -1, 5 gives 1, 6.7 gives 2, -5 gives -1.
+/// A number beyond the 32-bit range gives -1 (no arrow).
+int32_t FoldLane(float lane);
+
+/// One item per note, sections and notes in chart order.
+std::vector<ArrowDataItem> BuildArrowDataItems(const SongJsonItem& song);
+
+/// Three-way comparison of the appear times (NaN before every number).
+int32_t SortByTimeAppear(const ArrowDataItem& a, const ArrowDataItem& b);
+
+/// Ascending by SortByTimeAppear; notes with equal times may come out in any order.
+void SortArrowDataItems(std::vector<ArrowDataItem>& items);
+
+/// Smallest gap in chart units between kept player notes on one lane: 50 on Hard,
+/// 100 on Normal, 200 otherwise.
+float ThinningThreshold(Difficult difficult);
+
+/// Removes each player note closer than the threshold to the previous kept player note on
+/// its lane (the first kept time of each lane counts from 0). Opponent notes and notes
+/// without an arrow are never removed and do not move the lane's last kept time.
+void Optimize(std::vector<ArrowDataItem>& sortedItems, Difficult difficult);
+
+}  // namespace Core

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "content/save/game_save.h"
+
+namespace {
+
+using namespace Core;
+
+GameSave SmallRecord() {
+  GameSave g;
+  g.isFirstOpen = true;
+  g.VibrateOn = true;
+  g.CountdownLuckyDraw = 63870000000.0;
+  g.CurrentDayLogin = 2;
+  g.CurrentDayOfWeekLogin = 45;
+  g.SongProperties.emplace_back(1, "Zo\xC3\xAB", true, 300);
+  g.Coin = 1250;
+  g.FirstVersion = "1.0.0";
+  g.CurrentIndexBoy = 1;
+  g.GirlFriendSkinBoughts = {0};
+  g.BoyFriendSkinBoughts = {0, 1};
+  ModeSave mode;
+  mode.isDownloadBundle = true;
+  mode.weekSaves.push_back(WeekSave{{SongSave{0, true, 4200}, SongSave{1, false, 0}}});
+  g.ModeSaves.push_back(mode);
+  g.ModeSaves.push_back(ModeSave{});
+  g.CurrentDay = 44;
+  g.NewHotListSongs.push_back(HotNewSong{0, 0, 1});
+  return g;
+}
+
+TEST(GameSaveFormat, SmallRecordByteForByte) {
+  const char* expected = R"({
+  "isFirstOpen": true,
+  "OptionUpsroll": false,
+  "VibrateOn": true,
+  "ShowRating": true,
+  "ShowRatingNewHot": true,
+  "CountdownLuckyDraw": 63870000000.0,
+  "CurrentDayLogin": 2,
+  "CurrentDayOfWeekLogin": 45,
+  "SongProperties": [
+    {
+      "IndexSong": 1,
+      "NameSong": "Zo)"
+                         "\xC3\xAB"
+                         R"(",
+      "IsUnlocked": true,
+      "Price": 300
+    }
+  ],
+  "Coin": 1250,
+  "FirstVersion": "1.0.0",
+  "CurrentIndexBoy": 1,
+  "CurrentIndexGirl": 0,
+  "GirlFriendSkinBoughts": [
+    0
+  ],
+  "BoyFriendSkinBoughts": [
+    0,
+    1
+  ],
+  "ModeSaves": [
+    {
+      "weekSaves": [
+        {
+          "songSaves": [
+            {
+              "indexSong": 0,
+              "isBought": true,
+              "score": 4200
+            },
+            {
+              "indexSong": 1,
+              "isBought": false,
+              "score": 0
+            }
+          ]
+        }
+      ],
+      "isDownloadBundle": true
+    },
+    {
+      "weekSaves": [],
+      "isDownloadBundle": false
+    }
+  ],
+  "CurrentDay": 44,
+  "NewHotListSongs": [
+    {
+      "indexMode": 0,
+      "indexWeek": 0,
+      "indexSong": 1
+    }
+  ]
+})";
+  EXPECT_EQ(SmallRecord().ToJson(), expected);
+  EXPECT_EQ(GameSave::FromJson(expected), SmallRecord());
+}
+
+TEST(GameSaveFormat, LuckyDrawMomentAlwaysReadsAsAFloatAndRoundTrips) {
+  for (double v : {0.0, -7200.0, 63870000000.0, 63871234567.1234567, 0.1, 1e20, 5e-324}) {
+    SCOPED_TRACE(v);
+    GameSave g;
+    g.CountdownLuckyDraw = v;
+    const auto doc = nlohmann::json::parse(g.ToJson());
+    const std::string number = doc["CountdownLuckyDraw"].dump();
+    EXPECT_NE(number.find_first_of(".e"), std::string::npos) << number;
+    EXPECT_TRUE(doc["CountdownLuckyDraw"].is_number_float());
+    EXPECT_EQ(GameSave::FromJson(g.ToJson()).CountdownLuckyDraw, v);
+    EXPECT_TRUE(doc["Coin"].is_number_integer());
+  }
+}
+
+TEST(GameSaveFormat, ReadingMatchesKeysByNameAndKeepsDefaultsForMissingOnes) {
+  const GameSave g = GameSave::FromJson(R"({
+    "Coin": 77, "ShowRatingNewHot": false, "NotAField": [1, 2, 3],
+    "ModeSaves": [{"isDownloadBundle": true, "weekSaves": [{"songSaves": [{"score": 9, "extra": 1}]}]}],
+    "CountdownLuckyDraw": 12
+  })");
+  EXPECT_EQ(g.Coin, 77);
+  EXPECT_TRUE(g.ShowRating) << "a missing key keeps the new-record default";
+  EXPECT_FALSE(g.ShowRatingNewHot);
+  EXPECT_FALSE(g.VibrateOn);
+  EXPECT_EQ(g.CountdownLuckyDraw, 12.0);
+  ASSERT_EQ(g.ModeSaves.size(), 1u);
+  EXPECT_TRUE(g.ModeSaves[0].isDownloadBundle);
+  ASSERT_EQ(g.ModeSaves[0].weekSaves.at(0).songSaves.size(), 1u);
+  EXPECT_EQ(g.ModeSaves[0].weekSaves[0].songSaves[0].score, 9);
+  EXPECT_EQ(g.ModeSaves[0].weekSaves[0].songSaves[0].indexSong, 0);
+  EXPECT_TRUE(g.FirstVersion.empty());
+}
+
+TEST(GameSaveFormat, BrokenTextThrowsWithTheFault) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"", "parse"},
+      {"{\"Coin\": 5", "parse"},
+      {"[1, 2]", "expected an object"},
+      {R"({"Coin": "lots"})", "Coin: expected a number"},
+      {R"({"BoyFriendSkinBoughts": [0, "one"]})", "BoyFriendSkinBoughts: element 1"},
+      {R"({"ModeSaves": [{"weekSaves": {}}]})", "ModeSaves[0].weekSaves: expected an array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)GameSave::FromJson(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
