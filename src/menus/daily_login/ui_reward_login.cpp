@@ -1,0 +1,33 @@
+#include "menus/daily_login/ui_reward_login.h"
+
+#include <string>
+
+#include "content/catalogue/config_rewards.h"
+#include "menus/lucky_draw/meta_screen.h"
+#include "platform/engine/log.h"
+#include "platform/wall_clock.h"
+
+namespace Core {
+
+void UIRewardLogin::OnSetUp(UIParam*) {
+  const GameSave* save = meta::Save();
+  if (!save) return;
+  const int d = save->CurrentDayLogin;
+  // Within the calendar year: negative from New Year until the start day comes round again.
+  const int e = wallclock::DayOfYear() - save->CurrentDayOfWeekLogin;
+  for (size_t i = 0; i < lsSlotItems.size(); ++i) {
+    eng::Debug::Log(std::to_string(d) + "-" + std::to_string(e));
+    const int index = static_cast<int>(i);
+    if (SlotItem* slot = lsSlotItems[i].get())
+      slot->OnSetup(index, ConfigDailyLogin::GetDailyLoginConfigData(index).coin, index >= d,
+                    e >= d && index == d);
+  }
+}
+
+void UIRewardLogin::OnCloseClick() {
+  BaseUI::OnCloseClick();
+  meta::RefreshSelectWeekCoins();
+  meta::CloseInterstitial();
+}
+
+}  // namespace Core

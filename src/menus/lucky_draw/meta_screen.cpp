@@ -1,0 +1,45 @@
+#include "menus/lucky_draw/meta_screen.h"
+
+#include <exception>
+#include <string>
+
+#include "ads/advertisements.h"
+#include "content/save/save_manager.h"
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/select_week/ui_select_week.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/log.h"
+
+namespace Core::meta {
+
+GameSave* Save() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->gameSave.get() : nullptr;
+}
+
+void WriteSave() {
+  try {
+    SaveManager::Instance()->WriteSave();
+  } catch (const std::exception& e) {
+    eng::Debug::LogError(std::string("Could not write the game save now (kept for the next "
+                                     "autosave): ") +
+                         e.what());
+  }
+}
+
+void PlayClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
+
+void RefreshSelectWeekCoins() {
+  if (auto* selectWeek = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))
+    selectWeek->UpdateTextCoin();
+}
+
+void CloseInterstitial() {
+  GameSave* save = Save();
+  if (!save || !save->isFirstOpen) return;
+  if (auto* ads = Kestrune::Ads::Advertisements::Instance())
+    ads->ShowInterstitial(nullptr, "", true);
+}
+
+}  // namespace Core::meta

@@ -1,0 +1,132 @@
+#include "menus/lucky_draw/ui_lucky_draw.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ads/advertisements.h"
+#include "content/catalogue/config_rewards.h"
+#include "framework/timer.h"
+#include "menus/lucky_draw/meta_screen.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/time.h"
+#include "platform/tween.h"
+#include "platform/wall_clock.h"
+
+namespace Core {
+
+std::string UILuckyDraw::FormatCountdown(double t) {
+  const auto hours = static_cast<long long>(std::fmod(t / 3600, 60));
+  const auto minutes = static_cast<long long>(t / 60) % 60;
+  const auto seconds = static_cast<long long>(std::fmod(t, 60));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", hours, minutes, seconds);
+  return buf;
+}
+
+float UILuckyDraw::EndAngle(int index) { return -(3600 + kSegmentDegrees * index + 30); }
+
+void UILuckyDraw::OnSetUp(UIParam*) {
+  const GameSave* save = meta::Save();
+  timerCountdown = (save ? save->CountdownLuckyDraw : 0) - wallclock::SecondsSince0001();
+  isShowCountdown = timerCountdown > 0;
+  // Shown at once so the popup never opens on a stale text.
+  if (isShowCountdown)
+    ShowCountdown();
+  else if (txtCountdown)
+    txtCountdown->text = kFreeText;
+  if (btnFree) btnFree->interactable = !isShowCountdown;
+  for (size_t i = 0; i < lsTextCoins.size(); ++i)
+    if (lsTextCoins[i])
+      lsTextCoins[i]->text =
+          std::to_string(ConfigLuckyDraw::GetDailyLoginConfigData(static_cast<int>(i)).coin);
+  if (imgDraw) imgDraw->transform().localEulerAngles = {0, 0, kRestAngle};
+}
+
+void UILuckyDraw::Update() {
+  if (!isShowCountdown) return;
+  timerCountdown -= eng::Time::deltaTime();
+  if (timerCountdown > 0) {
+    ShowCountdown();
+    return;
+  }
+  timerCountdown = 0;
+  isShowCountdown = false;
+  if (txtCountdown) txtCountdown->text = kFreeText;
+  if (btnFree) btnFree->interactable = true;
+}
+
+void UILuckyDraw::ShowCountdown() {
+  if (txtCountdown) txtCountdown->text = FormatCountdown(timerCountdown);
+}
+
+void UILuckyDraw::OnFreeClick() {
+  isAds = false;
+  meta::PlayClick();
+  if (GameSave* save = meta::Save())
+    save->CountdownLuckyDraw = wallclock::SecondsSince0001() + ValueTimeCountdown;
+  if (btnFree) btnFree->interactable = false;
+  Spin();
+}
+
+void UILuckyDraw::OnAdsClick() {
+  isAds = true;
+  meta::PlayClick();
+  eng::Handle<UILuckyDraw> self(this);
+  if (auto* ads = Kestrune::Ads::Advertisements::Instance())
+    ads->ShowRewardedVideo(
+        [self](bool earned) {
+          if (!earned || !self) return;
+          self->isAds = true;  // a free spin may have been started while the advert played
+          self->Spin();
+        },
+        "");
+}
+
+void UILuckyDraw::Spin() {
+  const float duration = wallclock::Random::Range(kMinSpinSeconds, kMaxSpinSeconds);
+  if (imgDraw) imgDraw->transform().localEulerAngles = {0, 0, kRestAngle};
+  const int index = wallclock::Random::Range(0, static_cast<int>(lsTextCoins.size()));
+  // Each spin keeps its own prize and its own kind (free or advert); only the latest one
+  // turns the wheel, so overlapping spins do not fight over it.
+  const bool freeSpin = !isAds;
+  const int serial = ++spinSerial_;
+  eng::Handle<UILuckyDraw> self(this);
+  eng::tween::To(
+      [self, serial](float z) {
+        if (self && self->spinSerial_ == serial && self->imgDraw)
+          self->imgDraw->transform().localEulerAngles = {0, 0, z};
+      },
+      kRestAngle, EndAngle(index), duration, &gameObject())
+      .SetEase(eng::tween::Ease::InOutQuart)
+      .OnComplete([self, index, freeSpin] {
+        if (self) self->OnSpinEnded(index, freeSpin);
+      });
+}
+
+void UILuckyDraw::OnSpinEnded(int index, bool freeSpin) {
+  if (!gameObject().activeInHierarchy()) return;
+  eng::Handle<UILuckyDraw> self(this);
+  Kestrune::Timer::DelayedCall(
+      kRewardDelay,
+      [self, index, freeSpin] {
+        if (!self) return;
+        RewardParam reward;
+        reward.numberCoin = ConfigLuckyDraw::GetDailyLoginConfigData(index).coin;
+        UIManager::Instance()->ShowUI(UIIndex::UIReward, &reward);
+        if (freeSpin) {
+          self->timerCountdown = ValueTimeCountdown;
+          self->isShowCountdown = true;
+          self->ShowCountdown();
+        }
+      },
+      this);
+}
+
+void UILuckyDraw::OnCloseClick() {
+  meta::PlayClick();
+  BaseUI::OnCloseClick();
+  meta::RefreshSelectWeekCoins();
+  meta::CloseInterstitial();
+}
+
+}  // namespace Core
