@@ -5,15 +5,13 @@ namespace Scenes {
 namespace {
 
 // One choice: a clear hit area carrying the toggle, its frame picture, icon and caption.
-eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, float x,
-                    const std::string& icon, const std::string& caption, eng::ToggleGroup* group,
-                    eng::Handle<eng::Image>& frame) {
+eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, const std::string& frameName,
+                    float x, const std::string& icon, const std::string& caption,
+                    eng::ToggleGroup* group, eng::Handle<eng::Image>& frame) {
   using namespace panel;
   eng::GameObject* go = Rect(parent, name, {x, 0}, {400, 420});
   AddImage(go)->color = eng::Color::Clear();
-  eng::GameObject* frameGo = Fill(go, name == "toggleUpscroll" ? "imgFrameUpScroll"
-                                                                 : "imgFrameDownScroll");
-  frame = AddImage(frameGo, "UI/Options/frame_off");
+  frame = AddImage(Fill(go, frameName), "UI/Options/frame_off");
   AddImage(Rect(go, "imgIcon", {0, 40}, {220, 220}), icon);
   AddText(Rect(go, "txtLabel", {0, -150}, {380, 80}), caption, 44);
   auto* toggle = go->AddComponent<eng::Toggle>();
@@ -34,10 +32,11 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
 
   eng::GameObject* choices = Rect(root, "goScroll", {0, -40}, {860, 440});
   auto* group = choices->AddComponent<eng::ToggleGroup>();
-  ui->toggleUpscroll = Choice(choices, "toggleUpscroll", -210, "UI/Options/icon_upscroll",
-                              "UPSCROLL", group, ui->imgFrameUpScroll);
-  ui->toggleDownscroll = Choice(choices, "toggleDownscroll", 210, "UI/Options/icon_downscroll",
-                                "DOWNSCROLL", group, ui->imgFrameDownScroll);
+  ui->toggleUpscroll = Choice(choices, "toggleUpscroll", "imgFrameUpScroll", -210,
+                              "UI/Options/icon_upscroll", "UPSCROLL", group, ui->imgFrameUpScroll);
+  ui->toggleDownscroll =
+      Choice(choices, "toggleDownscroll", "imgFrameDownScroll", 210, "UI/Options/icon_downscroll",
+             "DOWNSCROLL", group, ui->imgFrameDownScroll);
   ui->toggleDownscroll->SetIsOnWithoutNotify(true);
   ui->spriteOn = LoadSprite("UI/Options/frame_on");
   ui->spriteOff = LoadSprite("UI/Options/frame_off");

@@ -14,8 +14,8 @@ Core::UIWin* BuildUIWinPanel(eng::GameObject* canvas) {
   AddImage(Rect(root, "imgCoinReward", {0, 110}, {220, 220}), "UI/Common/coin_big");
   ui->txtCoinReward = AddText(Rect(root, "txtCoinReward", {0, -60}, {600, 130}), "+0", 96);
 
-  ui->btnX5 = result_panel::ButtonOn(root, "btnX5", {0, -280}, {380, 150}, "UI/Result/btn_x5",
-                                     ui, &Core::UIWin::OnX5Click);
+  ui->btnX5 = result_panel::ButtonOn(root, "btnX5", {0, -280}, {380, 150}, "UI/Result/btn_x5", ui,
+                                     &Core::UIWin::OnX5Click);
   result_panel::ButtonOn(root, "btnHome", {0, -500}, {140, 140}, "UI/Common/btn_home", ui,
                          &Core::UIWin::OnHomeClick);
   return ui;

@@ -97,7 +97,7 @@ TEST_F(LuckyDrawTest, OnScreenCountdownRunsDownToFree) {
 }
 
 TEST_F(LuckyDrawTest, AdvertSpinLeavesTheFreeSpinTimerAlone) {
-  ScriptedAds& ads = UseScriptedAds();
+  MetaAdsNetwork& ads = UseScriptedAds();
   const double next = wallclock::SecondsSince0001() + 3725.5;
   save().CountdownLuckyDraw = next;
   Open(UIIndex::UILuckyDraw);
@@ -137,7 +137,7 @@ TEST_F(LuckyDrawTest, OverlappingSpinsEachPayTheirOwnPrizeAndKeepTheirKind) {
 }
 
 TEST_F(LuckyDrawTest, NoAdvertNoSpin) {
-  ScriptedAds& ads = UseScriptedAds();
+  MetaAdsNetwork& ads = UseScriptedAds();
   ads.grantReward = false;
   Open(UIIndex::UILuckyDraw);
   Tap("UILuckyDraw/btnAds");

@@ -19,7 +19,7 @@ class MetaCloseTest : public MetaTest, public ::testing::WithParamInterface<Clos
 
 TEST_P(MetaCloseTest, CloseHidesTheScreenAndAsksForAnInterstitialOnceFirstOpenIsSet) {
   const CloseCase& c = GetParam();
-  ScriptedAds& ads = UseScriptedAds();
+  MetaAdsNetwork& ads = UseScriptedAds();
   for (bool firstOpen : {false, true}) {
     SCOPED_TRACE(firstOpen ? "isFirstOpen" : "not isFirstOpen");
     ads.interstitials.clear();

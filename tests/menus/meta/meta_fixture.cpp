@@ -75,7 +75,7 @@ bool MetaTest::Shown(Core::UIIndex index) const { return screens()->IsShown(inde
 
 void MetaTest::SetNow(const wallclock::LocalDateTime& moment) { wallclock::StartAt(moment); }
 
-ScriptedAds& MetaTest::UseScriptedAds() {
+MetaAdsNetwork& MetaTest::UseScriptedAds() {
   using namespace Kestrune::Ads;
   Advertisements::enableAdsSetting() = true;
   Advertisements::mediationAdapterFactory() = [this](eng::GameObject&) { return &ads_; };

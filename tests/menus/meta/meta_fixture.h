@@ -14,7 +14,7 @@ namespace tugbeat::test {
 
 /// A scripted advert network: records each request's placement and grants the reward (or
 /// not, like an advert closed early).
-struct ScriptedAds : Kestrune::Ads::ICustomAds {
+struct MetaAdsNetwork : Kestrune::Ads::ICustomAds {
   std::vector<std::string> rewarded, interstitials;
   bool grantReward = true;
 
@@ -38,7 +38,7 @@ struct ScriptedAds : Kestrune::Ads::ICustomAds {
                   std::function<void(bool, Kestrune::Ads::BannerPosition,
                                      Kestrune::Ads::BannerType)>) override {}
   void HideBanner() override {}
-  std::string ToString() const override { return "ScriptedAds"; }
+  std::string ToString() const override { return "MetaAdsNetwork"; }
 };
 
 class MetaTest : public EngineTest {
@@ -76,13 +76,13 @@ class MetaTest : public EngineTest {
   /// Moves the local wall clock to `moment` (the engine's real time keeps running).
   void SetNow(const wallclock::LocalDateTime& moment);
   /// Adverts switched on with a scripted network behind the facade.
-  ScriptedAds& UseScriptedAds();
+  MetaAdsNetwork& UseScriptedAds();
   /// The save file as it is on disk now.
   Core::GameSave SavedFile() const;
   /// Effect channels playing now (each click is one).
   static int PlayingEffects();
 
-  ScriptedAds ads_;
+  MetaAdsNetwork ads_;
 };
 
 }  // namespace tugbeat::test

@@ -140,7 +140,7 @@ TEST_F(SkinShopTest, FreeSkinOutsideTheOwnedListIsPreviewedButNotChosen) {
 }
 
 TEST_F(SkinShopTest, EachEarnedAdvertPaysAHundredCoins) {
-  ScriptedAds& ads = UseScriptedAds();
+  MetaAdsNetwork& ads = UseScriptedAds();
   save().Coin = 5;
   Open(UIIndex::UISkin);
   for (int i = 0; i < 3; ++i) Tap("UISkin/btnAds");

@@ -1,0 +1,36 @@
+#include "menus/result/screen_calls.h"
+
+#include "ads/advertisements.h"
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/select_week/ui_select_week.h"
+#include "menus/ui_manager/ui_manager.h"
+
+namespace Core::screens {
+
+// Looked up rather than made: a late advert callback must not create a session.
+GameManager* Game() { return eng::FindObjectOfType<GameManager>(); }
+
+GameSave* Save() {
+  GameManager* gm = Game();
+  return gm ? gm->gameSave.get() : nullptr;
+}
+
+void Play(SoundIndex index) { SoundManager::Instance()->PlaySoundFX(index, false); }
+
+void Pause(SoundIndex index) { SoundManager::Instance()->PauseSoundFX(index); }
+
+void Interstitial(std::function<void()> closed, const std::string& placement) {
+  if (auto* ads = Kestrune::Ads::Advertisements::Instance()) {
+    ads->ShowInterstitial(std::move(closed), placement, true);
+  } else if (closed) {
+    closed();
+  }
+}
+
+void RefreshSelectWeekCoins() {
+  if (auto* list = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))
+    list->UpdateTextCoin();
+}
+
+}  // namespace Core::screens

@@ -1,0 +1,30 @@
+#pragma once
+// What the result, pause and option screens reach: the session, the save record, sounds,
+// the song list's coins and interstitials.
+#include <functional>
+#include <string>
+
+#include "content/save/game_save.h"
+#include "gameplay/audio/sound_index.h"
+
+namespace Core {
+class GameManager;
+}
+
+namespace Core::screens {
+
+/// The session controller, or null outside the game scene.
+GameManager* Game();
+/// The session's shared save record; null before it is loaded.
+GameSave* Save();
+/// Plays `index` once (not looping).
+void Play(SoundIndex index);
+/// Pauses a playing effect.
+void Pause(SoundIndex index);
+/// An interstitial with `autoDisableLoading` set; `closed` runs when it has closed, or at once
+/// when none can show. Without the ads facade `closed` runs at once.
+void Interstitial(std::function<void()> closed, const std::string& placement);
+/// The song list's coin text, if that screen is shown.
+void RefreshSelectWeekCoins();
+
+}  // namespace Core::screens

@@ -1,0 +1,24 @@
+#pragma once
+// The loss screen: restart or home, offered only after the first 2 seconds of every showing.
+#include "menus/ui_manager/base_ui.h"
+#include "platform/engine/object.h"
+
+namespace Core {
+
+class UILose : public BaseUI {
+ public:
+  eng::Handle<eng::GameObject> goBtnSkip;  // never shown in this game
+  eng::Handle<eng::GameObject> goBtn;      // the restart and home buttons
+
+  /// Seconds the buttons stay hidden after the screen is shown.
+  static constexpr float kButtonDelay = 2.0f;
+
+  UILose() { uiIndex = UIIndex::UILose; }
+  void OnSetUp(UIParam* param) override;
+  /// Interstitial "restart"; once it has closed, the song starts again.
+  void OnRestartClicked();
+  /// To the song list at once; the session is wound down when the interstitial has closed.
+  void OnHomeClick();
+};
+
+}  // namespace Core

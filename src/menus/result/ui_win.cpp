@@ -1,0 +1,67 @@
+#include "menus/result/ui_win.h"
+
+#include <string>
+
+#include "ads/advertisements.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/result/screen_calls.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/ui.h"
+
+namespace Core {
+
+void UIWin::OnSetUp(UIParam* param) {
+  screens::Play(SoundIndex::Victory);
+  GameSave* save = screens::Save();
+  if (txtCoin && save) txtCoin->text = std::to_string(save->Coin);
+  auto* win = dynamic_cast<WinParam*>(param);
+  valueCoinReward = win ? win->valueCoinReward : 0;
+  ShowReward();
+  if (btnX5) btnX5->gameObject().SetActive(true);
+  isWatchAds = false;
+}
+
+void UIWin::ShowReward() {
+  if (txtCoinReward) txtCoinReward->text = "+" + std::to_string(valueCoinReward);
+}
+
+void UIWin::OnX5Click() {
+  screens::Play(SoundIndex::Click);
+  auto* ads = Kestrune::Ads::Advertisements::Instance();
+  if (!ads) return;
+  eng::Handle<UIWin> self(this);
+  ads->ShowRewardedVideo(
+      [self](bool earned) {
+        // One payment per showing, whatever the advert reports afterwards.
+        if (!self || !earned || self->isWatchAds) return;
+        self->valueCoinReward *= 5;
+        self->ShowReward();
+        if (GameSave* save = screens::Save()) {
+          save->Coin += self->valueCoinReward;
+          if (self->txtCoin) self->txtCoin->text = std::to_string(save->Coin);
+        }
+        self->isWatchAds = true;
+        if (self->btnX5) self->btnX5->gameObject().SetActive(false);
+      },
+      "OnX5Click");
+}
+
+void UIWin::OnHomeClick() {
+  GameManager* game = screens::Game();
+  if (game) game->UnloadCharacter();
+  screens::Interstitial(nullptr, "");
+  if (game) game->DisableGameContent();
+  screens::Play(SoundIndex::Click);
+  screens::Pause(SoundIndex::Victory);
+  UIManager* manager = UIManager::Instance();
+  manager->HideUI(UIIndex::UIGameplay);
+  manager->HideUI(this);
+  manager->ShowUI(UIIndex::UISelectWeek);
+  if (!isWatchAds) {
+    if (GameSave* save = screens::Save()) save->Coin += valueCoinReward;
+    // The song list was set up before the coins arrived.
+    screens::RefreshSelectWeekCoins();
+  }
+}
+
+}  // namespace Core

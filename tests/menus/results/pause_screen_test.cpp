@@ -1,0 +1,73 @@
+// The pause screen: game time stops while it is up; resume goes on at once, home and restart
+// wait for their interstitial.
+#include "menus/results/menu_flow_fixture.h"
+
+namespace tugbeat::test {
+namespace {
+
+using Core::GameState;
+using Core::UIIndex;
+
+class PauseScreenTest : public MenuFlowTest {
+ protected:
+  void PauseMidSong() {
+    StartSong(0, 2, 0, Core::Difficult::Normal, true);
+    for (int i = 0; i < 60 * 60 && gm()->Score() == 0; ++i) Frames(1);  // a few hits in
+    ASSERT_GT(gm()->Score(), 0);
+    ASSERT_TRUE(Tap(UIIndex::UIGameplay, "btnPause")) << lastWhy;
+    ASSERT_TRUE(IsShown(UIIndex::UIPause));
+    ASSERT_EQ(eng::Time::timeScale(), 0);
+  }
+};
+
+TEST_F(PauseScreenTest, ResumeDoesNotWaitForItsInterstitial) {
+  results::HeldAds* ads = InstallAds();
+  PauseMidSong();
+  const float music = Music();
+  Seconds(2);
+  EXPECT_EQ(Music(), music) << "paused";
+
+  ASSERT_TRUE(Tap(UIIndex::UIPause, "btnResume"));
+  EXPECT_EQ(ads->interstitialPlacements, std::vector<std::string>{""});
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_EQ(gm()->gameState, GameState::Playing);
+  EXPECT_FALSE(IsShown(UIIndex::UIPause));
+  Seconds(1);
+  EXPECT_NEAR(Music(), music + 1, 0.05);
+  ads->CloseInterstitial();  // closing later changes nothing
+  EXPECT_EQ(gm()->gameState, GameState::Playing);
+}
+
+TEST_F(PauseScreenTest, HomeAfterTheInterstitialEndsTheSongAndShowsTheSongList) {
+  results::HeldAds* ads = InstallAds();
+  PauseMidSong();
+  ASSERT_TRUE(Tap(UIIndex::UIPause, "btnHome"));
+  EXPECT_EQ(ads->interstitialPlacements, std::vector<std::string>{""});
+  EXPECT_TRUE(IsShown(UIIndex::UIPause)) << "still paused while the advert is up";
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+
+  ads->CloseInterstitial();
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(IsShown(UIIndex::UIPause));
+  EXPECT_FALSE(IsShown(UIIndex::UIGameplay));
+  EXPECT_TRUE(IsShown(UIIndex::UISelectWeek));
+  EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
+}
+
+TEST_F(PauseScreenTest, RestartAfterTheInterstitialPlaysTheSongFromTheStart) {
+  results::HeldAds* ads = InstallAds();
+  PauseMidSong();
+  ASSERT_TRUE(Tap(UIIndex::UIPause, "btnRestart"));
+  EXPECT_EQ(gm()->gameState, GameState::PauseGame) << "nothing happens before the advert closes";
+
+  ads->CloseInterstitial();
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(IsShown(UIIndex::UIPause));
+  RunUntilPlaying();
+  EXPECT_EQ(gm()->Score(), 0);
+  EXPECT_TRUE(IsShown(UIIndex::UIGameplay));
+  EXPECT_LT(Music(), 0.5f);
+}
+
+}  // namespace
+}  // namespace tugbeat::test
