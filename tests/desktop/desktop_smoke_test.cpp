@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/engine_fixture.h"
+
+namespace {
+
+std::string RunCommand(const std::string& cmd, int* status) {
+  FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+  std::string out;
+  if (!pipe) return out;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  *status = pclose(pipe);
+  return out;
+}
+
+// Opens the real window under a virtual display (or SDL's dummy video driver where there is no
+// Xvfb), plays a few seconds of a battle, writes a screenshot and closes cleanly.
+TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
+  tugbeat::test::TempDir dir;
+  std::string shot = dir.path() + "/shot.png";
+  std::string game = std::string(TUGBEAT_BINARY) + " --storage " + dir.path() + "/storage --window 540x960" +
+                     " --song 0,1,0 --autoplay --frames 240 --stats --screenshot " + shot;
+  int status = 0;
+  std::string prefix = std::system("command -v xvfb-run >/dev/null 2>&1") == 0
+                           ? "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' "
+                           : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+  std::string out = RunCommand(prefix + game, &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("frame interval ms"), std::string::npos) << out;
+  ASSERT_TRUE(std::filesystem::exists(shot)) << out;
+  EXPECT_GT(std::filesystem::file_size(shot), 10000u);  // a drawn frame, not a blank one
+}
+
+}  // namespace
