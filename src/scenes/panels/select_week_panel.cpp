@@ -44,8 +44,8 @@ eng::GameObject* Badge(eng::Button* button) {
 }
 
 Core::SongItem* BuildCard(eng::GameObject* content, int i) {
-  eng::GameObject* card = Rect(content, "SongItem" + std::to_string(i), {0, -kCardSpacing * i},
-                               {960, 250});
+  eng::GameObject* card =
+      Rect(content, "SongItem" + std::to_string(i), {0, -kCardSpacing * i}, {960, 250});
   card->transform().anchorMin = card->transform().anchorMax = {0.5f, 1};
   card->transform().pivot = {0.5f, 1};
   AddImage(card, "UI/SongSelect/card_frame_0");
@@ -64,8 +64,8 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   eng::GameObject* play = Rect(card, "goPlay", {0, 0}, {960, 250});
   Button<Core::SongItem>(play, "btnDifficultLeft", {-150, -65}, {90, 90}, "UI/Common/arrow_left",
                          item, [](Core::SongItem& s) { s.OnDifficultClick(-1); });
-  item->imgDifficult = AddImage(Rect(play, "imgDifficult", {-20, -65}, {180, 64}),
-                                "UI/Difficulty/label_easy");
+  item->imgDifficult =
+      AddImage(Rect(play, "imgDifficult", {-20, -65}, {180, 64}), "UI/Difficulty/label_easy");
   Button<Core::SongItem>(play, "btnDifficultRight", {110, -65}, {90, 90}, "UI/Common/arrow_right",
                          item, [](Core::SongItem& s) { s.OnDifficultClick(1); });
   Button<Core::SongItem>(play, "btnPlay", {340, -55}, {240, 110}, "UI/SongSelect/btn_play", item,
@@ -73,9 +73,9 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   item->goPlay = play;
 
   eng::GameObject* locked = Rect(card, "goBought", {0, 0}, {960, 250});
-  eng::Button* buy = Button<Core::SongItem>(locked, "btnBuy", {80, -55}, {240, 110},
-                                            "UI/SongSelect/btn_buy", item,
-                                            [](Core::SongItem& s) { s.OnBuyClick(); });
+  eng::Button* buy =
+      Button<Core::SongItem>(locked, "btnBuy", {80, -55}, {240, 110}, "UI/SongSelect/btn_buy", item,
+                             [](Core::SongItem& s) { s.OnBuyClick(); });
   item->txtPrice = Label(&buy->gameObject(), "txtPrice", {30, 0}, {150, 80}, "0", 44);
   Button<Core::SongItem>(locked, "btnAds", {340, -55}, {240, 110}, "UI/SongSelect/btn_ads", item,
                          [](Core::SongItem& s) { s.OnAdsClick(); });
@@ -101,7 +101,8 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
 
   // The list first: the bars drawn after it cover cards scrolled out of its window.
   const float listHeight = kListTop - kListBottom;
-  eng::GameObject* list = Rect(root, "listSongs", {0, (kListTop + kListBottom) / 2}, {1000, listHeight});
+  eng::GameObject* list =
+      Rect(root, "listSongs", {0, (kListTop + kListBottom) / 2}, {1000, listHeight});
   eng::GameObject* content = Rect(list, "Content", {0, 0}, {1000, listHeight});
   content->transform().anchorMin = content->transform().anchorMax = {0.5f, 1};
   content->transform().pivot = {0.5f, 1};
@@ -115,17 +116,17 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   top->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};
   ui->girlAnimator = Preview(top, "imgGirl", {-450, 70});
   ui->boyAnimator = Preview(top, "imgBoy", {-310, 70});
-  AddImage(Rect(top, "imgCoin", {-130, 100}, {80, 80}), "UI/Common/coin")->raycastTarget = false;
-  ui->txtCoin = Label(top, "txtCoin", {10, 100}, {200, 80}, "0", 52);
-  eng::Button* vibrate = Button<UI>(top, "btnVibrate", {190, 100}, {110, 110},
+  AddImage(Rect(top, "imgCoin", {-130, 110}, {80, 80}), "UI/Common/coin")->raycastTarget = false;
+  ui->txtCoin = Label(top, "txtCoin", {10, 110}, {200, 80}, "0", 52);
+  eng::Button* vibrate = Button<UI>(top, "btnVibrate", {190, 110}, {110, 110},
                                     "UI/Common/icon_vibrate_on", ui, &UI::OnVibrateClick);
   ui->imgVibrate = vibrate->GetComponent<eng::Image>();
   ui->spriteVibrateOn = LoadSprite("UI/Common/icon_vibrate_on");
   ui->spriteVibrateOff = LoadSprite("UI/Common/icon_vibrate_off");
-  Button<UI>(top, "btnRate", {320, 100}, {110, 110}, "UI/Common/btn_rate", ui, &UI::OnRateClick);
-  Button<UI>(top, "btnOption", {450, 100}, {110, 110}, "UI/Common/btn_settings", ui,
+  Button<UI>(top, "btnRate", {320, 110}, {110, 110}, "UI/Common/btn_rate", ui, &UI::OnRateClick);
+  Button<UI>(top, "btnOption", {450, 110}, {110, 110}, "UI/Common/btn_settings", ui,
              &UI::OnOptionClick);
-  Button<UI>(top, "btnClose", {450, -30}, {110, 110}, "UI/Common/btn_back", ui,
+  Button<UI>(top, "btnClose", {450, -5}, {110, 110}, "UI/Common/btn_back", ui,
              [](UI& s) { s.OnCloseClick(); });
 
   const float tabX[] = {-405, -135, 135};
@@ -153,9 +154,9 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
              &UI::OnRatingClick);
   Button<UI>(bottom, "btnSelectWeek", {210, 0}, {130, 130}, "UI/Common/icon_hot", ui,
              &UI::OnSelectWeekClick);
-  eng::Button* up = Button<Core::SongListScroll>(bottom, "btnScrollUp", {420, 60}, {90, 90},
-                                                 "UI/Common/arrow_left", scroll,
-                                                 [](Core::SongListScroll& s) { s.OnScrollClick(-1); });
+  eng::Button* up = Button<Core::SongListScroll>(
+      bottom, "btnScrollUp", {420, 60}, {90, 90}, "UI/Common/arrow_left", scroll,
+      [](Core::SongListScroll& s) { s.OnScrollClick(-1); });
   up->transform().localEulerAngles = {0, 0, -90};
   eng::Button* down = Button<Core::SongListScroll>(
       bottom, "btnScrollDown", {420, -60}, {90, 90}, "UI/Common/arrow_right", scroll,
@@ -178,15 +179,16 @@ Core::UiNotyNewSong* BuildUINotyNewSongPanel(eng::GameObject* canvas, Core::UISe
   eng::GameObject* panel = Rect(root, "imgPanel", {0, 0}, {900, 1000});
   AddImage(panel, "UI/Common/panel_medium");
   Label(panel, "txtTitle", {0, 420}, {760, 100}, "HOT NEW SONG!", 64);
-  const Core::GamePlaySongData* song =
-      Core::ConfigGameplay::ConfigSongData(FeaturedSong::kMode, FeaturedSong::kWeek, FeaturedSong::kSong);
+  const Core::GamePlaySongData* song = Core::ConfigGameplay::ConfigSongData(
+      FeaturedSong::kMode, FeaturedSong::kWeek, FeaturedSong::kSong);
   AddImage(Rect(panel, "imgIcon", {0, 140}, {320, 320}), song ? song->characterPath : "")
       ->raycastTarget = false;
-  Label(panel, "txtNameSong", {0, -90}, {760, 80}, song ? song->nameSong : "", 56);
-  Label(panel, "txtInfo", {0, -170}, {760, 60}, "Watch a video to play it now!", 38);
+  const eng::Color ink{0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // on the light panel
+  Label(panel, "txtNameSong", {0, -90}, {760, 80}, song ? song->nameSong : "", 56)->color = ink;
+  Label(panel, "txtInfo", {0, -170}, {760, 60}, "Watch a video to play it now!", 38)->color = ink;
   ui->imgLoading = AddImage(Rect(panel, "imgLoading", {0, -330}, {128, 128}), "UI/Common/spinner");
-  eng::Button* play = Button<UI>(panel, "btPlay", {0, -330}, {360, 140}, "UI/Common/btn_ads", ui,
-                                 &UI::OnAdsClick);
+  eng::Button* play =
+      Button<UI>(panel, "btPlay", {0, -330}, {360, 140}, "UI/Common/btn_ads", ui, &UI::OnAdsClick);
   Label(&play->gameObject(), "txtPlay", {40, 0}, {260, 100}, "PLAY", 52);
   ui->btPlay = play;
   Button<UI>(panel, "btnClose", {390, 440}, {110, 110}, "UI/Common/btn_close", ui, &UI::Hide);

@@ -1,0 +1,64 @@
+#pragma once
+// The three overlays of the advertising layer. Each is a persistent manager that builds its
+// visual object on first use from a template (a built-in one when the scene sets none).
+#include <memory>
+
+#include "framework/singleton.h"
+#include "platform/engine/object.h"
+#include "platform/engine/resources.h"
+#include "platform/rx.h"
+
+namespace Kestrune {
+
+/// A short "no advert right now" notice after a rewarded request that cannot show.
+class AdsNotAvailable : public Singleton<AdsNotAvailable> {
+ public:
+  std::shared_ptr<const eng::Prefab> overlayTemplate;
+  /// Seconds of game time the notice stays up after the last Show.
+  float timeDuration = 1;
+  eng::Handle<eng::GameObject> obj;
+  eng::rx::Disposable timer;
+
+  /// Shows the notice and (re)starts its hide timer.
+  void Show();
+  bool IsVisible() const { return obj && obj->activeSelf(); }
+
+ private:
+  void Hide();
+};
+
+/// Covers the screen from an interstitial request until it has closed.
+class LoadingAdsCanvas : public Singleton<LoadingAdsCanvas> {
+ public:
+  std::shared_ptr<const eng::Prefab> overlayTemplate;
+  eng::Handle<eng::GameObject> obj;
+
+  void ShowLoading();
+  void HideLoading();
+  bool IsVisible() const { return obj && obj->activeSelf(); }
+};
+
+/// Shown while the device has no network on the first screen; raises an InternetMessage on
+/// every change of visibility (false when shown, true when hidden).
+class InternetNotAvailable : public Singleton<InternetNotAvailable> {
+ public:
+  std::shared_ptr<const eng::Prefab> overlayTemplate;
+  eng::Handle<eng::GameObject> obj;
+
+  void ShowLoading();
+  void HideLoading();
+  bool IsVisible() const { return obj && obj->activeSelf(); }
+};
+
+namespace notice {
+/// The built-in overlay templates, used when a notice has none set.
+std::shared_ptr<const eng::Prefab> DefaultAdsNotAvailableTemplate();
+std::shared_ptr<const eng::Prefab> DefaultLoadingAdsTemplate();
+std::shared_ptr<const eng::Prefab> DefaultInternetNotAvailableTemplate();
+/// Copies `tmpl` (or `fallback` when empty) under `owner`'s object, hidden.
+eng::GameObject* CreateOverlay(eng::Component& owner,
+                               const std::shared_ptr<const eng::Prefab>& tmpl,
+                               const std::shared_ptr<const eng::Prefab>& fallback);
+}  // namespace notice
+
+}  // namespace Kestrune

@@ -1,0 +1,127 @@
+#include "menus/select_week/song_item.h"
+
+#include "ads/advertisements.h"
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/select_week/ui_select_week.h"
+#include "menus/ui_manager/ui_manager.h"
+
+namespace Core {
+
+namespace {
+void Click() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
+}  // namespace
+
+void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
+                       const std::string& nameSong, const std::string& spritePath, int score,
+                       int songPrice, bool isBought) {
+  if (eng::Image* frame = Frame(); frame && !lsFrames.empty())
+    frame->sprite = lsFrames[static_cast<size_t>(song) % lsFrames.size()];
+  if (isBought) {
+    ShowBuyItem();
+  } else {
+    if (goBought) goBought->SetActive(true);
+    if (goPlay) goPlay->SetActive(false);
+    if (txtPrice) txtPrice->text = std::to_string(songPrice);
+  }
+
+  parent = owner;
+  indexMod = mode;
+  indexWeek = week;
+  indexSong = song;
+  price = songPrice;
+  indexDifficult = 0;
+  if (imgDifficult && !lsSpriteDifficults.empty()) imgDifficult->sprite = lsSpriteDifficults[0];
+
+  if (txtScore) txtScore->text = "Score: " + std::to_string(score);
+  if (txtNameSong) txtNameSong->text = nameSong;
+
+  if (!imgIcon) return;
+  imgIcon->transform().localScale = {0.6f, 0.6f, 1};
+  imgIcon->sprite = loading;
+  imgIcon->SetNativeSize();
+  if (imgDifficult) imgDifficult->SetNativeSize();
+
+  const int generation = ++loadGeneration_;
+  auto request = eng::Resources::LoadAsync<eng::Sprite>(spritePath);
+  eng::Handle<SongItem> self(this);
+  // Weak: the request keeps this callback, so a strong copy here would keep both alive.
+  std::weak_ptr<eng::ResourceRequest> weakRequest = request;
+  request->OnCompleted([self, weakRequest, generation] {
+    auto done = weakRequest.lock();
+    if (!done || !self || self->loadGeneration_ != generation || !self->imgIcon) return;
+    if (auto sprite = std::dynamic_pointer_cast<const eng::Sprite>(done->asset))
+      self->imgIcon->sprite = std::move(sprite);
+    self->imgIcon->SetNativeSize();
+    if (self->imgDifficult) self->imgDifficult->SetNativeSize();
+  });
+}
+
+void SongItem::ClearCache() {
+  ++loadGeneration_;
+  if (imgIcon) imgIcon->sprite.reset();
+}
+
+void SongItem::ShowBuyItem() {
+  if (goBought) goBought->SetActive(false);
+  if (goPlay) goPlay->SetActive(true);
+}
+
+void SongItem::OnDifficultClick(int step) {
+  Click();
+  const int count = static_cast<int>(lsSpriteDifficults.size());
+  indexDifficult += step;
+  if (indexDifficult < 0) indexDifficult = count - 1;
+  if (indexDifficult >= count) indexDifficult = 0;
+  if (imgDifficult && count > 0) {
+    imgDifficult->sprite = lsSpriteDifficults[static_cast<size_t>(indexDifficult)];
+    imgDifficult->SetNativeSize();
+  }
+}
+
+void SongItem::StartSong() {
+  if (parent) UIManager::Instance()->HideUI(parent.get());
+  GameManager::Instance()->OnSetup(indexSong, indexMod, indexWeek,
+                                   static_cast<Difficult>(indexDifficult));
+}
+
+void SongItem::OnPlayClick() {
+  Click();
+  eng::Handle<SongItem> self(this);
+  auto play = [self] {
+    if (!self) return;
+    self->StartSong();
+    SoundManager::Instance()->StopAll();
+  };
+  auto* save = GameManager::Instance()->gameSave.get();
+  auto* ads = Kestrune::Ads::Advertisements::Instance();
+  if (save && save->isFirstOpen && ads)
+    ads->ShowInterstitial(play, "", true);
+  else
+    play();
+}
+
+void SongItem::OnBuyClick() {
+  Click();
+  auto* save = GameManager::Instance()->gameSave.get();
+  if (!save || save->Coin < price) return;
+  save->Coin -= price;
+  ShowBuyItem();
+  if (parent) parent->OnSaveSongData(indexMod, indexWeek, indexSong);
+}
+
+void SongItem::OnAdsClick() {
+  Click();
+  auto* ads = Kestrune::Ads::Advertisements::Instance();
+  if (!ads) return;
+  eng::Handle<SongItem> self(this);
+  ads->ShowRewardedVideo(
+      [self](bool earned) {
+        if (!self || !earned) return;
+        UISelectWeek::PlayOnce(self->indexMod, self->indexWeek, self->indexSong,
+                               self->indexDifficult, self.get());
+      },
+      "play_song");
+}
+
+}  // namespace Core
