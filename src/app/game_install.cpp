@@ -4,6 +4,7 @@
 
 #include "app/host.h"
 #include "framework/application_start.h"
+#include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/engine.h"
@@ -86,7 +87,10 @@ void StartSong(Host& host, const SongChoice& c) {
   host.runtime().Step();
   auto* gm = Core::GameManager::Instance();
   gm->autoPlay = host.options().autoplay;
+  // As the song list's play button does: the list goes and its music stops.
+  Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
   gm->OnSetup(c.song, c.mode, c.week, c.difficulty);
+  Core::SoundManager::Instance()->StopAll();
 }
 }  // namespace
 

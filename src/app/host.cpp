@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/engine/engine.h"
+#include "platform/wall_clock.h"
 
 namespace tugbeat::app {
 
@@ -29,6 +30,9 @@ Host::~Host() {
 }
 
 void Host::Start() {
+  // Before the first scene: the save's first initialisation already reads the clock.
+  if (!options_.now.empty())
+    if (auto start = wallclock::ParseIso8601(options_.now)) wallclock::StartAt(*start);
   InstallGame(*this);
   eng::SceneManager::LoadScene(FirstScene(options_));
   AfterStart(*this);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/wall_clock.h"
+
 namespace tugbeat::app {
 
 namespace {
@@ -35,7 +37,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
     else if (a == "--content-url") { if (!value(o.contentUrl)) return std::nullopt; }
     else if (a == "--sdk") { if (!value(o.sdkFile)) return std::nullopt; }
-    else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
+    else if (a == "--now") {
+      if (!value(o.now)) return std::nullopt;
+      std::string why;
+      if (!wallclock::ParseIso8601(o.now, &why)) { error = "--now: " + why; return std::nullopt; }
+    }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--window") { if (!value(o.window)) return std::nullopt; }
     else if (a == "--song") { if (!value(o.song)) return std::nullopt; }
