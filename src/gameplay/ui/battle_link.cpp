@@ -1,5 +1,7 @@
 #include "gameplay/ui/battle_link.h"
 
+#include "content/bundles/asset_bundle_manager.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
@@ -10,13 +12,12 @@ struct LinkState : eng::RuntimeService {
 };
 }  // namespace
 
-void BattleLink::GetSongFromBundle(const std::string& nameBundle, const std::string&) {
-  eng::Debug::LogError("no content-bundle manager to load " + nameBundle);
+void BattleLink::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
+  AssetBundleManager::Instance()->GetSongFromBundle(nameBundle, nameSong);
 }
 
 std::shared_ptr<const eng::AnimatorController> BattleLink::LoadAnimator(const std::string& name) {
-  eng::Debug::LogError("no content-bundle manager to load animator " + name);
-  return nullptr;
+  return AssetBundleManager::Instance()->LoadAnimator(name);
 }
 
 BattleLink& BattleLink::Get() {

@@ -1,0 +1,173 @@
+// The bundle manager's network side: the fetch routines and the three cache downloads.
+#include <filesystem>
+#include <string_view>
+
+#include "content/bundles/asset_bundle_manager.h"
+#include "content/file_helper.h"
+#include "menus/loading/ui_loading.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/log.h"
+#include "platform/http.h"
+
+namespace Core {
+
+namespace {
+std::string& Base() {
+  static std::string base;
+  return base;
+}
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct FetchState {
+  float progress = 0;
+  bool done = false;
+  http::Response response;
+};
+}  // namespace
+
+void AssetBundleManager::SetBaseAddress(std::string url) { Base() = std::move(url); }
+const std::string& AssetBundleManager::BaseAddress() { return Base(); }
+
+std::string AssetBundleManager::ResolveAddress(const std::string& address) {
+  if (address.find("://") != std::string::npos) return address;
+  std::string base = Base();
+  if (!base.empty() && base.back() != '/') base += '/';
+  std::string_view rel = address;
+  while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
+  return base + std::string(rel);
+}
+
+std::string AssetBundleManager::CacheFile(const std::string& name) {
+  std::string_view rel = name;
+  while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
+  return FileHelper::GetWritablePath(LocalPath()) + "/" + std::string(rel);
+}
+
+UILoading* AssetBundleManager::Loading() const {
+  if (uiLoading) return uiLoading.get();
+  UIManager* ui = eng::FindObjectOfType<UIManager>();
+  return ui ? ui->FindUIVisible<UILoading>(UIIndex::UILoading) : nullptr;
+}
+
+eng::Routine AssetBundleManager::Download(std::string url, ResultFn onResult, ProgressFn onUpdate,
+                                          bool showPercent) {
+  isDownloading = true;
+  return Fetch(std::move(url), std::move(onResult), std::move(onUpdate), showPercent, false);
+}
+
+eng::Routine AssetBundleManager::DownloadAsset(std::string url, ResultFn onResult,
+                                               ProgressFn onUpdate) {
+  return Fetch(std::move(url), std::move(onResult), std::move(onUpdate), false, true);
+}
+
+eng::Routine AssetBundleManager::Fetch(std::string url, ResultFn onResult, ProgressFn onUpdate,
+                                       bool showPercent, bool logProgress) {
+  auto state = std::make_shared<FetchState>();
+  std::shared_ptr<http::Request> request = http::Current().Get(
+      url, [state](float f) { state->progress = f; },
+      [state](const http::Response& r) {
+        state->response = r;
+        state->done = true;
+      });
+  requests_.push_back(request);
+  while (!state->done) {
+    if (onUpdate) onUpdate(state->progress);
+    if (logProgress) eng::Debug::Log(std::to_string(state->progress));
+    if (showPercent)
+      if (UILoading* loading = Loading()) loading->ShowTextDownload(state->progress);
+    co_await eng::NextFrame{};
+  }
+  std::erase(requests_, request);
+  if (!state->response.ok) {
+    eng::Debug::LogError("AssetBundleManager: download of " + url +
+                         " failed: " + state->response.error);
+    if (onResult) onResult(false, nullptr);
+    co_return;
+  }
+  if (onResult) onResult(true, std::make_shared<const Bytes>(std::move(state->response.body)));
+}
+
+void AssetBundleManager::StartDownloadAsset(std::string url, ResultFn onResult,
+                                            ProgressFn onUpdate) {
+  StartCoroutine(DownloadAsset(std::move(url), std::move(onResult), std::move(onUpdate)));
+}
+
+void AssetBundleManager::DownloadAsset_WWW(std::string url, std::string path,
+                                           std::function<void()> onSuccess,
+                                           std::function<void()> onFail, bool isSaveLocal) {
+  CacheDownload(CacheKind::Song, std::move(url), std::move(path), std::move(onSuccess),
+                std::move(onFail), isSaveLocal);
+}
+
+void AssetBundleManager::DownloadAssetNotTrim_WWW(std::string url, std::string path,
+                                                  std::function<void()> onSuccess,
+                                                  std::function<void()> onFail, bool isSaveLocal) {
+  CacheDownload(CacheKind::Background, std::move(url), std::move(path), std::move(onSuccess),
+                std::move(onFail), isSaveLocal);
+}
+
+void AssetBundleManager::DownloadAssetAnimator_WWW(std::string url, std::string path,
+                                                   std::function<void()> onSuccess,
+                                                   std::function<void()> onFail, bool isSaveLocal) {
+  CacheDownload(CacheKind::Animator, std::move(url), std::move(path), std::move(onSuccess),
+                std::move(onFail), isSaveLocal);
+}
+
+void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::string path,
+                                       std::function<void()> onSuccess,
+                                       std::function<void()> onFail, bool isSaveLocal) {
+  const bool song = kind == CacheKind::Song;
+  if (!song) {
+    isLoadNewScene = false;
+    path = ToLower(path);
+    eng::Debug::Log("download WWW asset: " + path + ", URL: " + url);
+    if (kind == CacheKind::Animator)
+      eng::Debug::Log("AssetBundleManager > animator download: " + path);
+  }
+  UIManager::Instance()->ShowUI(UIIndex::UILoading);
+
+  const std::string file = CacheFile(path);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    if (onSuccess) onSuccess();
+    return;
+  }
+  auto onResult = [kind, file, onSuccess, onFail, isSaveLocal](bool ok,
+                                                               std::shared_ptr<const Bytes> bytes) {
+    if (!ok) {
+      if (onFail) onFail();
+      return;
+    }
+    eng::Debug::Log("AssetBundleManager > DownloadAsset_WWW : download success");
+    if (!isSaveLocal) return;
+    try {
+      // Temporary file and rename: a crash mid-write never leaves a half bundle that
+      // would later count as downloaded.
+      FileHelper::ReplaceFile(
+          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
+    } catch (const std::exception& e) {
+      const std::string line =
+          std::string("AssetBundleManager > DownloadAsset_WWW : Failed to download asset ") +
+          e.what();
+      if (kind == CacheKind::Song)
+        eng::Debug::Log(line);
+      else
+        eng::Debug::LogError(line);
+      // Without the cache file the battle cannot start; let the caller take the player back.
+      if (onFail) onFail();
+      return;
+    }
+    eng::Debug::Log("save ok: " + file);
+    if (kind == CacheKind::Animator)
+      eng::Debug::Log("AssetBundleManager > animator saved: " + file);
+    if (onSuccess) onSuccess();
+  };
+  StartCoroutine(Download(url, std::move(onResult), {}, song));
+  if (onStartDownload.ListenerCount() > 0) onStartDownload.Invoke();
+}
+
+}  // namespace Core

@@ -1,0 +1,128 @@
+#pragma once
+// Downloadable content bundles: fetches a bundle the first time it is needed, keeps its bytes
+// in the cache folder "AssetBundles" of the private storage, and from then on opens it from
+// there. It also gates the start of a streamed battle: the song's music reaches SoundManager
+// only once the background, the opponent's animator and the add-ons are ready.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/bundles/asset_bundle_item.h"
+#include "framework/singleton_mono.h"
+#include "platform/engine/event.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/routine.h"
+
+namespace http {
+class Request;
+}
+
+namespace eng {
+class AnimatorController;
+}
+
+namespace Core {
+
+class UILoading;
+
+class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
+ public:
+  using Bytes = std::vector<uint8_t>;
+  using ResultFn = std::function<void(bool ok, std::shared_ptr<const Bytes> bytes)>;
+  using ProgressFn = std::function<void(float fraction)>;
+  using SpriteFn = std::function<void(std::shared_ptr<eng::Sprite>)>;
+
+  /// Receives download progress; when unset, the visible loading screen does.
+  eng::Handle<UILoading> uiLoading;
+  /// The three packaged bundle lists ({"path":[{"name","android"}]}).
+  std::shared_ptr<const eng::TextAsset> soundData, animatorData, bgData;
+
+  bool isDownloading = false;
+  bool isDownloadDoneBg = true;
+  bool isDownloadedAnimator = true;
+  bool isDownloadedAddon = true;
+  bool isLoadNewScene = false;
+  /// Raised right after one of the cache downloads starts a network fetch.
+  eng::Event<> onStartDownload;
+
+  AssetBundleDatabase _songDatabase, animatorDataBase, bgDatabase;
+
+  /// The content server's root (the `--content-url` setting); list addresses such as
+  /// "Android/inst-X" and add-on paths below "Android/" are joined to it. Process-wide.
+  static void SetBaseAddress(std::string url);
+  static const std::string& BaseAddress();
+  /// `address` joined to the base address, or unchanged when it is already absolute.
+  static std::string ResolveAddress(const std::string& address);
+  /// The cache folder's name.
+  static std::string LocalPath() { return "AssetBundles"; }
+  /// Absolute path of the cache file `name` ("inst-X", "LevelCustom/Y").
+  static std::string CacheFile(const std::string& name);
+
+  bool IsDownloading() const { return isDownloading; }
+  void SetIsDownloading(bool value) { isDownloading = value; }
+
+  /// Fills the three lists from the packaged texts.
+  void RemoteConfigUpdate();
+  /// Fills `database` from `text`; a text without "path" leaves it as it was, and the first
+  /// entry of a repeated name wins.
+  static void GetDataToDictionary(AssetBundleDatabase& database, const std::string& text);
+
+  /// Caches the song bundle, loads "Inst-<nameSong>.mp3" and hands it to
+  /// SoundManager::AddSoundBGM once the gate is open.
+  void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong);
+  void CheckDownloadAnimator(const std::string& nameBundle);
+  void SetDownloadedAnimator() { isDownloadedAnimator = true; }
+  /// The controller `name` from its cached bundle (with the packaged "base" and "dad" open).
+  std::shared_ptr<eng::AnimatorController> LoadAnimator(const std::string& name);
+  /// Caches the background bundle and passes a sprite of its texture to `callback`.
+  void CheckDownloadBg(const std::string& nameBundle, SpriteFn callback);
+
+  void StartDownloadAddon();
+  /// Add-on download progress: below 1 the add-ons count as not ready.
+  void DownloadingAddon(float duration);
+  void SetDownloadAddonDone() { isDownloadedAddon = true; }
+
+  /// Starts the generic fetch (no cache, no loading screen).
+  void StartDownloadAsset(std::string url, ResultFn onResult, ProgressFn onUpdate);
+
+  /// The three cache downloads (songs, backgrounds, animators). `path` begins with "/".
+  void DownloadAsset_WWW(std::string url, std::string path, std::function<void()> onSuccess,
+                         std::function<void()> onFail, bool isSaveLocal);
+  void DownloadAssetNotTrim_WWW(std::string url, std::string path, std::function<void()> onSuccess,
+                                std::function<void()> onFail, bool isSaveLocal);
+  void DownloadAssetAnimator_WWW(std::string url, std::string path, std::function<void()> onSuccess,
+                                 std::function<void()> onFail, bool isSaveLocal);
+
+  /// The fetch routines and the song load, one step per frame.
+  eng::Routine Download(std::string url, ResultFn onResult, ProgressFn onUpdate, bool showPercent);
+  eng::Routine DownloadAsset(std::string url, ResultFn onResult, ProgressFn onUpdate);
+  eng::Routine LoadAsset(std::string path, std::string objectNameToLoad);
+
+  /// A battle's content could not be had: logs why, drops the pending song load and returns
+  /// the player to the song list with the loading screen gone.
+  void AbandonLoad(const std::string& reason);
+
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  enum class CacheKind { Song, Background, Animator };
+  void CacheDownload(CacheKind kind, std::string url, std::string path,
+                     std::function<void()> onSuccess, std::function<void()> onFail,
+                     bool isSaveLocal);
+  eng::Routine Fetch(std::string url, ResultFn onResult, ProgressFn onUpdate, bool showPercent,
+                     bool logProgress);
+  eng::Routine LoadBackground(std::string name, SpriteFn callback);
+  eng::Routine LoadSong(std::string path, std::string objectNameToLoad, uint64_t load);
+  UILoading* Loading() const;
+  bool SongLoadDropped(uint64_t load) const;
+  /// A cached bundle that will not open is dropped so the next try fetches it again.
+  void DropBrokenCacheFile(const std::string& file);
+
+  uint64_t songLoad_ = 0;  // bumped by every song request and every abandon
+  std::vector<std::shared_ptr<http::Request>> requests_;
+};
+
+}  // namespace Core

@@ -1,0 +1,95 @@
+// AssetPath's download and load operations, on top of the bundle manager.
+#include "content/asset_path.h"
+
+#include <filesystem>
+
+#include "content/bundles/asset_bundle_manager.h"
+#include "content/file_helper.h"
+#include "platform/engine/log.h"
+
+namespace Core {
+
+namespace {
+std::string CacheFileOf(const AssetPath& p) { return AssetBundleManager::CacheFile(p.remotePath); }
+}  // namespace
+
+bool AssetPath::IsDownloaded() const {
+  if (isLocal) return true;
+  std::error_code ec;
+  return std::filesystem::exists(CacheFileOf(*this), ec);
+}
+
+void AssetPath::Download(std::function<void(bool)> complete,
+                         std::function<void(float)> onUpdate) const {
+  auto done = [complete, onUpdate](bool ok) {
+    if (onUpdate) onUpdate(1);
+    if (complete) complete(ok);
+  };
+  if (IsDownloaded()) {
+    if (complete) complete(true);
+    if (onUpdate) onUpdate(1);
+    return;
+  }
+  const std::string file = CacheFileOf(*this);
+  const std::string url = AssetBundleManager::ResolveAddress("Android/" + remotePath);
+  AssetBundleManager::Instance()->StartDownloadAsset(
+      url,
+      [file, done](bool ok, std::shared_ptr<const AssetBundleManager::Bytes> bytes) {
+        if (!ok) {
+          done(false);
+          return;
+        }
+        eng::Debug::Log("AssetBundleManager > DownloadAsset_WWW : download success");
+        try {
+          FileHelper::ReplaceFile(
+              std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
+        } catch (const std::exception& e) {
+          eng::Debug::LogError(
+              std::string("AssetBundleManager > DownloadAsset_WWW : Failed to download asset ") +
+              e.what());
+          // Reported as a failure rather than left silent, so the battle does not wait forever.
+          done(false);
+          return;
+        }
+        eng::Debug::Log("save ok: " + file);
+        done(true);
+      },
+      onUpdate);
+}
+
+void AssetPath::Download() const {
+  if (isLocal) {
+    eng::Debug::Log("Is Local");
+    return;
+  }
+  Download([](bool ok) { eng::Debug::Log("Save: " + std::string(ok ? "True" : "False")); },
+           [](float f) { eng::Debug::Log(std::to_string(f)); });
+}
+
+std::shared_ptr<eng::Asset> AssetPath::LoadAny(const std::string& customNameBundle,
+                                               eng::Resources::AssetKind kind) const {
+  if (isLocal) return eng::Resources::LoadAny(localPath, kind);
+  std::string name = customNameBundle;
+  if (name.empty()) {
+    const size_t slash = remotePath.find_last_of('/');
+    name = slash == std::string::npos ? remotePath : remotePath.substr(slash + 1);
+  }
+  auto bundle = eng::AssetBundle::LoadFromFile(CacheFileOf(*this));
+  if (!bundle) return nullptr;
+  std::shared_ptr<eng::Asset> asset = bundle->LoadAny(name, kind);
+  if (!asset) eng::Debug::LogError("AssetPath: no " + name + " in bundle " + remotePath);
+  bundle->Unload(false);
+  return asset;
+}
+
+void AssetPath::LevelCustom() {
+  if (remotePath.empty()) remotePath = "LevelCustom/";
+}
+void AssetPath::Music() {
+  if (remotePath.empty()) remotePath = "Animator/";
+}
+void AssetPath::BG() {
+  if (remotePath.empty()) remotePath = "Backgrounds/";
+}
+
+}  // namespace Core
