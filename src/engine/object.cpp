@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/runtime_state.h"
+#include "engine/ui_layout.h"
 #include "platform/engine/log.h"
 
 namespace eng {
@@ -367,17 +368,10 @@ Rect Transform::rect() const {
 }
 
 Rect Transform::CanvasRect() const {
-  Rect r = rect();
-  const Transform* p = parent();
-  if (!p || !p->isRect) return r;
-  Rect pr = p->CanvasRect();
-  // Parent's local origin is its pivot.
-  float ox = pr.x + pr.width * p->pivot.x;
-  float oy = pr.y + pr.height * p->pivot.y;
-  Vec3 s = localScale;
-  float cx = ox + (r.x + r.width * pivot.x) ;
-  float cy = oy + (r.y + r.height * pivot.y);
-  return {cx - r.width * s.x * pivot.x, cy - r.height * s.y * pivot.y, r.width * s.x, r.height * s.y};
+  // The same walk the draw list and hit tests make, so this is where the rectangle is drawn.
+  detail::UiPlacement placed;
+  if (detail::PlaceInCanvas(*owner_, placed)) return placed.rect;
+  return detail::PlaceUnderRoot(*owner_).rect;
 }
 
 // ---- Destroy

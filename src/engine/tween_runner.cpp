@@ -215,10 +215,10 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
   return Edit(*this, [&](Slot& s) { s.realTime = ignoreTimeScale; });
 }
-Tween& Tween::SetId(std::string id) {
+Tween& Tween::SetId(std::string_view id) {
   return Edit(*this, [&](Slot& s) {
     s.hasStringId = true;
-    s.stringId = std::move(id);
+    s.stringId.assign(id);  // a reused slot keeps its buffer
   });
 }
 Tween& Tween::SetId(int64_t id) {

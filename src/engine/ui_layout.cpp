@@ -87,17 +87,27 @@ Canvas* RootCanvasOf(const GameObject& go) {
   return found;
 }
 
+namespace {
+// Walks down from the canvas; recursion rather than a list keeps it free of allocations,
+// which matters to callers placing things every frame.
+UiFrame FrameUnder(const GameObject& canvas, const GameObject& go) {
+  if (&go == &canvas || !go.parent()) return CanvasFrame(go.transform());
+  return ChildFrame(FrameUnder(canvas, *go.parent()), go.transform());
+}
+}  // namespace
+
 bool PlaceInCanvas(const GameObject& go, UiPlacement& out, Canvas** canvasOut) {
   Canvas* canvas = RootCanvasOf(go);
   if (!canvas) return false;
-  std::vector<const Transform*> chain;
-  for (const GameObject* at = &go; at != &canvas->gameObject(); at = at->parent())
-    chain.push_back(&at->transform());
-  UiFrame f = CanvasFrame(canvas->transform());
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = ChildFrame(f, **it);
-  out = Place(f);
+  out = Place(FrameUnder(canvas->gameObject(), go));
   if (canvasOut) *canvasOut = canvas;
   return true;
+}
+
+UiPlacement PlaceUnderRoot(const GameObject& go) {
+  const GameObject* root = &go;
+  while (root->parent()) root = root->parent();
+  return Place(FrameUnder(*root, go));
 }
 
 }  // namespace eng::detail

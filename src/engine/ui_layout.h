@@ -45,5 +45,7 @@ void RootCanvases(std::vector<Canvas*>& out);
 Canvas* RootCanvasOf(const GameObject& go);
 /// The object's placement in its root canvas; false when it is not under a canvas.
 bool PlaceInCanvas(const GameObject& go, UiPlacement& out, Canvas** canvas = nullptr);
+/// The placement with the outermost ancestor standing in for a canvas.
+UiPlacement PlaceUnderRoot(const GameObject& go);
 
 }  // namespace eng::detail

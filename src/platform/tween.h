@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -44,7 +45,8 @@ class Tween {
   Tween& SetDelay(float seconds);
   /// Real (unscaled) time when true.
   Tween& SetUpdate(bool ignoreTimeScale);
-  Tween& SetId(std::string id);
+  /// Copied into the tween; replaying ids of the same length does not allocate.
+  Tween& SetId(std::string_view id);
   Tween& SetId(int64_t id);
   /// Plays `loops` times in all (Yoyo plays every other one backwards); -1 loops forever.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);

@@ -110,6 +110,32 @@ TEST_F(UiTest, AnchoredAndStretchedRectanglesLayOutInCanvasUnits) {
   }
 }
 
+// CanvasRect() must agree with what is drawn and pressed, whatever sits in between.
+TEST_F(UiTest, CanvasRectCarriesScaledAndPlainAncestors) {
+  auto* canvas = MakeCanvas();
+  auto* dialog = GameObject::Create("dialog", &canvas->gameObject());
+  dialog->transform().isRect = true;
+  dialog->transform().sizeDelta = {0, 0};
+  dialog->transform().localScale = {2, 2, 1};
+  auto* ok = MakeButton(dialog, "ok", {200, 0}, {200, 100});
+  ok->transform().anchorMin = ok->transform().anchorMax = {0.5f, 0.5f};
+  ExpectRect(ok->transform().CanvasRect(), {740, 860, 400, 200});
+  EXPECT_FLOAT_EQ(ui::ScreenCenter(&ok->gameObject()).x, 940);
+
+  // A plain object in between places its children by its local position.
+  auto* holder = GameObject::Create("holder", &canvas->gameObject());
+  holder->transform().localPosition = {100, 50, 0};
+  auto* badge = GameObject::Create("badge", holder);
+  badge->transform().isRect = true;
+  badge->transform().sizeDelta = {60, 40};
+  ExpectRect(badge->transform().CanvasRect(), {70, 30, 60, 40});
+
+  // Turned a quarter: the rectangle is reported unturned, about the same pivot.
+  dialog->transform().localScale = {1, 1, 1};
+  dialog->transform().localEulerAngles = {0, 0, 90};
+  ExpectRect(ok->transform().CanvasRect(), {440, 1110, 200, 100});
+}
+
 TEST_F(UiTest, CanvasScalesToFitTheScreenAndCentresTheRest) {
   UseScreen(540, 1170);  // half the width, taller than 16:9: bars above and below
   auto* canvas = MakeCanvas();

@@ -126,7 +126,9 @@ class Transform {
   void StretchToParent();
   /// This rectangle in its parent's local space (origin at the parent's pivot).
   Rect rect() const;
-  /// This rectangle in canvas units (origin at the canvas' lower-left corner).
+  /// This rectangle in canvas units (origin at the canvas' lower-left corner), with every
+  /// ancestor's position, scale and rotation applied; a turned rectangle is given unturned,
+  /// about its pivot. Outside a canvas the outermost ancestor stands in for one.
   Rect CanvasRect() const;
   Vec2 size() const;
 
