@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "gameplay/chart/chart_parser.h"
 #include "gameplay/session/game_manager.h"
+#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -64,6 +65,8 @@ class Session {
       }
     }
     gm()->autoPlay = autoplay;
+    // As a song card's play button does: the song list is not running behind the battle.
+    Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
     gm()->OnSetup(bestSong, 0, bestWeek, Core::Difficult::Hard);
     for (int i = 0; i < 60 * 30 && gm()->gameState != GameState::Playing; ++i) Frames(1);
   }

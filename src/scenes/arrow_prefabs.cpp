@@ -7,12 +7,13 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "scenes/main_layout.h"
+#include "scenes/panels/panel_util.h"
 
 namespace Scenes {
 
 namespace {
 std::shared_ptr<const eng::Sprite> Sprite(const std::string& path) {
-  return eng::Resources::Load<eng::Sprite>(path);
+  return panel::LoadSprite(path);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/ui.h"
 #include "scenes/arrow_prefabs.h"
 #include "scenes/lane_target_switch.h"
+#include "scenes/level_custom_prefabs.h"
 #include "scenes/main_layout.h"
 #include "scenes/main_panels.h"
 #include "scenes/panels/meta_panels.h"
@@ -101,7 +103,7 @@ void WireLaneTargets(Core::UIGameplay* ui) {
     for (auto* img : {ui->lsArrowTops[lane].get(), ui->lsImgBtns[lane].get()})
       img->gameObject().AddComponent<Core::TargetArrow>()->index = lane;
     for (auto* box : {ui->lsTargetTops[lane].get(), ui->lsTargetBots[lane].get()})
-      box->size = {L::kTargetBoxW, kTargetBoxHeight};
+      box->size = {L::kTargetBoxW * L::kWorldPerCanvas, kTargetBoxHeight * L::kWorldPerCanvas};
   }
 }
 
@@ -139,6 +141,15 @@ void BuildScreens(Core::GameManager* gm) {
 
 }  // namespace
 
+// The content-bundle manager with its three packaged bundle lists.
+static void BuildAssetBundleManager() {
+  auto* bundles =
+      eng::GameObject::Create("AssetBundleManager")->AddComponent<Core::AssetBundleManager>();
+  bundles->soundData = eng::Resources::Load<eng::TextAsset>("Bundles/soundData");
+  bundles->animatorData = eng::Resources::Load<eng::TextAsset>("Bundles/animatorData");
+  bundles->bgData = eng::Resources::Load<eng::TextAsset>("Bundles/bgData");
+}
+
 void BuildMainScene() {
   eng::SortingLayers::Set({"Background", "Default", "Character", "Lane", "Arrow", "Effect"});
   eng::Physics2D::IgnoreLayerCollision(kArrowLayer, kArrowLayer);
@@ -158,11 +169,13 @@ void BuildMainScene() {
       Core::DifficultSettingItem{Core::Difficult::Hard, 0.8f, 100},
   };
   BuildSoundManager(gmGo);
+  BuildAssetBundleManager();
   BuildWorld(gm);
   BuildScreens(gm);
 }
 
 void RegisterMainScene() {
+  RegisterLevelCustomPrefabs();
   if (eng::SceneManager::HasScene("Main")) return;
   eng::SceneManager::RegisterScene("Main", [] { BuildMainScene(); });
 }

@@ -1,4 +1,5 @@
 // The session controller's add-on and named-event operations.
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
@@ -11,10 +12,25 @@ void GameManager::InitAddon(const GamePlaySongData& song) {
   indexAddon.assign(addonData.size(), 0);
   for (auto& addon : addonData) {
     auto* custom = dynamic_cast<const AddonCustomLevel*>(addon.get());
-    if (!custom || custom->path.isLocal) continue;
-    // Downloads belong to the content-bundle manager, which this build does not have yet.
-    eng::Debug::LogWarning("add-on not packaged, no bundle manager to fetch " +
-                           custom->path.remotePath);
+    if (!custom) continue;
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    if (custom->path.IsDownloaded()) {
+      bundles->StartDownloadAddon();
+      continue;
+    }
+    const std::string remote = custom->path.remotePath;
+    eng::Handle<AssetBundleManager> link(bundles);
+    custom->path.Download(
+        [link, remote](bool ok) {
+          if (!link) return;
+          if (ok)
+            link->SetDownloadAddonDone();
+          else
+            link->AbandonLoad("add-on " + remote + " could not be downloaded");
+        },
+        [link](float f) {
+          if (link) link->DownloadingAddon(f);
+        });
   }
 }
 
@@ -25,7 +41,7 @@ void GameManager::StartAddon() {
     auto* custom = dynamic_cast<const AddonCustomLevel*>(addon.get());
     if (!custom) continue;
     std::shared_ptr<eng::Prefab> prefab;
-    if (custom->path.isLocal) prefab = eng::Resources::Load<eng::Prefab>(custom->path.localPath);
+    prefab = custom->path.LoadObject<eng::Prefab>();
     if (custom->isUnloadCharacter) UnloadCharacter();
     if (prefab) pool.emplace_back(eng::Instantiate(*prefab, goGameplayContent.get()));
   }

@@ -1,5 +1,6 @@
 #include "gameplay/session/game_manager.h"
 
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
@@ -50,6 +51,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (goGameplayContent) goGameplayContent->SetActive(false);
   gameSave = SaveManager::Instance()->LoadGame();
+  AssetBundleManager::Instance()->RemoteConfigUpdate();
   UIManager::Instance()->Init([] { UIManager::Instance()->ShowUI(UIIndex::UISelectWeek); });
   if (imgFade) imgFade->gameObject().SetActive(false);
   haptics::Init();
@@ -129,6 +131,7 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
 
   deltaTime = timeMoveArrow - 0.1f;
   SortAndThinTimeline();
+  PreloadPools();
 
   deltaMoveSliderWhenCorrect = 1;
   deltaMoveSliderWhenFail = 1;

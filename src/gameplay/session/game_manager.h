@@ -172,6 +172,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void BuildChartEvents();
   void BuildTimeline();
   void SortAndThinTimeline();
+  /// Fills the pools for the timeline's busiest moments.
+  void PreloadPools();
   void SpawnAt(int lane, bool mustHit, float timeTrail);
   float IdleDelay(float timeLoop) const;
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/log.h"
@@ -19,9 +20,17 @@ std::string RemoveAll(std::string text, const std::string& part) {
 void GameManager::LoadStageAssets(const GamePlaySongData& stage) {
   // Streamed animators and backgrounds come through the content-bundle manager; packaged
   // ones are loaded here.
+  AssetBundleManager* bundles = AssetBundleManager::Instance();
+  if (stage.isStreamAnimator)
+    bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"));
+  else
+    bundles->SetDownloadedAnimator();
   if (stage.isStreamBackground) {
-    eng::Debug::LogWarning("background " + RemoveAll(stage.spriteBgPath, "Backgrounds/") +
-                           " needs the content-bundle manager");
+    eng::Handle<eng::SpriteRenderer> target(bg.get());
+    bundles->CheckDownloadBg(RemoveAll(stage.spriteBgPath, "Backgrounds/"),
+                             [target](std::shared_ptr<eng::Sprite> sprite) {
+                               if (target) target->sprite = std::move(sprite);
+                             });
   } else if (bg) {
     bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
   }

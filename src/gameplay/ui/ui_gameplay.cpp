@@ -120,12 +120,20 @@ eng::Routine UIGameplay::Countdown(float step) {
   countdown_ = {};
 }
 
+// The texts change on every hit and miss: formatted in place so the strings keep their
+// buffers instead of allocating new ones.
 void UIGameplay::UpdateScoreText(int score) {
-  if (txtScore) txtScore->text = "Score: " + std::to_string(score);
+  if (!txtScore) return;
+  char buf[32];
+  int n = std::snprintf(buf, sizeof buf, "Score: %d", score);
+  txtScore->text.assign(buf, static_cast<size_t>(n));
 }
 
 void UIGameplay::UpdateMissText(int miss) {
-  if (txtMiss) txtMiss->text = "|    Miss:" + std::to_string(miss) + "    |";
+  if (!txtMiss) return;
+  char buf[40];
+  int n = std::snprintf(buf, sizeof buf, "|    Miss:%d    |", miss);
+  txtMiss->text.assign(buf, static_cast<size_t>(n));
 }
 
 std::string UIGameplay::FormatTimer(float t) {

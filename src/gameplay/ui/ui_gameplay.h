@@ -87,6 +87,8 @@ class UIGameplay : public BaseUI {
   void OnArrowClickRightUp(int lane);
   void OnPauseClick();
 
+  /// The hit-flash tween id of a lane: DefaultIdEffect + the lane number.
+  static const std::string& EffectId(int lane);
   bool IsUpScroll() const { return up_; }
   bool CountdownRunning() const { return static_cast<bool>(countdown_); }
 

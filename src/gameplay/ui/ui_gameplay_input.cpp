@@ -4,6 +4,7 @@
 #include "gameplay/ui/battle_link.h"
 #include "gameplay/ui/ui_gameplay.h"
 #include "platform/engine/input.h"
+#include "platform/pool.h"
 #include "platform/tween.h"
 
 namespace Core {
@@ -23,6 +24,13 @@ constexpr eng::KeyCode kLaneKeys[UIGameplay::kLanes] = {eng::KeyCode::A, eng::Ke
                                                         eng::KeyCode::W, eng::KeyCode::D};
 
 }  // namespace
+
+const std::string& UIGameplay::EffectId(int lane) {
+  static const std::string ids[kLanes] = {
+      DefaultIdEffect + std::string("0"), DefaultIdEffect + std::string("1"),
+      DefaultIdEffect + std::string("2"), DefaultIdEffect + std::string("3")};
+  return ids[lane];
+}
 
 void UIGameplay::Update() {
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -107,11 +115,25 @@ void UIGameplay::Release(int lane) {
   }
 }
 
+namespace {
+
+// The copy goes where `over` is, in the world and on screen (a rectangle is drawn by its
+// anchored position, not its world one).
+void PlaceOver(eng::GameObject& copy, const eng::Transform& over) {
+  copy.transform().setPosition(over.position());
+  if (!copy.transform().isRect) return;
+  const eng::Vec2 want = over.CanvasRect().Center(), at = copy.transform().CanvasRect().Center();
+  copy.transform().anchoredPosition = copy.transform().anchoredPosition + (want - at);
+}
+
+}  // namespace
+
 void UIGameplay::SetCorrectArrow(int lane) {
   if (lane < 0 || lane >= kLanes) return;
-  std::shared_ptr<const eng::Prefab> effect = At(lsGoEffectArrows, lane);
+  const eng::Prefab* effect = At(lsGoEffectArrows, lane).get();
   eng::GameObject* parent = effectParent ? effectParent.get() : &gameObject();
-  eng::GameObject* copy = effect ? eng::Instantiate(*effect, parent) : nullptr;
+  // Pooled: a hit every few frames would otherwise build and destroy a copy each time.
+  eng::GameObject* copy = effect ? eng::ObjectPool::Spawn(*effect, parent) : nullptr;
   bool up = up_;
   if (up) {
     eng::Image* target = At(lsArrowTops, lane);
@@ -121,15 +143,15 @@ void UIGameplay::SetCorrectArrow(int lane) {
     }
     if (auto* skeleton = At(lsGoEffectArrowsSkeleton, lane))
       skeleton->SetAnimation(0, EffectAnimationName, false);
-    if (copy && target) copy->transform().setPosition(target->transform().position());
+    if (copy && target) PlaceOver(*copy, target->transform());
   } else {
     eng::GameObject* flash = At(lsGoArrowCorrectBots, lane);
     if (flash) flash->SetActive(true);
-    if (copy && flash) copy->transform().setPosition(flash->transform().position());
+    if (copy && flash) PlaceOver(*copy, flash->transform());
   }
   if (copy) copy->SetActive(true);
 
-  const std::string id = DefaultIdEffect + std::to_string(lane);
+  const std::string& id = EffectId(lane);
   eng::tween::Kill(id);
   eng::Handle<UIGameplay> self(this);
   eng::tween::To([](float) {}, 0.0f, 1.0f, 0.25f, &gameObject())

@@ -1,6 +1,7 @@
 #include <string>
 
-#include "gameplay/stage/stage_controllers.h"
+#include "gameplay/ui/pooled_effect.h"
+#include "menus/option/text_item.h"
 #include "platform/engine/physics.h"
 #include "scenes/panels/panel_util.h"
 #include "scenes/panels/panels.h"
@@ -10,63 +11,75 @@ namespace {
 
 using panel::AddImage;
 using panel::AddText;
+using panel::Fill;
 using panel::LoadSprite;
 using panel::Rect;
 using L = LaneLayout;
 
-// A lane object in the world container: drawn at `pos`, and at `pos` (scaled) in the world.
+// A lane object: drawn at `pos` canvas units from its parent, and the same place in world
+// units, the space the arrows fly in. Its scale stays 1 so the drawing keeps full size.
 eng::GameObject* LaneObject(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                             eng::Vec2 size) {
   eng::GameObject* go = Rect(parent, name, pos, size);
-  go->transform().localPosition = {pos.x, pos.y, 0};
+  go->transform().localPosition = {pos.x * L::kWorldPerCanvas, pos.y * L::kWorldPerCanvas, 0};
   return go;
 }
 
 eng::BoxCollider2D* AddTargetBox(eng::GameObject* go) {
   go->layer = L::kTargetLayer;
   auto* box = go->AddComponent<eng::BoxCollider2D>();
-  box->size = {L::kTargetBoxW, L::kTargetBoxH};
+  box->size = {L::kTargetBoxW * L::kWorldPerCanvas, L::kTargetBoxH * L::kWorldPerCanvas};
   box->isTrigger = true;
   return box;
 }
 
-// Score panel of one layout: bar, badge, timer, pause, texts and the icon group.
+// Score panel of one layout, 150 units tall: the bar between the difficulty badge and the
+// timer with the pause button at the end, the texts below. Kept this flat so the bottom one
+// (up-scroll) clears the lane buttons.
 void BuildScorePanel(Core::UIGameplay* ui, eng::GameObject* panel, eng::GameObject** icons) {
-  eng::GameObject* process = Rect(panel, "imgProcess", {0, 0}, {800, 60});
-  eng::Image* bar = AddImage(process, "UI/Gameplay/bar_fill");
+  AddImage(Fill(panel, "imgPanel"), "UI/Gameplay/panel_score");
+  // The bar is the player's green; the opponent's red share grows from the left with the
+  // slider's value, towards the boss icon's side.
+  eng::GameObject* process = Rect(panel, "imgProcess", {-20, 32}, {560, 44});
+  AddImage(process, "UI/Gameplay/health_player");
+  eng::Image* bar = AddImage(Fill(process, "imgFill"), "UI/Gameplay/health_enemy");
   bar->type = eng::Image::Type::Filled;
+  AddImage(Fill(process, "imgFrame"), "UI/Gameplay/health_frame");
   auto* slider = process->AddComponent<eng::Slider>();
   slider->fillImage = bar;
   slider->interactable = false;
-  AddImage(Rect(process, "imgDifficult", {-330, 70}, {160, 60}));
-  eng::GameObject* frame = Rect(process, "imgFrameTime", {330, 70}, {180, 60});
+  // The badge takes its picture's size when shown; the scale fits it beside the bar.
+  eng::GameObject* badge = Rect(process, "imgDifficult", {-395, 0}, {300, 100});
+  badge->transform().localScale = {0.6f, 0.6f, 1};
+  AddImage(badge);
+  eng::GameObject* frame = Rect(process, "imgFrameTime", {375, 0}, {160, 58});
   AddImage(frame, "UI/Gameplay/frame_time");
-  AddText(Rect(frame, "Text", {0, 0}, {180, 60}), "00:00", 40);
-  eng::GameObject* pause = Rect(process, "btnPause", {470, 0}, {110, 110});
+  AddText(Rect(frame, "Text", {0, 0}, {160, 58}), "00:00", 36);
+  eng::GameObject* pause = Rect(process, "btnPause", {510, 0}, {96, 96});
   AddImage(pause, "UI/Gameplay/btn_pause");
   auto* btn = pause->AddComponent<eng::Button>();
   eng::Handle<Core::UIGameplay> self(ui);
   btn->onClick.AddListener([self] {
     if (self) self->OnPauseClick();
   });
-  *icons = Rect(process, "transIcon", {0, 0}, {800, 140});
-  AddImage(Rect(*icons, "imgBoy", {120, 0}, {140, 140}));
-  AddImage(Rect(*icons, "imgBoss", {-120, 0}, {140, 140}));
+  *icons = Rect(process, "transIcon", {0, 0}, {560, 96});
+  AddImage(Rect(*icons, "imgBoy", {60, 0}, {96, 96}));
+  AddImage(Rect(*icons, "imgBoss", {-60, 0}, {96, 96}));
 
-  eng::GameObject* texts = Rect(panel, "transText", {0, -70}, {1000, 60});
-  AddText(Rect(texts, "txtScore", {-330, 0}, {330, 60}), "Score: 0", 36);
-  AddText(Rect(texts, "txtMiss", {0, 0}, {330, 60}), "|    Miss:0    |", 36);
-  AddText(Rect(texts, "txtSong", {330, 0}, {330, 60}), "Song: ", 36);
+  eng::GameObject* texts = Rect(panel, "transText", {0, -40}, {1000, 56});
+  AddText(Rect(texts, "txtScore", {-330, 0}, {330, 56}), "Score: 0", 34);
+  AddText(Rect(texts, "txtMiss", {0, 0}, {330, 56}), "|    Miss:0    |", 34);
+  AddText(Rect(texts, "txtSong", {330, 0}, {330, 56}), "Song: ", 34);
 }
 
 std::shared_ptr<eng::Prefab> HitEffectPrefab(int lane) {
   auto prefab = std::make_shared<eng::Prefab>();
   prefab->name = "ArrowHitEffect" + std::to_string(lane);
-  auto sprite = LoadSprite("UI/Gameplay/hit_effect_" + std::to_string(lane));
+  auto sprite = LoadSprite("UI/Effects/hit_burst_" + std::to_string(lane));
   prefab->build = [lane, sprite](eng::GameObject* parent) {
     eng::GameObject* go = Rect(parent, "effect" + std::to_string(lane), {0, 0}, {260, 260});
     go->AddComponent<eng::Image>()->sprite = sprite;
-    go->AddComponent<Core::AutoDestroy>();  // the screen never removes its copies
+    go->AddComponent<Core::PooledEffect>();  // the screen never removes its copies
     return go;
   };
   return prefab;
@@ -81,15 +94,14 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
 
   const char* kDiffs[] = {"easy", "normal", "hard"};
   for (const char* d : kDiffs)
-    ui->lsSpriteDifficults.push_back(LoadSprite(std::string("UI/Gameplay/difficult_") + d));
+    ui->lsSpriteDifficults.push_back(LoadSprite(std::string("UI/Difficulty/badge_") + d));
   for (const char* c : {"3", "2", "1"})
-    ui->lsSpriteCountdowns.push_back(LoadSprite(std::string("UI/Gameplay/countdown_") + c));
+    ui->lsSpriteCountdowns.push_back(LoadSprite(std::string("UI/Countdown/countdown_") + c));
   ui->spriteBoy = LoadSprite("UI/Icons/icon_Boy_0");
   ui->spriteBoyLose = LoadSprite("UI/Icons/icon_Boy_0_lose");
 
-  // World-space lane container: positions below are canvas units, world = canvas / 100.
+  // Lane container: positions below are canvas units, world = canvas / 100.
   eng::GameObject* lanes = panel::Fill(root, "transLanes");
-  lanes->transform().localScale = {L::kWorldPerCanvas, L::kWorldPerCanvas, 1};
   // The row's origin sits on lane 0, so its distance to lane 0's spawn is the straight
   // travel of an arrow.
   eng::GameObject* target =
@@ -103,10 +115,10 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   for (int i = 0; i < Core::UIGameplay::kLanes; ++i) {
     const std::string n = std::to_string(i);
     const float x = L::kLaneX[i];
-    ui->lsSpriteArrowNormals.push_back(LoadSprite("UI/Gameplay/target_" + n));
-    ui->lsSpriteArrowCorrects.push_back(LoadSprite("UI/Gameplay/target_hit_" + n));
-    ui->lsSpriteBtnOns.push_back(LoadSprite("UI/Gameplay/btn_on_" + n));
-    ui->lsSpriteBtnOffs.push_back(LoadSprite("UI/Gameplay/btn_off_" + n));
+    ui->lsSpriteArrowNormals.push_back(LoadSprite("UI/Arrows/target_" + n));
+    ui->lsSpriteArrowCorrects.push_back(LoadSprite("UI/Arrows/target_hit_" + n));
+    ui->lsSpriteBtnOns.push_back(LoadSprite("UI/Arrows/button_on_" + n));
+    ui->lsSpriteBtnOffs.push_back(LoadSprite("UI/Arrows/button_off_" + n));
 
     eng::GameObject* top = LaneObject(target, "arrowTop" + n, {x - L::kLaneX[0], 0}, {200, 200});
     ui->lsArrowTops.emplace_back(AddImage(top));
@@ -116,12 +128,13 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
 
     eng::GameObject* bot =
         LaneObject(buttonTargets, "imgTarget" + n, {x, L::kTargetBotY}, {200, 200});
-    ui->lsImgBtns.emplace_back(AddImage(bot, "UI/Gameplay/target_" + n));
+    ui->lsImgBtns.emplace_back(AddImage(bot, "UI/Arrows/target_" + n));
     ui->lsTargetBots.emplace_back(AddTargetBox(bot));
     eng::GameObject* arrow = LaneObject(bot, "imgArrow", {0, 0}, {200, 200});
     ui->lsImgBtnArrows.emplace_back(AddImage(arrow));
     eng::GameObject* flash = LaneObject(bot, "correct", {0, 0}, {240, 240});
-    AddImage(flash, "UI/Gameplay/target_hit_" + n);
+    AddImage(flash, "UI/Arrows/flash_" + n);
+    flash->SetActive(false);  // shown by a down-scroll hit only
     ui->lsGoArrowCorrectBots.emplace_back(flash);
 
     eng::GameObject* spawnTop = LaneObject(lanes, "spawnTop" + n, {x, L::kSpawnTopY}, {10, 10});
@@ -130,8 +143,14 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
     ui->lsTransSpawnArrowBot.push_back(&spawnBot->transform());
     ui->lsGoEffectArrows.push_back(HitEffectPrefab(i));
 
-    eng::GameObject* text = Rect(root, "txtHit" + n, {x, 0}, {240, 80});
-    AddText(text, "Sick!", 44);
+    // A hit text picture that pops over the lane and hides itself.
+    eng::GameObject* text = Rect(root, "txtHit" + n, {x, 0}, {320, 120});
+    text->transform().localScale = {0.75f, 0.75f, 1};
+    AddImage(text);
+    auto* pop = text->AddComponent<Core::TextItem>();
+    for (int k = 0; k < 4; ++k)
+      pop->lsSprites.push_back(LoadSprite("UI/HitTexts/hit_text_" + std::to_string(k)));
+    text->SetActive(false);
     ui->lsGoTexts.emplace_back(text);
 
     // The lane button is held, so it listens to pointer down and up rather than clicks.
@@ -176,11 +195,11 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   }
 
   eng::GameObject* icons = nullptr;
-  eng::GameObject* bot = Rect(root, "transBot", {0, -860}, {1080, 200});
+  eng::GameObject* bot = Rect(root, "transBot", {0, -885}, {1080, 150});
   BuildScorePanel(ui, bot, &icons);
   ui->transBot = bot;
   ui->transIconBot = icons;
-  eng::GameObject* topPanel = Rect(root, "transTop", {0, 860}, {1080, 200});
+  eng::GameObject* topPanel = Rect(root, "transTop", {0, 885}, {1080, 150});
   BuildScorePanel(ui, topPanel, &icons);
   ui->transTop = topPanel;
   ui->transIconTop = icons;
@@ -189,7 +208,7 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   ui->imgCountdown = AddImage(countdown);
   countdown->SetActive(false);
   eng::GameObject* noti = Rect(root, "bgNoti", {0, 0}, {900, 300});
-  AddImage(noti, "UI/Gameplay/bg_noti");
+  AddImage(noti, "UI/Common/panel_small");
   ui->bgNoti = noti;
   return ui;
 }

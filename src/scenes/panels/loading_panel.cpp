@@ -13,7 +13,9 @@ Core::UILoading* BuildUILoadingPanel(eng::GameObject* canvas) {
   eng::GameObject* sliderGo = Rect(root, "loadingSlider", {0, -600}, {800, 50});
   auto* slider = sliderGo->AddComponent<eng::Slider>();
   slider->interactable = false;
-  eng::Image* bar = AddImage(Rect(sliderGo, "imgLoading", {0, 0}, {800, 50}), "UI/Loading/bar");
+  AddImage(sliderGo, "UI/Loading/bar_back");
+  eng::Image* bar =
+      AddImage(Rect(sliderGo, "imgLoading", {0, 0}, {800, 50}), "UI/Loading/bar_fill");
   bar->type = eng::Image::Type::Filled;
   bar->fillAmount = 0;
   ui->loadingSlider = slider;

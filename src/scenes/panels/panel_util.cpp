@@ -1,5 +1,7 @@
 #include "scenes/panels/panel_util.h"
 
+#include "platform/engine/log.h"
+
 namespace Scenes::panel {
 
 eng::GameObject* Rect(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
@@ -19,7 +21,11 @@ eng::GameObject* Fill(eng::GameObject* parent, const std::string& name) {
 }
 
 std::shared_ptr<const eng::Sprite> LoadSprite(const std::string& path) {
-  return path.empty() ? nullptr : eng::Resources::Load<eng::Sprite>(path);
+  if (path.empty()) return nullptr;
+  auto sprite = eng::Resources::Load<eng::Sprite>(path);
+  // A wrong name would otherwise only show up as a white box on screen.
+  if (!sprite) eng::Debug::LogError(std::string(kMissingSprite) + path);
+  return sprite;
 }
 
 eng::Image* AddImage(eng::GameObject* go, const std::string& spritePath) {

@@ -15,6 +15,9 @@ eng::GameObject* Rect(eng::GameObject* parent, const std::string& name, eng::Vec
 eng::GameObject* Fill(eng::GameObject* parent, const std::string& name);
 eng::Image* AddImage(eng::GameObject* go, const std::string& spritePath = {});
 eng::Text* AddText(eng::GameObject* go, const std::string& text, int fontSize = 48);
+/// Start of the error logged when a sprite is not among the assets.
+inline constexpr const char* kMissingSprite = "Missing sprite: ";
+/// The sprite at `path`, or null (with an error naming the path) when there is none.
 std::shared_ptr<const eng::Sprite> LoadSprite(const std::string& path);
 
 }  // namespace Scenes::panel

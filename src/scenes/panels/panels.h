@@ -10,9 +10,9 @@
 namespace Scenes {
 
 /// Lane geometry in canvas units from the screen centre (1080 x 1920 reference). The lane
-/// objects sit under a container scaled by kWorldPerCanvas, so their world positions are
+/// objects' local positions are these times kWorldPerCanvas, so their world positions are
 /// in world units (1 unit = 100 canvas units, origin at the screen centre), the space the
-/// arrows fly in.
+/// arrows fly in, while they are drawn at full size.
 struct LaneLayout {
   static constexpr float kWorldPerCanvas = 0.01f;
   static constexpr float kLaneX[4] = {-375, -125, 125, 375};
@@ -20,9 +20,9 @@ struct LaneLayout {
   static constexpr float kTargetBotY = -720;  // down-scroll targets (on the lane buttons)
   static constexpr float kSpawnTopY = 1060;   // above the screen: down-scroll spawns
   static constexpr float kSpawnBotY = -1060;  // below the screen: up-scroll spawns
-  /// Default target hit box in canvas units: with 17.8 world units from spawn to target in
-  /// 1.8 s, 267 units tall gives +-135 ms for a point-sized arrow. The Main scene resizes
-  /// it to allow for its arrows' own boxes.
+  /// Default target hit box in canvas units (scaled to world units on the box): with 17.8 world
+  /// units from spawn to target in 1.8 s, 267 units tall gives +-135 ms for a point-sized arrow.
+  /// The Main scene resizes it to allow for its arrows' own boxes.
   static constexpr float kTargetBoxW = 200, kTargetBoxH = 267;
   static constexpr int kTargetLayer = 8;
 };
