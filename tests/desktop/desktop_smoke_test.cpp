@@ -32,7 +32,7 @@ TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
                            : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
   std::string out = RunCommand(prefix + game, &status);
   ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("frame interval ms"), std::string::npos) << out;
+  EXPECT_NE(out.find("frame time ms"), std::string::npos) << out;
   ASSERT_TRUE(std::filesystem::exists(shot)) << out;
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);  // a drawn frame, not a blank one
 }

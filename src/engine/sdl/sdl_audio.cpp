@@ -59,6 +59,7 @@ void SdlAudio::Mix(float* out, int frames) {
   float master = AudioListener::volume();
   double now = Seconds(SDL_GetPerformanceCounter());
   double period = static_cast<double>(frames) / spec_.freq;
+  lastPeriod_ = period;
   if (!dllStarted_ || std::fabs(now - dllT1_) > 10 * period) {
     double omega = 2 * 3.14159265358979 * 0.5 * period;  // 0.5 Hz loop bandwidth
     dllB_ = std::sqrt(2.0) * omega;
@@ -132,6 +133,7 @@ void SdlAudio::Start(AudioSource& source) {
   v->finished = false;
   v->heardAt = source.timeExact();
   v->heardValid = false;
+  v->syncs = 0;
   v->clock.Reset(source.timeExact());
 }
 
@@ -150,6 +152,7 @@ void SdlAudio::OnUnPause(AudioSource& source) {
     v->frame = source.timeExact() * v->clip->frequency;
     v->heardAt = source.timeExact();
     v->heardValid = false;
+    v->syncs = 0;
     v->clock.Reset(source.timeExact());
   }
 }
@@ -178,7 +181,10 @@ void SdlAudio::Sync(double frameSeconds) {
   double now = Seconds(SDL_GetPerformanceCounter());
   double span = dllT1_ - dllT0_;
   double fraction = span > 0 ? std::clamp((now - dllT0_) / span, 0.0, 2.0) : 0.0;
-  double periodSeconds = span > 0 ? dllPeriod_ : 0.0;
+  // One callback's worth of audio plays per filtered callback span: that ratio is the device's
+  // rate against the wall clock (drivers that sleep drift by a few percent).
+  double periodSeconds = span > 0 ? lastPeriod_ : 0.0;
+  double rate = span > 0 ? std::clamp(lastPeriod_ / span, 0.5, 1.5) : 1.0;
   for (auto& vp : voices_) {
     Voice& v = *vp;
     AudioSource* src = v.source.get();
@@ -190,25 +196,35 @@ void SdlAudio::Sync(double frameSeconds) {
     v.volume = src->mute ? 0 : src->volume;
     v.loop = src->loop;
     if (v.paused || !src->isPlaying()) continue;
+    if (v.finished) {  // the mixer played it out: the source ends too
+      double end = std::max(v.clip->length, src->clip ? src->clip->length : 0.0);
+      src->SetPositionFromDevice(end + 1.0);
+      continue;
+    }
     if (!v.heardValid) {  // no callback since it started: let the clock run on its own
       src->SetPositionFromDevice(v.clock.Advance(frameSeconds, v.clock.position() + frameSeconds));
       continue;
     }
     // Clip seconds advance at the device rate: one period of them per filtered callback span.
-    double device = v.heardAt + (v.finished ? 0 : fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency));
+    double device = v.heardAt + fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency);
     double length = v.clip->length;
     if (!v.loop && device > length) device = length;
-    double smoothed = v.clock.Advance(frameSeconds, device);
+    double smoothed = v.clock.Advance(frameSeconds * rate, device);
     if (v.loop && length > 0 && smoothed >= length) {
       v.clock.Reset(std::fmod(smoothed, length));
       smoothed = v.clock.position();
     }
-    stats_.clockErrors.push_back(smoothed - device);
+    // The first moments after a start or seek are the clock settling on the device; the
+    // figures describe steady playback.
+    if (++v.syncs > 12) stats_.clockErrors.push_back(smoothed - device);
     stats_.snaps = 0;
     src->SetPositionFromDevice(smoothed);
   }
   for (auto& vp : voices_) stats_.snaps += vp->clock.snaps();
-  std::erase_if(voices_, [](auto& v) { return v->finished && !v->source; });
+  std::erase_if(voices_, [](auto& v) {
+    AudioSource* s = v->source.get();
+    return v->finished && (!v->source || !s || !s->isPlaying());
+  });
 }
 
 }  // namespace eng::sdl

@@ -51,6 +51,7 @@ class SdlAudio : public AudioBackend {
     bool finished = false;
     double heardAt = 0;    // clip seconds heard at the last callback's filtered time
     bool heardValid = false;
+    int syncs = 0;  // frames since the last start or seek
     MusicClock clock;
   };
   static void Callback(void* self, Uint8* stream, int len);
@@ -66,6 +67,7 @@ class SdlAudio : public AudioBackend {
   // they consume do not, so the filtered times give a device clock without that jitter.
   bool dllStarted_ = false;
   double dllT0_ = 0, dllT1_ = 0, dllPeriod_ = 0, dllB_ = 0, dllC_ = 0;
+  double lastPeriod_ = 0;  // audio seconds in the last callback
   Stats stats_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,13 @@ namespace eng::sdl {
 
 namespace {
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+
+// CPU seconds of the whole process, so a software rasteriser's worker threads count too.
+double ProcessCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -54,7 +63,8 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // No ACCELERATED flag: SDL picks the best driver, and SDL_RENDER_DRIVER can choose one.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_) {
     vsync_ = true;
   } else {
@@ -69,8 +79,7 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) vsync_ = false;
-  // Letterboxed to the reference aspect; SDL maps mouse events into these logical units.
-  SDL_RenderSetLogicalSize(renderer_, Screen::width(), Screen::height());
+  // Drawn at the window's own resolution, letterboxed to the reference aspect (SdlRenderer).
   draw_ = std::make_unique<SdlRenderer>(renderer_);
   audio_ = std::make_unique<SdlAudio>();
   if (audio_->ok()) SetAudioBackend(audio_.get());
@@ -86,8 +95,12 @@ SdlBackend::~SdlBackend() {
 }
 
 Vec2 SdlBackend::ToScreen(float x, float y) const {
-  // x, y in logical units already (mouse) with y down.
-  return {x, static_cast<float>(Screen::height()) - y};
+  // Window coordinates (y down) -> output pixels (they differ on high-DPI screens) -> screen.
+  int w = 1, h = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float px = x * ow / std::max(1, w), py = y * oh / std::max(1, h);
+  return ComputeLetterbox(ow, oh, Screen::width(), Screen::height()).Unmap(px, py, static_cast<float>(Screen::height()));
 }
 
 int SdlBackend::PointerIdFor(SDL_FingerID finger) {
@@ -126,14 +139,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      // Touch comes normalised to the window; undo the letterbox to reach logical units.
+      // Touch comes normalised to the window.
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      float scale = std::min(static_cast<float>(w) / Screen::width(), static_cast<float>(h) / Screen::height());
-      float ox = (w - Screen::width() * scale) / 2, oy = (h - Screen::height() * scale) / 2;
-      float lx = (e.tfinger.x * w - ox) / scale, ly = (e.tfinger.y * h - oy) / scale;
       int id = PointerIdFor(e.tfinger.fingerId);
-      Vec2 p = ToScreen(lx, ly);
+      Vec2 p = ToScreen(e.tfinger.x * w, e.tfinger.y * h);
       if (e.type == SDL_FINGERMOTION) runtime_.QueuePointerMove(id, p);
       else runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN);
       if (e.type == SDL_FINGERUP) std::erase(fingers_, e.tfinger.fingerId);
@@ -148,6 +158,7 @@ void SdlBackend::BeginFrame() {
   if (lastFrameTicks_) frameIntervals_.push_back(now - static_cast<double>(lastFrameTicks_) / SDL_GetPerformanceFrequency());
   lastFrameTicks_ = SDL_GetPerformanceCounter();
   frameStartTicks_ = lastFrameTicks_;
+  frameStartCpu_ = ProcessCpu();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (audio_) audio_->Sync(Time::unscaledDeltaTime());
@@ -160,12 +171,15 @@ void SdlBackend::Render() {
   // Read back before presenting: after a present the back buffer's contents are undefined.
   if (!config_.screenshot.empty() && framesDrawn_ == config_.frames && !SaveScreenshot(config_.screenshot))
     std::fprintf(stderr, "tugbeat: cannot write %s: %s\n", config_.screenshot.c_str(), SDL_GetError());
-  frameWork_.push_back(Now() - static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency());
   SDL_RenderPresent(renderer_);
+  frameWork_.push_back(Now() - static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency());
+  frameCpu_.push_back(ProcessCpu() - frameStartCpu_);
 }
 
 void SdlBackend::PaceFrame(int targetFps) {
-  if (vsync_ || targetFps <= 0) return;
+  // Some drivers claim vsync and do not wait (software), so always wait out what is left;
+  // with real vsync the present has already used the frame and nothing is left.
+  if (targetFps <= 0) return;
   double budget = 1.0 / targetFps;
   double start = static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency();
   for (;;) {
@@ -188,16 +202,18 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
 
 std::string SdlBackend::StatsReport() const {
   auto ms = [](double s) { return s * 1000.0; };
-  int over = static_cast<int>(std::count_if(frameIntervals_.begin(), frameIntervals_.end(),
-                                            [](double s) { return s > 1.0 / 60 + 0.0005; }));
+  int over = static_cast<int>(
+      std::count_if(frameWork_.begin(), frameWork_.end(), [](double s) { return s > 1.0 / 60; }));
   std::ostringstream out;
   out.setf(std::ios::fixed);
   out.precision(2);
-  out << "frames: " << frameIntervals_.size() + 1 << "\n"
+  out << "frames: " << frameWork_.size() << "\n"
+      << "frame time ms (input to present): median " << ms(Percentile(frameWork_, 0.5)) << ", p99 "
+      << ms(Percentile(frameWork_, 0.99)) << ", over budget " << over << "\n"
+      << "CPU time per frame ms (whole process): median " << ms(Percentile(frameCpu_, 0.5)) << ", p99 "
+      << ms(Percentile(frameCpu_, 0.99)) << "\n"
       << "frame interval ms: median " << ms(Percentile(frameIntervals_, 0.5)) << ", p99 "
-      << ms(Percentile(frameIntervals_, 0.99)) << ", over budget " << over << "\n"
-      << "frame work ms (CPU): median " << ms(Percentile(frameWork_, 0.5)) << ", p99 "
-      << ms(Percentile(frameWork_, 0.99)) << "\n";
+      << ms(Percentile(frameIntervals_, 0.99)) << "\n";
   if (audio_ && audio_->ok()) {
     std::vector<double> abs;
     for (double e : audio_->stats().clockErrors) abs.push_back(std::fabs(e));

@@ -60,7 +60,9 @@ class SdlBackend : public Backend {
   uint64_t lastFrameTicks_ = 0;
   uint64_t frameStartTicks_ = 0;
   std::vector<double> frameIntervals_;  // seconds between frame starts
-  std::vector<double> frameWork_;       // CPU seconds spent inside a frame
+  std::vector<double> frameWork_;       // seconds from a frame's input to its present
+  std::vector<double> frameCpu_;        // process CPU seconds per frame
+  double frameStartCpu_ = 0;
 };
 
 /// Runs the game in a window until it quits. Returns the exit code.

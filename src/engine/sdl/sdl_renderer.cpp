@@ -35,54 +35,104 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  sizes_.clear();
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (TTF_WasInit()) TTF_Quit();
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
-  auto it = sprites_.find(&sprite);
-  if (it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-  }
+Letterbox ComputeLetterbox(int outputW, int outputH, int screenW, int screenH) {
+  Letterbox b;
+  b.outputW = outputW;
+  b.outputH = outputH;
+  if (screenW <= 0 || screenH <= 0 || outputW <= 0 || outputH <= 0) return b;
+  b.scale = std::min(static_cast<float>(outputW) / screenW, static_cast<float>(outputH) / screenH);
+  b.offsetX = (outputW - screenW * b.scale) / 2;
+  b.offsetY = (outputH - screenH * b.scale) / 2;
+  return b;
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, int w, int h) {
   const ImageData& img = sprite.Pixels();
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  // Within a couple of pixels of the picture's own size, draw the picture itself; so too while
+  // the size is still changing (a pop or a punch), rather than making a texture per frame.
+  SizeSeen& seen = sizes_[&sprite];
+  seen.frames = (seen.w == w && seen.h == h && seen.lastFrame + 1 >= frame_) ? seen.frames + 1 : 0;
+  seen.w = w;
+  seen.h = h;
+  seen.lastFrame = frame_;
+  if ((std::abs(w - img.width) <= 2 && std::abs(h - img.height) <= 2) || seen.frames < 3) w = h = 0;
+  w = std::clamp(w, 0, 4096);
+  h = std::clamp(h, 0, 4096);
+  auto key = std::make_tuple(&sprite, w, h);
+  auto it = sprites_.find(key);
+  if (it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  SDL_Surface* original = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
+                                                             img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!original) return nullptr;
+  SDL_Surface* surface = original;
+  if (w > 0 && h > 0) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface || SDL_SoftStretchLinear(original, nullptr, surface, nullptr) != 0) {
+      if (surface) SDL_FreeSurface(surface);
+      surface = original;
+    }
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  CachedTexture ct{tex, surface->w, surface->h, frame_};
+  if (surface != original) SDL_FreeSurface(surface);
+  SDL_FreeSurface(original);
   if (!tex) return nullptr;
-  SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  sprites_[&sprite] = {tex, img.width, img.height, frame_};
-  return tex;
+  // Opaque pictures (backgrounds) skip blending, the costliest part of a software fill.
+  bool opaque = true;
+  for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return &(sprites_[key] = ct);
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
                              bool flipY, float fill, int fillMethod, const SDL_FPoint* center) {
-  SDL_Texture* tex = TextureFor(sprite);
-  if (!tex || color.a <= 0 || fill <= 0) return;
+  if (color.a <= 0 || fill <= 0 || dst.w < 0.5f || dst.h < 0.5f) return;
+  const CachedTexture* ct = TextureFor(sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+  if (!ct) return;
+  SDL_Texture* tex = ct->texture;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(tex, Byte(color.a));
-  const CachedTexture& ct = sprites_[&sprite];
-  SDL_Rect src{0, 0, ct.w, ct.h};
+  SDL_Rect src{0, 0, ct->w, ct->h};
   SDL_FRect out = dst;
   if (fill < 1) {
     // Horizontal fills from the left, vertical from the bottom; radial draws as vertical.
     if (fillMethod == 0) {
-      src.w = std::max(1, static_cast<int>(ct.w * fill));
+      src.w = std::max(1, static_cast<int>(ct->w * fill));
       out.w = dst.w * fill;
     } else {
-      int h = std::max(1, static_cast<int>(ct.h * fill));
-      src.y = ct.h - h;
+      int h = std::max(1, static_cast<int>(ct->h * fill));
+      src.y = ct->h - h;
       src.h = h;
       out.y = dst.y + dst.h * (1 - fill);
       out.h = dst.h * fill;
     }
   }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Whole-pixel 1:1 copies take the fastest path of every renderer.
+  if (angle == 0 && flip == 0) {
+    SDL_Rect o{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)), src.w, src.h};
+    if (std::abs(out.w - src.w) > 2 || std::abs(out.h - src.h) > 2) {
+      SDL_RenderCopyF(renderer_, tex, &src, &out);
+    } else {
+      SDL_RenderCopy(renderer_, tex, &src, &o);
+    }
+    return;
+  }
   SDL_RenderCopyExF(renderer_, tex, &src, &out, angle, center, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
+  if (color.a <= 0) return;  // invisible hit areas of buttons
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_RenderFillRectF(renderer_, &dst);
 }
@@ -138,8 +188,10 @@ void SdlRenderer::Evict() {
       ++it;
     }
   }
+  std::erase_if(sizes_, [&](auto& p) { return frame_ - p.second.lastFrame > kEvictAfterFrames; });
   for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+    bool scaled = std::get<1>(it->first) != 0;
+    if (frame_ - it->second.lastUsed > (scaled ? kEvictAfterFrames / 3 : kEvictAfterFrames)) {
       SDL_DestroyTexture(it->second.texture);
       it = sprites_.erase(it);
     } else {
@@ -156,12 +208,20 @@ void SdlRenderer::Draw() {
   ++frame_;
   list_.Build();
   Color clear = list_.clearColor();
-  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  box_ = ComputeLetterbox(outW, outH, Screen::width(), Screen::height());
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
   SDL_RenderClear(renderer_);
   float screenH = static_cast<float>(Screen::height());
+  SDL_Rect inside{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
+                  static_cast<int>(std::lround(Screen::width() * box_.scale)),
+                  static_cast<int>(std::lround(Screen::height() * box_.scale))};
+  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+  SDL_RenderFillRect(renderer_, &inside);
+  SDL_RenderSetClipRect(renderer_, &inside);
   for (const DrawItem& item : list_.items()) {
-    const Rect& r = item.screenRect;
-    SDL_FRect dst{r.x, screenH - (r.y + r.height), r.width, r.height};
+    SDL_FRect dst = box_.Map(item.screenRect, screenH);
     switch (item.kind) {
       case DrawItem::Kind::Sprite:
       case DrawItem::Kind::Image:
@@ -183,11 +243,13 @@ void SdlRenderer::Draw() {
         }
         break;
       case DrawItem::Kind::Text:
-        DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize)), item.bold, item.color, dst,
+        DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
+                 item.color, dst,
                  item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
         break;
     }
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   Evict();
 }
 
