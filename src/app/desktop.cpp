@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sdk/link_opener_standin.h"
+
 #ifdef TUGBEAT_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
 #endif
@@ -26,6 +28,8 @@ int RunDesktop(Host& host) {
   config.frames = o.frames;
   config.screenshot = o.screenshot;
   config.stats = o.stats;
+  // A player at a desktop gets the store and privacy pages in the system's browser.
+  links::LinkOpenerStandIn::Current().useSystemOpener = true;
   return eng::sdl::RunDesktop(host.runtime(), config);
 }
 #else

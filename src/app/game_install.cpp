@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/host.h"
+#include "content/bundles/asset_bundle_manager.h"
 #include "framework/application_start.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
@@ -56,6 +57,18 @@ void AddSessionState(nlohmann::json& s) {
     s["autoplay"] = gm->autoPlay;
   }
   if (auto* ui = eng::FindObjectOfType<Core::UIManager>()) s["screens"] = ui->ShownScreenNames();
+  if (gm && gm->gameSave) {
+    const Core::GameSave& save = *gm->gameSave;
+    nlohmann::json hot = nlohmann::json::array();
+    for (const Core::HotNewSong& h : save.NewHotListSongs)
+      hot.push_back({{"mode", h.indexMode}, {"week", h.indexWeek}, {"song", h.indexSong}});
+    s["coins"] = save.Coin;
+    s["skins"] = {{"boyOwned", save.BoyFriendSkinBoughts}, {"girlOwned", save.GirlFriendSkinBoughts},
+                  {"boy", save.CurrentIndexBoy}, {"girl", save.CurrentIndexGirl}};
+    s["save"] = {{"CountdownLuckyDraw", save.CountdownLuckyDraw}, {"CurrentDayLogin", save.CurrentDayLogin},
+                 {"CurrentDay", save.CurrentDay}, {"NewHotListSongs", hot},
+                 {"OptionUpsroll", save.OptionUpsroll}, {"isFirstOpen", save.isFirstOpen}};
+  }
 }
 
 struct SongChoice {
@@ -102,6 +115,9 @@ void InstallGame(Host& host) {
     Scenes::RegisterMainScene();
   }
   host.driver().AddStateProvider(AddSessionState);
+  // Without --content-url the generated bundles folder stands in for the server.
+  const std::string& url = host.options().contentUrl;
+  Core::AssetBundleManager::SetBaseAddress(url.empty() ? "file://" TUGBEAT_DEFAULT_BUNDLES : url);
 }
 
 std::string FirstScene(const Options&) { return "Main"; }

@@ -62,7 +62,12 @@ TEST(DriverTest, AnswersEveryCommandAndKeepsGoingAfterBadLines) {
   EXPECT_EQ(state["scene"], "Main");
   EXPECT_NEAR(state["realTime"].get<double>(), 33 / 60.0, 1e-6);
   EXPECT_TRUE(state.contains("gameState"));
-  EXPECT_TRUE(state["screens"].is_array());
+  ASSERT_FALSE(state["screens"].empty());
+  EXPECT_EQ(state["screens"][0], "UISelectWeek");  // the hub; the new-song notice may follow
+  EXPECT_TRUE(state["coins"].is_number_integer());
+  EXPECT_EQ(state["skins"]["boyOwned"], json::array({0}));
+  EXPECT_TRUE(state["save"].contains("CountdownLuckyDraw"));
+  EXPECT_TRUE(state["save"]["NewHotListSongs"].is_array());
   EXPECT_EQ(answers[9]["ok"], true);
 }
 
