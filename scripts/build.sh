@@ -15,6 +15,6 @@ case "$kind" in
     [ -x "$gen" ] && args+=(-DTUGBEAT_CONTENTGEN="$gen") ;;
   *) echo "usage: build.sh release|debug" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" \
+cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" -DTUGBEAT_UNITY=ON \
   -DTUGBEAT_ASSETS_DIR="$assets" -DTUGBEAT_BUNDLES_DIR="$bundles" >/dev/null
 cmake --build "$root/build/$kind" -j "$jobs"

@@ -99,7 +99,7 @@ int FindEntry(const std::vector<std::string>& names, std::string_view name, Kind
   return -1;
 }
 
-std::string Text(const detail::Bytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
+std::string BytesText(const detail::Bytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
 
 }  // namespace
 
@@ -209,7 +209,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::As
   switch (kind) {
     case Kind::Text: {
       auto t = std::make_shared<TextAsset>();
-      t->text = Text(bytes);
+      t->text = BytesText(bytes);
       asset = t;
       break;
     }
@@ -219,7 +219,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::As
       detail::Bytes sidecarBytes;
       if (std::find(impl_->names.begin(), impl_->names.end(), sidecarName) != impl_->names.end())
         sidecarBytes = ReadEntry(impl_->zip, sidecarName, name_);
-      std::string sidecar = sidecarBytes ? Text(sidecarBytes) : "";
+      std::string sidecar = sidecarBytes ? BytesText(sidecarBytes) : "";
       auto sprite = detail::MakeSprite(bytes, sidecarBytes ? &sidecar : nullptr, what);
       if (sprite) sprite->path = "bundle:" + name_ + "/" + entry;
       asset = sprite;
@@ -230,7 +230,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::As
       break;
     case Kind::Controller: {
       asset = detail::ParseAnimatorController(
-          Text(bytes), what, [this](const std::string& frame) -> std::shared_ptr<const Sprite> {
+          BytesText(bytes), what, [this](const std::string& frame) -> std::shared_ptr<const Sprite> {
             if (auto own = LoadAsset<Sprite>(frame)) return own;
             auto others = OpenBundles();
             for (AssetBundle* other : others)
@@ -241,7 +241,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::As
       break;
     }
     case Kind::Prefab: {
-      auto doc = nlohmann::json::parse(Text(bytes), nullptr, false);
+      auto doc = nlohmann::json::parse(BytesText(bytes), nullptr, false);
       auto path = doc.is_object() && doc.contains("prefab") && doc["prefab"].is_string()
                       ? doc["prefab"].get<std::string>()
                       : std::string();

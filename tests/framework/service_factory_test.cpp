@@ -24,7 +24,7 @@ struct Square : IShape {};
 struct Unrelated {
   virtual ~Unrelated() = default;
 };
-class Manager : public eng::Component {};
+class RegistryManager : public eng::Component {};
 
 // A multi-scene singleton that lives on a scene object and counts its scene-loaded routines.
 class SceneAware : public eng::Component, public Kestrune::IMultiSceneSingleton {
@@ -122,17 +122,17 @@ TEST_F(ServiceFactoryTest, AConcreteTypeThatIsNotTheServiceIsABadCast) {
 
 TEST_F(ServiceFactoryTest, ComponentSingletonsLiveOnANamedSceneObject) {
   ServiceFactory registry;
-  registry.RegisterSingleton<Manager>();
-  auto manager = registry.Resolve<Manager>();
+  registry.RegisterSingleton<RegistryManager>();
+  auto manager = registry.Resolve<RegistryManager>();
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->gameObject().name(), eng::TypeNameOf<Manager>() + " (singleton)");
-  EXPECT_EQ(registry.Resolve<Manager>(), manager);
+  EXPECT_EQ(manager->gameObject().name(), eng::TypeNameOf<RegistryManager>() + " (singleton)");
+  EXPECT_EQ(registry.Resolve<RegistryManager>(), manager);
   EXPECT_FALSE(manager->gameObject().IsPersistent());
 
   // The object dies with its scene; the registry then reads it as gone and makes no other.
   LoadScene("RegistryScene2");
-  EXPECT_EQ(registry.Resolve<Manager>(), nullptr);
-  EXPECT_EQ(eng::FindObjectOfType<Manager>(), nullptr);
+  EXPECT_EQ(registry.Resolve<RegistryManager>(), nullptr);
+  EXPECT_EQ(eng::FindObjectOfType<RegistryManager>(), nullptr);
 }
 
 TEST_F(ServiceFactoryTest, HandleNewSceneLoadedRunsTheRoutineOfLiveComponentSingletons) {

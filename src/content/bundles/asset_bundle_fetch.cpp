@@ -17,7 +17,7 @@ std::string& Base() {
   return base;
 }
 
-std::string ToLower(std::string text) {
+std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -123,7 +123,7 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
   const bool song = kind == CacheKind::Song;
   if (!song) {
     isLoadNewScene = false;
-    path = ToLower(path);
+    path = LowerCase(path);
     eng::Debug::Log("download WWW asset: " + path + ", URL: " + url);
     if (kind == CacheKind::Animator)
       eng::Debug::Log("AssetBundleManager > animator download: " + path);

@@ -81,7 +81,7 @@ const GameplayModData& EmptyMode() {
   return empty;
 }
 
-const GameplayModData* ModeAt(int index) {
+const GameplayModData* GameplayModeAt(int index) {
   const auto& data = ConfigGameplay::Instance().data;
   if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
   return &*data[index];
@@ -114,13 +114,13 @@ const ConfigGameplay& ConfigGameplay::Instance() {
 }
 
 const GameplayModData& ConfigGameplay::ConfigModData(int index) {
-  if (const auto* mode = ModeAt(index)) return *mode;
-  if (const auto* first = ModeAt(0)) return *first;
+  if (const auto* mode = GameplayModeAt(index)) return *mode;
+  if (const auto* first = GameplayModeAt(0)) return *first;
   return EmptyMode();
 }
 
 const GameplayWeekData* ConfigGameplay::ConfigWeekData(int indexMod, int indexWeek) {
-  const auto* mode = ModeAt(indexMod);
+  const auto* mode = GameplayModeAt(indexMod);
   if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->gameplayWeekDatas.size()))
     return nullptr;
   return &mode->gameplayWeekDatas[indexWeek];
@@ -136,7 +136,7 @@ const GamePlaySongData* ConfigGameplay::ConfigSongData(int indexMod, int indexWe
 int ConfigGameplay::GetModeLength() { return static_cast<int>(Instance().data.size()); }
 
 int ConfigGameplay::GetWeekLength(int indexMode) {
-  const auto* mode = ModeAt(indexMode);
+  const auto* mode = GameplayModeAt(indexMode);
   return mode ? static_cast<int>(mode->gameplayWeekDatas.size()) : 0;
 }
 

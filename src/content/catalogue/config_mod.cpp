@@ -11,7 +11,7 @@ namespace {
 
 using detail::JsonReader;
 
-const Core::ConfigModData* ModeAt(int index) {
+const Core::ConfigModData* ModModeAt(int index) {
   const auto& data = ConfigMod::Instance().data;
   if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
   return &*data[index];
@@ -51,13 +51,13 @@ const ConfigMod& ConfigMod::Instance() { return detail::CatalogueInstance<Config
 
 const Core::ConfigModData& ConfigMod::ConfigModData(int index) {
   static const Core::ConfigModData empty;
-  if (const auto* mode = ModeAt(index)) return *mode;
-  if (const auto* first = ModeAt(0)) return *first;
+  if (const auto* mode = ModModeAt(index)) return *mode;
+  if (const auto* first = ModModeAt(0)) return *first;
   return empty;
 }
 
 const Core::ConfigWeekData* ConfigMod::ConfigWeekData(int indexMod, int indexWeek) {
-  const auto* mode = ModeAt(indexMod);
+  const auto* mode = ModModeAt(indexMod);
   if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->configWeekDatas.size()))
     return nullptr;
   return &mode->configWeekDatas[indexWeek];

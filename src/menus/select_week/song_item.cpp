@@ -9,7 +9,7 @@
 namespace Core {
 
 namespace {
-void Click() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
+void PlayItemClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 }  // namespace
 
 void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
@@ -68,7 +68,7 @@ void SongItem::ShowBuyItem() {
 }
 
 void SongItem::OnDifficultClick(int step) {
-  Click();
+  PlayItemClick();
   const int count = static_cast<int>(lsSpriteDifficults.size());
   indexDifficult += step;
   if (indexDifficult < 0) indexDifficult = count - 1;
@@ -86,7 +86,7 @@ void SongItem::StartSong() {
 }
 
 void SongItem::OnPlayClick() {
-  Click();
+  PlayItemClick();
   eng::Handle<SongItem> self(this);
   auto play = [self] {
     if (!self) return;
@@ -102,7 +102,7 @@ void SongItem::OnPlayClick() {
 }
 
 void SongItem::OnBuyClick() {
-  Click();
+  PlayItemClick();
   auto* save = GameManager::Instance()->gameSave.get();
   if (!save || save->Coin < price) return;
   save->Coin -= price;
@@ -111,7 +111,7 @@ void SongItem::OnBuyClick() {
 }
 
 void SongItem::OnAdsClick() {
-  Click();
+  PlayItemClick();
   auto* ads = Kestrune::Ads::Advertisements::Instance();
   if (!ads) return;
   eng::Handle<SongItem> self(this);

@@ -19,7 +19,7 @@ namespace {
 
 GameSave* Save() { return GameManager::Instance()->gameSave.get(); }
 UIManager* Screens() { return UIManager::Instance(); }
-void Click() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
+void PlayHubClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 
 SongSave* FindSongSave(GameSave& save, int mode, int week, int song) {
   if (mode < 0 || mode >= static_cast<int>(save.ModeSaves.size())) return nullptr;
@@ -114,7 +114,7 @@ void UISelectWeek::SetupCard(SongItem& card, int mode, int week, int song) {
 }
 
 void UISelectWeek::OnSelectMode(int index) {
-  Click();
+  PlayHubClick();
   const size_t shown = static_cast<size_t>(std::max(0, ConfigGameplay::GetAllSongInMode(index)));
   for (size_t i = 0; i < songItems.size(); ++i) {
     if (!songItems[i]) continue;
@@ -139,7 +139,7 @@ void UISelectWeek::OnSelectMode(int index) {
 }
 
 void UISelectWeek::OnNewHotClick() {
-  Click();
+  PlayHubClick();
   for (size_t i = 0; i < songItems.size(); ++i)
     if (songItems[i])
       songItems[i]->gameObject().SetActive(i < static_cast<size_t>(NumberSongNewHot));
@@ -185,12 +185,12 @@ void UISelectWeek::OnCloseClick() {
 void UISelectWeek::OnSelectWeekClick() { Screens()->ShowUI(UIIndex::UISelectWeek); }
 
 void UISelectWeek::OnOptionClick() {
-  Click();
+  PlayHubClick();
   Screens()->ShowUI(UIIndex::UIOption);
 }
 
 void UISelectWeek::OnRateClick() {
-  Click();
+  PlayHubClick();
   Screens()->ShowUI(UIIndex::UIRate);
 }
 
@@ -202,23 +202,23 @@ void UISelectWeek::OnRatingClick() {
 }
 
 void UISelectWeek::OnSkinClick() {
-  Click();
+  PlayHubClick();
   Screens()->ShowUI(UIIndex::UISkin);
   Screens()->HideUI(this);
 }
 
 void UISelectWeek::OnRewardLoginClick() {
-  Click();
+  PlayHubClick();
   Screens()->ShowUI(UIIndex::UIRewardLogin);
 }
 
 void UISelectWeek::OnLuckyDrawClick() {
-  Click();
+  PlayHubClick();
   Screens()->ShowUI(UIIndex::UILuckyDraw);
 }
 
 void UISelectWeek::OnVibrateClick() {
-  Click();
+  PlayHubClick();
   if (GameSave* save = Save()) save->VibrateOn = !save->VibrateOn;
   RefreshVibrateIcon();
 }

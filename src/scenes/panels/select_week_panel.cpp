@@ -84,7 +84,7 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   return item;
 }
 
-eng::Animator* Preview(eng::GameObject* parent, const std::string& name, eng::Vec2 pos) {
+eng::Animator* HubPreview(eng::GameObject* parent, const std::string& name, eng::Vec2 pos) {
   eng::GameObject* go = Rect(parent, name, pos, {130, 150});
   go->AddComponent<eng::Image>()->raycastTarget = false;
   return go->AddComponent<eng::Animator>();
@@ -114,8 +114,8 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
 
   eng::GameObject* top = Rect(root, "topBar", {0, 780}, {1080, 360});
   top->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};
-  ui->girlAnimator = Preview(top, "imgGirl", {-450, 70});
-  ui->boyAnimator = Preview(top, "imgBoy", {-310, 70});
+  ui->girlAnimator = HubPreview(top, "imgGirl", {-450, 70});
+  ui->boyAnimator = HubPreview(top, "imgBoy", {-310, 70});
   AddImage(Rect(top, "imgCoin", {-130, 110}, {80, 80}), "UI/Common/coin")->raycastTarget = false;
   ui->txtCoin = Label(top, "txtCoin", {10, 110}, {200, 80}, "0", 52);
   eng::Button* vibrate = Button<UI>(top, "btnVibrate", {190, 110}, {110, 110},

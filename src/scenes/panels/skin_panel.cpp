@@ -41,7 +41,7 @@ eng::GameObject* BuildGrid(eng::GameObject* root, const std::string& name, int t
   return grid;
 }
 
-eng::Animator* Preview(eng::GameObject* root, const std::string& name, eng::Vec2 pos) {
+eng::Animator* SkinPreview(eng::GameObject* root, const std::string& name, eng::Vec2 pos) {
   eng::GameObject* go = panel::Rect(root, name, pos, {264, 288});  // 0.6 of a character frame
   panel::AddImage(go);
   return go->AddComponent<eng::Animator>();
@@ -60,8 +60,8 @@ Core::UISkin* BuildUISkinPanel(eng::GameObject* canvas) {
   ui->txtCoin = AddText(Rect(root, "txtCoin", {-220, 540}, {220, 90}), "0", 56);
   ui->txtCoin->alignment = eng::Text::Align::Left;
 
-  ui->girlAnimator = Preview(root, "imgGirlPreview", {-160, 330});
-  ui->boyAnimator = Preview(root, "imgBoyPreview", {160, 330});
+  ui->girlAnimator = SkinPreview(root, "imgGirlPreview", {-160, 330});
+  ui->boyAnimator = SkinPreview(root, "imgBoyPreview", {160, 330});
 
   ui->spriteBtnBoySelect = LoadSprite("UI/Skin/tab_boy_on");
   ui->spriteBtnBoyDeSelect = LoadSprite("UI/Skin/tab_boy_off");

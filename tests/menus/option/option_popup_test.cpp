@@ -66,13 +66,13 @@ TEST_F(OptionPopupTest, TheNextSongScrollsTheChosenWay) {
   EXPECT_LT(spawns[0]->position().y, targets[0]->position().y) << "notes rise from below";
 }
 
-struct CloseCase {
+struct OptionCloseCase {
   const char* name;
   bool firstOpen;
   std::vector<std::string> interstitials;
 };
 
-class OptionClose : public OptionPopupTest, public ::testing::WithParamInterface<CloseCase> {};
+class OptionClose : public OptionPopupTest, public ::testing::WithParamInterface<OptionCloseCase> {};
 
 TEST_P(OptionClose, HidesAndAsksForAnInterstitialOnlyAfterTheFirstOpening) {
   results::HeldAds* ads = InstallAds();
@@ -85,8 +85,8 @@ TEST_P(OptionClose, HidesAndAsksForAnInterstitialOnlyAfterTheFirstOpening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOpen, OptionClose,
-                         ::testing::Values(CloseCase{"NotYet", false, {}},
-                                           CloseCase{"Opened", true, {""}}),
+                         ::testing::Values(OptionCloseCase{"NotYet", false, {}},
+                                           OptionCloseCase{"Opened", true, {""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
