@@ -143,7 +143,8 @@ TEST(GeneratedCatalogue, EveryStreamedNameIsListedAndServedWithTheAssetTheGameLo
       const auto controller = gen::ZipEntry(file, name + ".controller.json");
       ASSERT_TRUE(controller.has_value()) << name;
       const auto names = gen::ZipNames(file);
-      for (const auto& clip : json::parse(*controller)["clips"]) {
+      const json doc = json::parse(*controller);  // the loop below reads into it
+      for (const auto& clip : doc["clips"]) {
         for (const auto& f : clip["frames"]) {
           EXPECT_NE(std::find(names.begin(), names.end(), f.get<std::string>() + ".png"),
                     names.end())
