@@ -201,15 +201,17 @@ void SdlAudio::Sync(double frameSeconds) {
       src->SetPositionFromDevice(end + 1.0);
       continue;
     }
-    if (!v.heardValid) {  // no callback since it started: let the clock run on its own
-      src->SetPositionFromDevice(v.clock.Advance(frameSeconds, v.clock.position() + frameSeconds));
+    if (!v.heardValid) {  // the device has not taken a sample yet: nothing has been heard
+      src->SetPositionFromDevice(v.clock.position());
       continue;
     }
     // Clip seconds advance at the device rate: one period of them per filtered callback span.
     double device = v.heardAt + fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency);
     double length = v.clip->length;
     if (!v.loop && device > length) device = length;
-    double smoothed = v.clock.Advance(frameSeconds * rate, device);
+    // The first sample heard starts the clock where the device is; after that it follows.
+    if (v.syncs == 0) v.clock.Reset(device);
+    double smoothed = v.syncs == 0 ? device : v.clock.Advance(frameSeconds * rate, device);
     if (v.loop && length > 0 && smoothed >= length) {
       v.clock.Reset(std::fmod(smoothed, length));
       smoothed = v.clock.position();
