@@ -38,7 +38,7 @@ Core::UIRewardLogin* BuildUIRewardLoginPanel(eng::GameObject* canvas) {
   eng::GameObject* root = meta_panel::PopupFrame(canvas, "UIRewardLogin", "DAILY REWARD");
   auto* ui = root->AddComponent<Core::UIRewardLogin>();
   ui->uiIndex = Core::UIIndex::UIRewardLogin;
-  eng::GameObject* row = panel::Rect(root, "goSlots", {0, 0}, {940, 700});
+  eng::GameObject* row = panel::Rect(root, "goSlots", {0, -60}, {940, 700});
   for (int i = 0; i < kSlots; ++i) ui->lsSlotItems.emplace_back(BuildSlot(row, i));
   meta_panel::CloseButton(root, ui);
   return ui;

@@ -6,7 +6,7 @@ namespace Scenes {
 Core::UILoading* BuildUILoadingPanel(eng::GameObject* canvas) {
   using namespace panel;
   eng::GameObject* root = Fill(canvas, "UILoading");
-  AddImage(Fill(root, "bg"), "UI/Loading/bg")->color = eng::Color::Black();
+  AddImage(Fill(root, "bg"), "UI/Loading/bg");
   auto* ui = root->AddComponent<Core::UILoading>();
   ui->uiIndex = Core::UIIndex::UILoading;
 

@@ -9,8 +9,8 @@ namespace Scenes {
 namespace {
 
 // The wheel picture centres segment i at 120 + 60 i degrees counterclockwise from the right;
-// its labels sit on those centres, inside the printed coins.
-constexpr float kLabelRadius = 250;
+// its labels sit on those centres, between the hub and the printed coins (which start at ~250).
+constexpr float kLabelRadius = 185;
 constexpr float kFirstSegmentDegrees = 120;
 
 }  // namespace
@@ -37,6 +37,7 @@ Core::UILuckyDraw* BuildUILuckyDrawPanel(eng::GameObject* canvas) {
 
   ui->txtCountdown =
       AddText(Rect(root, "txtCountdown", {0, -340}, {600, 90}), UILuckyDraw::kFreeText, 60);
+  ui->txtCountdown->color = {0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // on the light panel
   eng::GameObject* free = Rect(root, "btnFree", {-200, -520}, {380, 150});
   AddImage(free, "UI/LuckyDraw/btn_spin");
   ui->btnFree = meta_panel::OnClick(free, ui, &UILuckyDraw::OnFreeClick);

@@ -4,6 +4,8 @@ namespace Scenes {
 
 namespace {
 
+const eng::Color kInk{0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // text on the light panel
+
 // One choice: a clear hit area carrying the toggle, its frame picture, icon and caption.
 eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, const std::string& frameName,
                     float x, const std::string& icon, const std::string& caption,
@@ -13,7 +15,7 @@ eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, const std:
   AddImage(go)->color = eng::Color::Clear();
   frame = AddImage(Fill(go, frameName), "UI/Options/frame_off");
   AddImage(Rect(go, "imgIcon", {0, 40}, {220, 220}), icon);
-  AddText(Rect(go, "txtLabel", {0, -150}, {380, 80}), caption, 44);
+  AddText(Rect(go, "txtLabel", {0, -150}, {360, 80}), caption, 36)->color = kInk;
   auto* toggle = go->AddComponent<eng::Toggle>();
   toggle->group = group;
   return toggle;
@@ -28,9 +30,9 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   auto* ui = root->AddComponent<Core::UIOption>();
   AddImage(Rect(root, "imgPanel", {0, 0}, {900, 1000}), "UI/Common/panel_medium");
   AddText(Rect(root, "txtTitle", {0, 420}, {700, 120}), "OPTIONS", 72);
-  AddText(Rect(root, "txtScroll", {0, 280}, {800, 80}), "Note scroll direction", 48);
+  AddText(Rect(root, "txtScroll", {0, 260}, {800, 80}), "Note scroll direction", 48)->color = kInk;
 
-  eng::GameObject* choices = Rect(root, "goScroll", {0, -40}, {860, 440});
+  eng::GameObject* choices = Rect(root, "goScroll", {0, -90}, {860, 440});
   auto* group = choices->AddComponent<eng::ToggleGroup>();
   ui->toggleUpscroll = Choice(choices, "toggleUpscroll", "imgFrameUpScroll", -210,
                               "UI/Options/icon_upscroll", "UPSCROLL", group, ui->imgFrameUpScroll);

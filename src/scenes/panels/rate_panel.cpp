@@ -11,7 +11,8 @@ Core::UIRate* BuildUIRatePanel(eng::GameObject* canvas, const std::string& store
   AddImage(Rect(root, "imgPanel", {0, 0}, {820, 640}), "UI/Common/panel_small");
   AddText(Rect(root, "txtTitle", {0, 250}, {700, 110}), "RATE US", 72);
   AddImage(Rect(root, "imgStars", {0, 90}, {560, 130}), "UI/Rate/stars");
-  AddText(Rect(root, "txtMessage", {0, -40}, {740, 100}), "Enjoying the beat? Tell us!", 44);
+  AddText(Rect(root, "txtMessage", {0, -40}, {740, 100}), "Enjoying the beat? Tell us!", 44)
+      ->color = {0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // on the light panel
   result_panel::ButtonOn(root, "btnRate", {0, -190}, {360, 140}, "UI/Common/btn_green", ui,
                          &Core::UIRate::OnRateClick, "RATE");
   result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {350, 260}, {120, 120},

@@ -12,7 +12,8 @@ eng::GameObject* PopupFrame(eng::GameObject* canvas, const std::string& name,
   AddImage(root)->color = {0, 0, 0, 0.6f};  // also stops presses reaching the panels behind
   AddImage(Rect(root, "imgPanel", {0, 0}, {960, 1400}), "UI/Common/panel_large");
   AddImage(Rect(root, "imgTitle", {0, 640}, {760, 170}), "UI/Common/title_ribbon");
-  AddText(Rect(root, "txtTitle", {0, 650}, {700, 120}), title, 72);
+  // The ribbon's box is ~600 units wide; 60 keeps "DAILY REWARD" inside it.
+  AddText(Rect(root, "txtTitle", {0, 650}, {600, 120}), title, 60);
   return root;
 }
 
@@ -28,7 +29,8 @@ eng::GameObject* CloseButton(eng::GameObject* root, Core::BaseUI* screen) {
 Core::UIReward* BuildUIRewardPanel(eng::GameObject* canvas) {
   using namespace panel;
   eng::GameObject* root = Fill(canvas, "UIReward");
-  AddImage(root)->color = {0, 0, 0, 0.7f};
+  // Darker than the popups: it opens over the busy wheel, whose labels would fight the amount.
+  AddImage(root)->color = {0, 0, 0, 0.82f};
   auto* ui = root->AddComponent<Core::UIReward>();
   ui->uiIndex = Core::UIIndex::UIReward;
   AddImage(Rect(root, "imgRays", {0, 100}, {800, 800}), "UI/Reward/rays");

@@ -116,8 +116,10 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   top->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};
   ui->girlAnimator = HubPreview(top, "imgGirl", {-450, 70});
   ui->boyAnimator = HubPreview(top, "imgBoy", {-310, 70});
-  AddImage(Rect(top, "imgCoin", {-130, 110}, {80, 80}), "UI/Common/coin")->raycastTarget = false;
-  ui->txtCoin = Label(top, "txtCoin", {10, 110}, {200, 80}, "0", 52);
+  // Room for a seven-digit balance on one line, read from the coin rightwards.
+  AddImage(Rect(top, "imgCoin", {-190, 110}, {80, 80}), "UI/Common/coin")->raycastTarget = false;
+  ui->txtCoin = Label(top, "txtCoin", {-5, 110}, {270, 80}, "0", 52);
+  ui->txtCoin->alignment = eng::Text::Align::Left;
   eng::Button* vibrate = Button<UI>(top, "btnVibrate", {190, 110}, {110, 110},
                                     "UI/Common/icon_vibrate_on", ui, &UI::OnVibrateClick);
   ui->imgVibrate = vibrate->GetComponent<eng::Image>();

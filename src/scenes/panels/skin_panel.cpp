@@ -27,10 +27,9 @@ Core::SkinItem* BuildTile(eng::GameObject* grid, int i) {
   tile->imgSkin = AddImage(Rect(go, "imgGirl", {0, 0}, {240, 280}));
   eng::GameObject* price = Rect(go, "imgFrame", {0, -100}, {210, 84});
   tile->goPrice = price;
+  // The tag picture carries the coin and the price; a text on top printed it twice.
   AddImage(price, "UI/Skin/price_tag");
   price->AddComponent<eng::Button>();
-  AddText(Rect(price, "txtPrice", {25, 0}, {150, 70}),
-          std::to_string(Core::SkinItem::ValueBoughtSkin), 40);
   return tile;
 }
 
@@ -42,7 +41,7 @@ eng::GameObject* BuildGrid(eng::GameObject* root, const std::string& name, int t
 }
 
 eng::Animator* SkinPreview(eng::GameObject* root, const std::string& name, eng::Vec2 pos) {
-  eng::GameObject* go = panel::Rect(root, name, pos, {264, 288});  // 0.6 of a character frame
+  eng::GameObject* go = panel::Rect(root, name, pos, {240, 262});  // 0.55 of a character frame
   panel::AddImage(go);
   return go->AddComponent<eng::Animator>();
 }
@@ -56,12 +55,20 @@ Core::UISkin* BuildUISkinPanel(eng::GameObject* canvas) {
   auto* ui = root->AddComponent<UISkin>();
   ui->uiIndex = Core::UIIndex::UISkin;
 
-  AddImage(Rect(root, "imgCoin", {-380, 540}, {96, 96}), "UI/Common/coin");
-  ui->txtCoin = AddText(Rect(root, "txtCoin", {-220, 540}, {220, 90}), "0", 56);
-  ui->txtCoin->alignment = eng::Text::Align::Left;
+  // The shop replaces the song list, so its backdrop is the hub picture, dimmed.
+  eng::Image* backdrop = root->GetComponent<eng::Image>();
+  backdrop->sprite = LoadSprite("UI/SongSelect/bg");
+  backdrop->color = {0.45f, 0.45f, 0.5f, 1};
 
-  ui->girlAnimator = SkinPreview(root, "imgGirlPreview", {-160, 330});
-  ui->boyAnimator = SkinPreview(root, "imgBoyPreview", {160, 330});
+  // The wallet sits in the panel's body, below the header band, in dark ink.
+  AddImage(Rect(root, "imgCoin", {-390, 490}, {80, 80}), "UI/Common/coin");
+  ui->txtCoin = AddText(Rect(root, "txtCoin", {-160, 490}, {360, 80}), "0", 52);
+  ui->txtCoin->alignment = eng::Text::Align::Left;
+  ui->txtCoin->color = {0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};
+
+  // Each preview stands over its own tab.
+  ui->boyAnimator = SkinPreview(root, "imgBoyPreview", {-160, 310});
+  ui->girlAnimator = SkinPreview(root, "imgGirlPreview", {160, 310});
 
   ui->spriteBtnBoySelect = LoadSprite("UI/Skin/tab_boy_on");
   ui->spriteBtnBoyDeSelect = LoadSprite("UI/Skin/tab_boy_off");

@@ -9,7 +9,9 @@ Core::UIWin* BuildUIWinPanel(eng::GameObject* canvas) {
 
   eng::GameObject* coins = Rect(root, "goCoin", {0, 340}, {520, 110});
   AddImage(Rect(coins, "imgCoin", {-180, 0}, {96, 96}), "UI/Common/coin");
-  ui->txtCoin = AddText(Rect(coins, "txtCoin", {60, 0}, {360, 110}), "0", 64);
+  // Left-aligned so the balance reads right after its coin, whatever its length.
+  ui->txtCoin = AddText(Rect(coins, "txtCoin", {70, 0}, {360, 110}), "0", 64);
+  ui->txtCoin->alignment = eng::Text::Align::Left;
 
   AddImage(Rect(root, "imgCoinReward", {0, 110}, {220, 220}), "UI/Common/coin_big");
   ui->txtCoinReward = AddText(Rect(root, "txtCoinReward", {0, -60}, {600, 130}), "+0", 96);
