@@ -1,6 +1,7 @@
 #include "content/file_helper.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,11 +99,23 @@ std::string FileHelper::TempPathFor(const std::string& absolutePath) {
   return absolutePath + ".tmp";
 }
 
+FileHelper::ReplaceTarget::ReplaceTarget(const std::string& absolutePath)
+    : path(absolutePath),
+      temp(TempPathFor(absolutePath)),
+      folder(fs::path(absolutePath).parent_path().string()) {}
+
 void FileHelper::ReplaceFile(std::string_view bytes, const std::string& absolutePath,
                              const ReplaceHooks& hooks) {
-  const std::string temp = TempPathFor(absolutePath);
-  const std::string folder = fs::path(absolutePath).parent_path().string();
-  if (!folder.empty()) {
+  ReplaceFile(bytes, ReplaceTarget(absolutePath), hooks);
+}
+
+void FileHelper::ReplaceFile(std::string_view bytes, const ReplaceTarget& target,
+                             const ReplaceHooks& hooks) {
+  const std::string& temp = target.temp;
+  const std::string& folder = target.folder;
+  struct stat st;
+  // Checked first: building the std::filesystem path would allocate on every save.
+  if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error("cannot create folder " + folder + ": " + ec.message());
@@ -118,8 +131,8 @@ void FileHelper::ReplaceFile(std::string_view bytes, const std::string& absolute
     }
     fd = -1;
     if (hooks.beforeRename) hooks.beforeRename(temp);
-    if (std::rename(temp.c_str(), absolutePath.c_str()) != 0)
-      ThrowErrno("cannot replace " + absolutePath + " with", temp, errno);
+    if (std::rename(temp.c_str(), target.path.c_str()) != 0)
+      ThrowErrno("cannot replace " + target.path + " with", temp, errno);
   } catch (...) {
     if (fd >= 0) ::close(fd);
     std::error_code ec;

@@ -46,6 +46,18 @@ class FileHelper {
   static void ReplaceFile(std::string_view bytes, const std::string& absolutePath,
                           const ReplaceHooks& hooks = {});
 
+  /// A file that is replaced again and again (the autosave): its paths are worked out once,
+  /// so a replacement allocates nothing.
+  struct ReplaceTarget {
+    explicit ReplaceTarget(const std::string& absolutePath);
+    std::string path;
+    std::string temp;    // TempPathFor(path)
+    std::string folder;  // "" when `path` names no folder
+  };
+  /// ReplaceFile for a target worked out before.
+  static void ReplaceFile(std::string_view bytes, const ReplaceTarget& target,
+                          const ReplaceHooks& hooks = {});
+
   /// The temporary file ReplaceFile writes next to `absolutePath`.
   static std::string TempPathFor(const std::string& absolutePath);
 };

@@ -33,6 +33,13 @@ Runner* Runner::instance_ = nullptr;
 
 Runner::Runner() {
   instance_ = this;
+  // A busy battle keeps a few dozen tweens alive at once; slots (and room for their ids)
+  // made now keep play from allocating each time it reaches a new peak.
+  for (uint32_t i = 0; i < kReservedSlots; ++i) slots_.emplace_back().stringId.reserve(kIdCapacity);
+  free_.reserve(kReservedSlots);
+  for (uint32_t i = kReservedSlots; i-- > 0;) free_.push_back(i);  // index 0 is handed out first
+  pendingRelease_.reserve(kReservedSlots);
+  order_.reserve(kReservedSlots);
   hook_ = Runtime::Current().AddPhaseHook(FramePhase::Timers, [this] { Tick(); });
 }
 
@@ -179,16 +186,21 @@ void Runner::Release(uint32_t index) {
     pendingRelease_.push_back(index);
     return;
   }
+  Recycle(index);
+}
+
+void Runner::Recycle(uint32_t index) {
+  // The id's buffer stays with the slot: ids are set again on every reuse.
+  std::string id = std::move(slots_[index].stringId);
+  id.clear();
   slots_[index] = Slot{};
+  slots_[index].stringId = std::move(id);
   free_.push_back(index);
 }
 
 void Runner::EndUserCode() {
   if (--depth_ > 0) return;
-  for (uint32_t index : pendingRelease_) {
-    slots_[index] = Slot{};
-    free_.push_back(index);
-  }
+  for (uint32_t index : pendingRelease_) Recycle(index);
   pendingRelease_.clear();
   std::erase_if(order_, [this](auto& entry) { return !Alive(entry.first, entry.second); });
 }

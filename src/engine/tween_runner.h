@@ -114,10 +114,15 @@ struct Runner : RuntimeService {
   /// Ends the slot and runs its completion callbacks.
   void Finish(uint32_t index);
   void Release(uint32_t index);
+  /// Clears the slot for reuse and puts it on the free list.
+  void Recycle(uint32_t index);
   void EndUserCode();
   bool Alive(uint32_t index, uint32_t generation) const {
     return slots_[index].live && slots_[index].generation == generation;
   }
+
+  static constexpr uint32_t kReservedSlots = 96;
+  static constexpr size_t kIdCapacity = 32;
 
   static Runner* instance_;
   std::deque<Slot> slots_;

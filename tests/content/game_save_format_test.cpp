@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "content/save/game_save.h"
 
@@ -112,6 +117,114 @@ TEST(GameSaveFormat, LuckyDrawMomentAlwaysReadsAsAFloatAndRoundTrips) {
     EXPECT_EQ(GameSave::FromJson(g.ToJson()).CountdownLuckyDraw, v);
     EXPECT_TRUE(doc["Coin"].is_number_integer());
   }
+}
+
+TEST(GameSaveFormat, NewRecordByteForByte) {
+  EXPECT_EQ(GameSave{}.ToJson(), R"({
+  "isFirstOpen": false,
+  "OptionUpsroll": false,
+  "VibrateOn": false,
+  "ShowRating": true,
+  "ShowRatingNewHot": true,
+  "CountdownLuckyDraw": 0.0,
+  "CurrentDayLogin": 0,
+  "CurrentDayOfWeekLogin": 0,
+  "SongProperties": [],
+  "Coin": 0,
+  "FirstVersion": "",
+  "CurrentIndexBoy": 0,
+  "CurrentIndexGirl": 0,
+  "GirlFriendSkinBoughts": [],
+  "BoyFriendSkinBoughts": [],
+  "ModeSaves": [],
+  "CurrentDay": 0,
+  "NewHotListSongs": []
+})");
+}
+
+/// The text after `"key": ` up to the end of its line, comma dropped.
+std::string ValueOf(const std::string& json, const std::string& key) {
+  const size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "<missing>";
+  const size_t start = at + key.size() + 4;
+  std::string v = json.substr(start, json.find('\n', start) - start);
+  if (!v.empty() && v.back() == ',') v.pop_back();
+  return v;
+}
+
+// Saves written before must not change under the player: numbers and texts come out exactly
+// as the library prints them, odd cases included.
+TEST(GameSaveFormat, NumbersAndTextsAreWrittenAsTheLibraryWritesThem) {
+  std::vector<double> numbers = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 -7200.0,
+                                 0.1,
+                                 1e-5,
+                                 1e-4,
+                                 123456789012345.0,
+                                 1e15,
+                                 1e16,
+                                 1e20,
+                                 5e-324,
+                                 1.7976931348623157e308,
+                                 63871234567.1234567,
+                                 std::nan(""),
+                                 HUGE_VAL,
+                                 -HUGE_VAL};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = rng();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    numbers.push_back(any);
+    // Moments around now, to the tick.
+    numbers.push_back(6.3e10 + static_cast<double>(rng() % 20000000000000000ull) * 1e-7);
+  }
+  for (double v : numbers) {
+    GameSave g;
+    g.CountdownLuckyDraw = v;
+    const std::string expected = std::isfinite(v) ? nlohmann::json(v).dump() : "null";
+    ASSERT_EQ(ValueOf(g.ToJson(), "CountdownLuckyDraw"), expected) << v;
+  }
+
+  const std::string texts[] = {
+      "",
+      "1.0.0",
+      "quote \" back\\slash /",
+      "\b\f\n\r\t",
+      std::string("\x01\x1f\x7f nul:") + '\0' + "!",
+      "Zo\xC3\xAB \xE2\x99\xAA \xF0\x9F\x8E\xB5",
+      "\x80 lone continuation",
+      "\xC0\x80 overlong",
+      "\xED\xA0\x80 surrogate",
+      "\xF4\x90\x80\x80 past U+10FFFF",
+      "cut short \xE2\x99",
+      "\xE2\x99 cut inside",
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t);
+    GameSave g;
+    g.FirstVersion = t;
+    g.SongProperties.emplace_back(0, t, false, 0);
+    const std::string expected =
+        nlohmann::json(t).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string json = g.ToJson();
+    EXPECT_EQ(ValueOf(json, "FirstVersion"), expected);
+    EXPECT_EQ(ValueOf(json, "NameSong"), expected);
+  }
+}
+
+TEST(GameSaveFormat, RewritingIntoAUsedBufferLeavesOnlyTheNewText) {
+  GameSave big = SmallRecord();
+  big.ModeSaves.resize(40, big.ModeSaves[0]);
+  std::string buffer = "stale";
+  big.WriteJson(buffer);
+  EXPECT_EQ(buffer, big.ToJson());
+  const GameSave small = SmallRecord();
+  small.WriteJson(buffer);
+  EXPECT_EQ(buffer, small.ToJson());
+  EXPECT_EQ(GameSave::FromJson(buffer), small);
 }
 
 TEST(GameSaveFormat, ReadingMatchesKeysByNameAndKeepsDefaultsForMissingOnes) {

@@ -205,6 +205,23 @@ TEST_F(SaveManagerTest, AutosaveEveryTenSecondsOfGameTime) {
   EXPECT_TRUE(fs::exists(SavePath()));
 }
 
+TEST_F(SaveManagerTest, EachWriteHoldsExactlyTheCurrentRecord) {
+  auto* m = Manager();
+  auto save = m->LoadGame();
+  save->SongProperties.emplace_back(0, std::string(5000, 'x'), true, 1);
+  m->WriteSave();
+  EXPECT_EQ(ReadText(SavePath()), save->ToJson());
+  save->SongProperties.clear();  // much shorter than what the last write left behind
+  save->Coin = 42;
+  m->WriteSave();
+  EXPECT_EQ(ReadText(SavePath()), save->ToJson());
+
+  m->gameSaveFilename = "/other/save.json";  // a new name is picked up by the next write
+  m->WriteSave();
+  EXPECT_EQ(ReadText(StoragePath("other/save.json")), save->ToJson());
+  EXPECT_FALSE(fs::exists(StoragePath("other/save.json.tmp")));
+}
+
 TEST_F(SaveManagerTest, NoAutosaveWithoutASessionOrARecord) {
   auto* m = Manager();
   Frames(700);

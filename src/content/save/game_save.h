@@ -83,6 +83,9 @@ class GameSave {
 
   /// The file text: keys in field order, two-space indentation, no byte-order mark.
   std::string ToJson() const;
+  /// ToJson into `out`, replacing its contents; once `out` has grown to the record's size, a
+  /// rewrite of valid UTF-8 text allocates nothing.
+  void WriteJson(std::string& out) const;
   /// Keys by name; a missing key keeps the new-record default, unknown keys are ignored.
   /// Throws std::exception with a message naming the fault.
   static GameSave FromJson(std::string_view text);

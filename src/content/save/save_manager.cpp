@@ -86,9 +86,18 @@ bool SaveManager::KeepAside(const std::string& path) {
   return false;
 }
 
+const FileHelper::ReplaceTarget& SaveManager::Target() {
+  if (!target_ || targetFilename_ != gameSaveFilename) {
+    target_.emplace(SavePath());
+    targetFilename_ = gameSaveFilename;
+  }
+  return *target_;
+}
+
 void SaveManager::WriteSave() {
   if (!gameSave || writeBlocked_) return;
-  FileHelper::ReplaceFile(gameSave->ToJson(), SavePath(), writeHooks);
+  gameSave->WriteJson(saveText_);
+  FileHelper::ReplaceFile(saveText_, Target(), writeHooks);
 }
 
 bool SaveManager::SessionPresent() {

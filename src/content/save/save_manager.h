@@ -3,6 +3,7 @@
 // every 10 seconds of game time and whenever a screen asks.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/file_helper.h"
@@ -50,7 +51,14 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// Moves an unreadable save out of the way; false when it could not be moved.
   bool KeepAside(const std::string& path);
 
+  /// The save file's paths, worked out again only when `gameSaveFilename` changes.
+  const FileHelper::ReplaceTarget& Target();
+
   eng::Handle<eng::Component> session_;
+  // Reused by every write, so the autosave allocates nothing once they have grown.
+  std::string saveText_;
+  std::optional<FileHelper::ReplaceTarget> target_;
+  std::string targetFilename_;
   bool freshStart_ = false;    // the stored save was unreadable: start as on a first run
   bool writeBlocked_ = false;  // an unreadable save could not be moved: never overwrite it
 };
