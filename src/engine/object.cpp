@@ -238,6 +238,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
 
+void Transform::ReserveChildren(int count) {
+  if (count > 0) owner_->children_.reserve(owner_->children_.size() + static_cast<size_t>(count));
+}
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return &owner_->children_[index]->transform_;

@@ -48,16 +48,30 @@ void GameManager::PreloadPools() {
   // margin keeps a late despawn from making the pool grow mid-song.
   const float arrowLife = 2 * timeMoveArrow + longestTail + 0.5f;
   constexpr float kEffectLife = 0.75f;  // hit effects and combo popups last 0.5 s
+  int effects = 0;
   for (int i = 0; i < 4; ++i) {
     std::sort(lane[i].begin(), lane[i].end());
     std::sort(hitsOfLane[i].begin(), hitsOfLane[i].end());
-    if (i < static_cast<int>(lsArrowTemplates.size()))
-      TopUp(lsArrowTemplates[i].get(), MaxWithin(lane[i], arrowLife) + 1);
+    const int arrows = MaxWithin(lane[i], arrowLife) + 1;
+    if (i < static_cast<int>(lsArrowTemplates.size())) TopUp(lsArrowTemplates[i].get(), arrows);
+    // The spawned copies join these parents: give their child lists the room now.
+    for (auto* parents : {&lsContainSpawnArrows, &lsContainSpawnEnemyArrows})
+      if (i < static_cast<int>(parents->size()) && (*parents)[i]) (*parents)[i]->ReserveChildren(arrows);
+    const int hitsNear = MaxWithin(hitsOfLane[i], kEffectLife) + 1;
+    effects += hitsNear;
     if (uiGameplay && i < static_cast<int>(uiGameplay->lsGoEffectArrows.size()))
-      TopUp(uiGameplay->lsGoEffectArrows[i].get(), MaxWithin(hitsOfLane[i], kEffectLife) + 1);
+      TopUp(uiGameplay->lsGoEffectArrows[i].get(), hitsNear);
+  }
+  if (uiGameplay) {
+    UIGameplay::EffectId(0);  // the effect ids are made on first use: make them now
+    eng::GameObject* parent = uiGameplay->effectParent ? uiGameplay->effectParent.get() : &uiGameplay->gameObject();
+    parent->transform().ReserveChildren(effects);
   }
   std::sort(hits.begin(), hits.end());
-  TopUp(comboPrefab.get(), MaxWithin(hits, ComboCorrect::LifeTime + 0.25f) + 1);
+  const int combos = MaxWithin(hits, ComboCorrect::LifeTime + 0.25f) + 1;
+  TopUp(comboPrefab.get(), combos);
+  if (comboCorrect && comboCorrect->gameObject().parent())
+    comboCorrect->gameObject().parent()->transform().ReserveChildren(combos);
 }
 
 }  // namespace Core

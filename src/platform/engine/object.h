@@ -96,6 +96,9 @@ class Transform {
   /// Reparents, keeping the local values. Moves ownership of the object.
   void SetParent(Transform* parent, bool worldPositionStays = false);
   int childCount() const;
+  /// Makes room for `count` more children, so objects parked and taken again by a pool can
+  /// come and go under this parent without the child list growing mid-game.
+  void ReserveChildren(int count);
   Transform* GetChild(int index) const;
   /// Direct child by name; "a/b" walks one level at a time. Finds inactive children too.
   Transform* Find(std::string_view path) const;
