@@ -10,6 +10,12 @@ namespace eng::detail {
 
 PhysicsWorld::PhysicsWorld() {
   hook_ = Runtime::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
+  // Room for a busy battle up front, so the step's lists do not grow in the middle of a song.
+  constexpr size_t kBodies = 256, kContacts = 512;
+  bodies_.reserve(kBodies);
+  contacts_.reserve(kContacts);
+  found_.reserve(kContacts);
+  changes_.reserve(2 * kContacts);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -32,6 +38,9 @@ void PhysicsWorld::Register(BoxCollider2D* box) {
                       std::to_string(layer) + " (layers are 0 to 31); it collides as layer 0");
   // Ids only grow, so appending keeps the list sorted by id.
   bodies_.push_back({box, nextId_++});
+  // The box's layer list gets room for every box, so bucketing in the step never grows it.
+  auto& bucket = buckets_[LayerOf(*box)];
+  if (bucket.capacity() < bodies_.size()) bucket.reserve(std::max<size_t>(64, 2 * bodies_.size()));
 }
 
 void PhysicsWorld::Unregister(BoxCollider2D* box) {

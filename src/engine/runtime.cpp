@@ -37,6 +37,15 @@ Runtime::Runtime(RuntimeOptions options)
   if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
   g_current = this;
   state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
+  // The frame's lists start with room for a busy scene, so steady play never grows them.
+  state_->updaters.reserve(1024);
+  state_->pendingStart.reserve(256);
+  state_->pendingDestroy.reserve(64);
+  state_->pendingDestroyComponents.reserve(64);
+  state_->routines.reserve(128);
+  state_->input.queue.reserve(64);
+  state_->input.frameEvents.reserve(64);
+  state_->input.touches.reserve(16);
   if (!options_.storageDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.storageDir, ec);
