@@ -7,11 +7,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
 namespace Core::detail {
+
+/// The entry at `index`, or null when the index is outside the list (the catalogue's nested
+/// lookups answer nothing there).
+template <class T>
+const T* At(const std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
+}
+/// The same for lists whose entries may be empty.
+template <class T>
+const T* At(const std::vector<std::optional<T>>& list, int index) {
+  const std::optional<T>* slot = At<std::optional<T>>(list, index);
+  return slot && *slot ? &**slot : nullptr;
+}
 
 /// The parsed asset, or nothing with one error line naming the asset and the fault.
 std::optional<nlohmann::json> LoadCatalogueJson(std::string_view resourcePath);

@@ -82,9 +82,7 @@ const GameplayModData& EmptyMode() {
 }
 
 const GameplayModData* GameplayModeAt(int index) {
-  const auto& data = ConfigGameplay::Instance().data;
-  if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
-  return &*data[index];
+  return detail::At(ConfigGameplay::Instance().data, index);
 }
 
 }  // namespace
@@ -121,16 +119,12 @@ const GameplayModData& ConfigGameplay::ConfigModData(int index) {
 
 const GameplayWeekData* ConfigGameplay::ConfigWeekData(int indexMod, int indexWeek) {
   const auto* mode = GameplayModeAt(indexMod);
-  if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->gameplayWeekDatas.size()))
-    return nullptr;
-  return &mode->gameplayWeekDatas[indexWeek];
+  return mode ? detail::At(mode->gameplayWeekDatas, indexWeek) : nullptr;
 }
 
 const GamePlaySongData* ConfigGameplay::ConfigSongData(int indexMod, int indexWeek, int indexSong) {
   const auto* week = ConfigWeekData(indexMod, indexWeek);
-  if (!week || indexSong < 0 || indexSong >= static_cast<int>(week->gamePlaySongDatas.size()))
-    return nullptr;
-  return &week->gamePlaySongDatas[indexSong];
+  return week ? detail::At(week->gamePlaySongDatas, indexSong) : nullptr;
 }
 
 int ConfigGameplay::GetModeLength() { return static_cast<int>(Instance().data.size()); }

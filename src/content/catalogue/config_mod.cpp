@@ -11,11 +11,7 @@ namespace {
 
 using detail::JsonReader;
 
-const Core::ConfigModData* ModModeAt(int index) {
-  const auto& data = ConfigMod::Instance().data;
-  if (index < 0 || index >= static_cast<int>(data.size()) || !data[index]) return nullptr;
-  return &*data[index];
-}
+const Core::ConfigModData* ModModeAt(int index) { return detail::At(ConfigMod::Instance().data, index); }
 
 }  // namespace
 
@@ -58,16 +54,12 @@ const Core::ConfigModData& ConfigMod::ConfigModData(int index) {
 
 const Core::ConfigWeekData* ConfigMod::ConfigWeekData(int indexMod, int indexWeek) {
   const auto* mode = ModModeAt(indexMod);
-  if (!mode || indexWeek < 0 || indexWeek >= static_cast<int>(mode->configWeekDatas.size()))
-    return nullptr;
-  return &mode->configWeekDatas[indexWeek];
+  return mode ? detail::At(mode->configWeekDatas, indexWeek) : nullptr;
 }
 
 const Core::ConfigSongData* ConfigMod::ConfigSongData(int indexMod, int indexWeek, int indexSong) {
   const auto* week = ConfigWeekData(indexMod, indexWeek);
-  if (!week || indexSong < 0 || indexSong >= static_cast<int>(week->configSongDatas.size()))
-    return nullptr;
-  return &week->configSongDatas[indexSong];
+  return week ? detail::At(week->configSongDatas, indexSong) : nullptr;
 }
 
 }  // namespace Core
