@@ -8,36 +8,28 @@
 #include "content/save/game_save.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
+#include "support/quiet_ads.h"
 #include "support/engine_fixture.h"
 
 namespace tugbeat::test {
 
 /// A scripted advert network: records each request's placement and grants the reward (or
 /// not, like an advert closed early).
-struct MetaAdsNetwork : Kestrune::Ads::ICustomAds {
+struct MetaAdsNetwork : QuietAdsBase {
   std::vector<std::string> rewarded, interstitials;
   bool grantReward = true;
 
-  void InitializeAds(const std::vector<Kestrune::Ads::AdvertiserSettings>&, bool, bool,
-                     bool) override {}
-  void ContinueConsentFlow() override {}
   bool IsRewardVideoAvailable() override { return true; }
   bool ShowRewardVideo(std::function<void(bool)> complete, const std::string& placement) override {
     rewarded.push_back(placement);
     if (grantReward && complete) complete(true);
     return true;
   }
-  bool IsInterstitialAvailable() override { return true; }
   bool ShowInterstitial(std::function<void()> closed, const std::string& placement, bool) override {
     interstitials.push_back(placement);
     if (closed) closed();
     return true;
   }
-  bool IsBannerAvailable() override { return false; }
-  void ShowBanner(Kestrune::Ads::BannerPosition, Kestrune::Ads::BannerType,
-                  std::function<void(bool, Kestrune::Ads::BannerPosition,
-                                     Kestrune::Ads::BannerType)>) override {}
-  void HideBanner() override {}
   std::string ToString() const override { return "MetaAdsNetwork"; }
 };
 

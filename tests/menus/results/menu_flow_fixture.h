@@ -11,6 +11,7 @@
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "support/quiet_ads.h"
 #include "support/battle_fixture.h"
 
 namespace tugbeat::test {
@@ -19,32 +20,23 @@ namespace results {
 
 /// An advert network that holds every advert until the test closes it or grants its reward,
 /// and records the placements asked for.
-class HeldAds : public eng::Component, public Kestrune::Ads::ICustomAds {
+class HeldAds : public eng::Component, public QuietAdsBase {
  public:
   std::vector<std::string> rewardPlacements, interstitialPlacements;
   std::function<void(bool)> pendingReward;
   std::function<void()> pendingClose;
 
-  void InitializeAds(const std::vector<Kestrune::Ads::AdvertiserSettings>&, bool, bool,
-                     bool) override {}
-  void ContinueConsentFlow() override {}
   bool IsRewardVideoAvailable() override { return true; }
   bool ShowRewardVideo(std::function<void(bool)> complete, const std::string& placement) override {
     rewardPlacements.push_back(placement);
     pendingReward = std::move(complete);
     return true;
   }
-  bool IsInterstitialAvailable() override { return true; }
   bool ShowInterstitial(std::function<void()> closed, const std::string& placement, bool) override {
     interstitialPlacements.push_back(placement);
     pendingClose = std::move(closed);
     return true;
   }
-  bool IsBannerAvailable() override { return false; }
-  void ShowBanner(Kestrune::Ads::BannerPosition, Kestrune::Ads::BannerType,
-                  std::function<void(bool, Kestrune::Ads::BannerPosition,
-                                     Kestrune::Ads::BannerType)>) override {}
-  void HideBanner() override {}
   std::string ToString() const override { return "HeldAds"; }
 
   /// The shown interstitial closes now.

@@ -10,38 +10,30 @@
 #include "menus/select_week/ui_select_week.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
+#include "support/quiet_ads.h"
 #include "support/engine_fixture.h"
 
 namespace tugbeat::test::hub {
 
 /// An advert network the test drives: adverts show, and close or pay out when told to.
-class HubAds : public eng::Component, public Kestrune::Ads::ICustomAds {
+class HubAds : public eng::Component, public QuietAdsBase {
  public:
   bool rewardReady = true;
   std::vector<std::string> rewarded, interstitials;
   std::function<void(bool)> pendingReward;
   std::function<void()> pendingClose;
 
-  void InitializeAds(const std::vector<Kestrune::Ads::AdvertiserSettings>&, bool, bool,
-                     bool) override {}
-  void ContinueConsentFlow() override {}
   bool IsRewardVideoAvailable() override { return rewardReady; }
   bool ShowRewardVideo(std::function<void(bool)> complete, const std::string& placement) override {
     rewarded.push_back(placement);
     pendingReward = std::move(complete);
     return true;
   }
-  bool IsInterstitialAvailable() override { return true; }
   bool ShowInterstitial(std::function<void()> closed, const std::string& placement, bool) override {
     interstitials.push_back(placement);
     pendingClose = std::move(closed);
     return true;
   }
-  bool IsBannerAvailable() override { return false; }
-  void ShowBanner(Kestrune::Ads::BannerPosition, Kestrune::Ads::BannerType,
-                  std::function<void(bool, Kestrune::Ads::BannerPosition,
-                                     Kestrune::Ads::BannerType)>) override {}
-  void HideBanner() override {}
   std::string ToString() const override { return "HubAds"; }
 
   void EarnReward() {
