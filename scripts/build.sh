@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
-jobs="$(nproc)"
+jobs="${TUGBEAT_JOBS:-$(nproc)}"
 assets="$root/build/content/assets"
 bundles="$root/build/content/bundles"
 case "$kind" in
