@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the game and runs it: in a window when there is a display,
-# otherwise a demo battle played headless with autoplay. Extra arguments go to the game.
+# otherwise a demo battle played headless with autoplay (in a throwaway storage folder, so the
+# player's save is left alone). Extra arguments go to the game.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"

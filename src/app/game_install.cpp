@@ -4,6 +4,7 @@
 
 #include "app/host.h"
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/catalogue/config_gameplay.h"
 #include "framework/application_start.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
@@ -98,6 +99,9 @@ std::optional<SongChoice> ParseSong(const Options& o, std::string& error) {
 // Starts the chosen song once the Main scene has run its first frame.
 void StartSong(Host& host, const SongChoice& c) {
   host.runtime().Step();
+  if (!Core::ConfigGameplay::ConfigSongData(c.mode, c.week, c.song))
+    throw FlagError("--song " + host.options().song + " is not in the catalogue (it has " +
+                    std::to_string(Core::ConfigGameplay::GetModeLength()) + " modes)");
   auto* gm = Core::GameManager::Instance();
   gm->autoPlay = host.options().autoplay;
   // As the song list's play button does: the list goes and its music stops.
@@ -115,6 +119,15 @@ void InstallGame(Host& host) {
     Scenes::RegisterMainScene();
   }
   host.driver().AddStateProvider(AddSessionState);
+  // --autoplay holds for every battle of the run, however it was started.
+  const bool autoplay = host.options().autoplay;
+  host.driver().AddStateProvider([autoplay](nlohmann::json& s) {
+    if (!s.contains("autoplay")) s["autoplay"] = autoplay;
+  });
+  if (autoplay)
+    eng::SceneManager::AddSceneLoaded([](eng::Scene&) {
+      if (auto* gm = eng::FindObjectOfType<Core::GameManager>()) gm->autoPlay = true;
+    });
   // Without --content-url the generated bundles folder stands in for the server.
   const std::string& url = host.options().contentUrl;
   Core::AssetBundleManager::SetBaseAddress(url.empty() ? "file://" TUGBEAT_DEFAULT_BUNDLES : url);
@@ -127,7 +140,7 @@ void AfterStart(Host& host) {
   if (o.song.empty() && !o.demo) return;
   std::string error;
   auto choice = ParseSong(o, error);
-  if (!choice) throw std::invalid_argument(error);
+  if (!choice) throw FlagError(error);
   StartSong(host, *choice);
 }
 

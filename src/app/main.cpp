@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/desktop.h"
+#include "app/flag_checks.h"
 #include "app/host.h"
 #include "app/options.h"
 
@@ -19,14 +20,29 @@ int main(int argc, char** argv) {
   }
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!options->script.empty() || options->demo) options->headless = true;
-  // Screenshots need a window, and under Xvfb DISPLAY is set; elsewhere fall back to headless.
-  if (!options->headless && !display && options->screenshot.empty()) options->headless = true;
+  // A screenshot asks for a window (SDL's dummy driver can give one without a display).
+  if (!options->headless && !display && options->screenshot.empty()) {
+    std::cerr << "tugbeat: no display to open a window on; run 'tugbeat --headless --demo' for a demo "
+                 "battle, or 'tugbeat --headless --script FILE' to drive the game\n";
+    return 2;
+  }
   if (!options->headless && !tugbeat::app::HaveDesktop()) options->headless = true;
+  // The demo's autoplay score is not the player's: it plays in a storage of its own.
+  std::optional<tugbeat::app::ScratchStorage> demoStorage;
+  if (options->demo && options->storage.empty()) options->storage = demoStorage.emplace().path();
+  if (options->storage.empty()) options->storage = tugbeat::app::DefaultStorageDir();
+  if (auto problem = tugbeat::app::CheckFlags(*options)) {
+    std::cerr << "tugbeat: " << *problem << "\n";
+    return 2;
+  }
   try {
     tugbeat::app::Host host(*options);
     host.Start();
     if (!options->headless) return tugbeat::app::RunDesktop(host);
     return host.RunHeadless();
+  } catch (const tugbeat::app::FlagError& e) {
+    std::cerr << "tugbeat: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "tugbeat: " << e.what() << "\n";
     return 1;

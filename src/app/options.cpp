@@ -72,6 +72,7 @@ Usage: tugbeat [flags]
   --headless            run without a window (the default when there is no display)
   --script FILE|-       headless driver: one JSON command per line from FILE or standard input
   --demo                play a demo song headless with autoplay and print the result
+                        (in a storage folder of its own unless --storage is given)
   --storage DIR         the private storage directory (save game, preferences)
   --assets DIR          the packaged-assets folder
   --content-url URL     base address of the downloadable content
@@ -80,12 +81,15 @@ Usage: tugbeat [flags]
   --sdk FILE            behaviour of the SDK stand-ins (JSON)
   --song M,W,S          start this song (mode, week, song) directly
   --difficulty D        easy, normal or hard (with --song)
-  --autoplay            the game plays itself
+  --autoplay            the game plays every battle of the run itself
   --frames N            stop after N frames
   --window WxH          window size (desktop)
   --screenshot FILE     write a PNG of the last frame (desktop, with --frames)
   --stats               print frame-time and music-clock figures at exit (desktop)
   --help                this text
+
+Without a display, give --headless with --demo or --script (or --frames).
+Flags that name a folder are checked first: a wrong one stops the game with status 2.
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct Options {
   long long frames = -1;
   bool autoplay = false;
   bool stats = false;
+};
+
+/// A flag that cannot be used, found once the game is being set up (exit status 2).
+struct FlagError : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
 };
 
 /// Parses argv; on a bad flag returns nullopt and fills `error`.

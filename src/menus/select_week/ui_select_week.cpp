@@ -35,6 +35,15 @@ SongSave* FindSongSave(GameSave& save, int mode, int week, int song) {
 void UISelectWeek::OnInit() {
   for (auto& marker : lsImgSelectModes)
     if (marker) marker->SetActive(false);
+  if (goSelectHot) goSelectHot->SetActive(false);
+}
+
+// A tab opens on its first card, wherever the last one was scrolled to.
+void UISelectWeek::ShowTabMarker(eng::GameObject* marker) {
+  if (goSelectMode) goSelectMode->SetActive(false);
+  if (goSelectHot) goSelectHot->SetActive(false);
+  if (marker) marker->SetActive(true);
+  if (listScroll) listScroll->ScrollToTop();
 }
 
 void UISelectWeek::OnSetUp(UIParam* /*param*/) {
@@ -131,11 +140,11 @@ void UISelectWeek::OnSelectMode(int index) {
     eng::Debug::LogError("UISelectWeek: " + std::to_string(card) + " songs but only " +
                          std::to_string(songItems.size()) + " cards");
 
-  if (goSelectMode) goSelectMode->SetActive(false);
-  if (index >= 0 && index < static_cast<int>(lsImgSelectModes.size())) {
-    goSelectMode = lsImgSelectModes[static_cast<size_t>(index)];
-    if (goSelectMode) goSelectMode->SetActive(true);
-  }
+  eng::GameObject* marker = nullptr;
+  if (index >= 0 && index < static_cast<int>(lsImgSelectModes.size()))
+    marker = lsImgSelectModes[static_cast<size_t>(index)].get();
+  ShowTabMarker(marker);
+  goSelectMode = marker;
 }
 
 void UISelectWeek::OnNewHotClick() {
@@ -143,6 +152,8 @@ void UISelectWeek::OnNewHotClick() {
   for (size_t i = 0; i < songItems.size(); ++i)
     if (songItems[i])
       songItems[i]->gameObject().SetActive(i < static_cast<size_t>(NumberSongNewHot));
+  // The mode stays remembered; only its highlight gives way to the hot tab's.
+  ShowTabMarker(goSelectHot.get());
   GameSave* save = Save();
   if (!save) return;
   for (size_t j = 0; j < save->NewHotListSongs.size() && j < songItems.size(); ++j) {

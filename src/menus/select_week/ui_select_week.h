@@ -7,6 +7,7 @@
 
 #include "content/save/game_save.h"
 #include "menus/select_week/song_item.h"
+#include "menus/select_week/song_list_scroll.h"
 #include "menus/ui_manager/base_ui.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/ui.h"
@@ -25,6 +26,8 @@ class UISelectWeek : public BaseUI {
   eng::Handle<eng::Animator> boyAnimator, girlAnimator;
   std::vector<eng::Handle<eng::GameObject>> lsImgSelectModes;  // one marker per mode tab
   eng::Handle<eng::GameObject> goSelectMode;                   // the marker shown now
+  eng::Handle<eng::GameObject> goSelectHot;                    // the hot tab's marker
+  eng::Handle<SongListScroll> listScroll;                      // the card column's pager
   eng::Handle<eng::GameObject> notifyReward;                   // daily-login badge
   eng::Handle<eng::GameObject> notifySpin;                     // lucky-draw badge
 
@@ -65,6 +68,7 @@ class UISelectWeek : public BaseUI {
 
  private:
   void SetupCard(SongItem& card, int mode, int week, int song);
+  void ShowTabMarker(eng::GameObject* marker);
   void RefreshVibrateIcon();
   void LoadPreview(eng::Animator* animator, bool isBoy);
   void RefreshCountdown();

@@ -111,6 +111,7 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   scroll->content = content;
   scroll->cardSpacing = kCardSpacing;
   scroll->viewportHeight = listHeight;
+  ui->listScroll = scroll;
 
   eng::GameObject* top = Rect(root, "topBar", {0, 780}, {1080, 360});
   top->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};
@@ -140,8 +141,11 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
     AddImage(marker, "UI/SongSelect/tab_marker")->raycastTarget = false;
     ui->lsImgSelectModes.emplace_back(marker);
   }
-  Button<UI>(top, "btnNewHot", {405, -120}, {250, 100}, "UI/SongSelect/tab_hot", ui,
-             &UI::OnNewHotClick);
+  eng::Button* hot = Button<UI>(top, "btnNewHot", {405, -120}, {250, 100},
+                                "UI/SongSelect/tab_hot", ui, &UI::OnNewHotClick);
+  eng::GameObject* hotMarker = Rect(&hot->gameObject(), "imgSelect", {0, 0}, {266, 116});
+  AddImage(hotMarker, "UI/SongSelect/tab_marker")->raycastTarget = false;
+  ui->goSelectHot = hotMarker;
 
   eng::GameObject* bottom = Rect(root, "bottomBar", {0, -820}, {1080, 280});
   bottom->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};

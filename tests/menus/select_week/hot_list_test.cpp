@@ -44,7 +44,34 @@ TEST_F(HubTest, TheHotTabShowsTheListInOrderOnTwentyCards) {
                                                    list[j].indexSong)
                   ->nameSong);
   }
-  EXPECT_TRUE(Active("UISelectWeek/topBar/btnMode1/imgSelect")) << "the mode marker stays";
+}
+
+// The highlight follows the tab the player chose, and each tab opens on its first card.
+TEST_F(HubTest, TheChosenTabShowsSelectedAndOpensAtTheTop) {
+  const std::string hot = "UISelectWeek/topBar/btnNewHot/imgSelect";
+  auto mode = [](int m) { return "UISelectWeek/topBar/btnMode" + std::to_string(m) + "/imgSelect"; };
+  auto column = [&] { return At("UISelectWeek/listSongs/Content")->transform().anchoredPosition.y; };
+  EXPECT_TRUE(Active(mode(0)));
+  EXPECT_FALSE(Active(hot));
+
+  Tap("UISelectWeek/bottomBar/btnScrollDown");
+  Frames(1);
+  ASSERT_GT(column(), 0.0f);
+  Tap("UISelectWeek/topBar/btnNewHot");
+  Frames(1);
+  EXPECT_TRUE(Active(hot));
+  for (int m = 0; m < 3; ++m) EXPECT_FALSE(Active(mode(m))) << "mode " << m;
+  EXPECT_EQ(column(), 0.0f) << "the hot list opens on its first card";
+
+  Tap("UISelectWeek/bottomBar/btnScrollDown");
+  Frames(1);
+  ASSERT_GT(column(), 0.0f);
+  Tap("UISelectWeek/topBar/btnMode2");
+  Frames(1);
+  EXPECT_TRUE(Active(mode(2)));
+  EXPECT_FALSE(Active(hot));
+  EXPECT_FALSE(Active(mode(0)));
+  EXPECT_EQ(column(), 0.0f);
 }
 
 TEST_F(HubTest, TheListChangesOnANewDayAndOnlyThen) {

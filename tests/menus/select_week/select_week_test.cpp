@@ -279,9 +279,9 @@ TEST_F(HubTest, TheScrollArrowsPageThroughTheCards) {
   Frames(1);
   const float end = content->transform().anchoredPosition.y;
   EXPECT_EQ(end, 19 * 260 - 1280) << "the last card ends at the window's bottom";
-  Tap("UISelectWeek/topBar/btnMode1");  // 12 cards fit in fewer pages
+  Tap("UISelectWeek/topBar/btnMode1");
   Frames(1);
-  EXPECT_EQ(content->transform().anchoredPosition.y, 12 * 260 - 1280);
+  EXPECT_EQ(content->transform().anchoredPosition.y, 0) << "another tab opens on its first card";
 }
 
 }  // namespace
