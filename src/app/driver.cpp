@@ -12,6 +12,10 @@ using nlohmann::json;
 namespace {
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
+// One command steps at most this many frames (about 4.6 hours of play), so a mistyped number
+// is a bad line rather than a run that never answers.
+constexpr long long kMaxFrames = 1'000'000;
+
 std::optional<eng::KeyCode> ParseKey(const std::string& name) {
   static const std::pair<const char*, eng::KeyCode> keys[] = {
       {"A", eng::KeyCode::A}, {"S", eng::KeyCode::S}, {"W", eng::KeyCode::W},
@@ -85,15 +89,22 @@ json Driver::Handle(const std::string& line) {
   const std::string name = cmd["cmd"];
   try {
     if (name == "frames") {
-      if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<long long>() < 0)
-        return Error("\"frames\" needs a whole number \"n\" >= 0");
+      if (!cmd.contains("n") || !cmd["n"].is_number_integer() ||
+          (cmd["n"].is_number_unsigned() ? cmd["n"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames)
+                                         : (cmd["n"].get<long long>() < 0 ||
+                                            cmd["n"].get<long long>() > kMaxFrames)))
+        return Error("\"frames\" needs a whole number \"n\" from 0 to " +
+                     std::to_string(kMaxFrames));
       long long n = cmd["n"];
       for (long long i = 0; i < n && !runtime_.quitRequested(); ++i) runtime_.Step();
       return {{"ok", true}, {"frame", eng::Time::frameCount()}};
     }
     if (name == "seconds") {
-      if (!cmd.contains("s") || !cmd["s"].is_number() || cmd["s"].get<double>() < 0)
-        return Error("\"seconds\" needs a number \"s\" >= 0");
+      constexpr double kMaxSeconds = kMaxFrames / 60.0;
+      if (!cmd.contains("s") || !cmd["s"].is_number() || !(cmd["s"].get<double>() >= 0) ||
+          cmd["s"].get<double>() > kMaxSeconds)
+        return Error("\"seconds\" needs a number \"s\" from 0 to " +
+                     std::to_string(static_cast<long long>(kMaxSeconds)));
       double target = eng::Time::unscaledTime() + cmd["s"].get<double>();
       while (eng::Time::unscaledTime() + 1e-9 < target && !runtime_.quitRequested()) runtime_.Step();
       return {{"ok", true}, {"frame", eng::Time::frameCount()}};
@@ -154,7 +165,10 @@ int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!quit_ && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << Handle(line).dump() << "\n" << std::flush;
+    // A line that is not UTF-8 comes back inside the error answer; replacing its stray bytes
+    // keeps that answer writable instead of ending the run.
+    out << Handle(line).dump(-1, ' ', false, json::error_handler_t::replace) << "\n"
+        << std::flush;
   }
   if (!quit_) runtime_.Quit();
   return 0;

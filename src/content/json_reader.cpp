@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json_number.h"
+
 namespace Core::detail {
 
 JsonReader::JsonReader(const nlohmann::json& object, std::string where)
@@ -44,16 +46,17 @@ void JsonReader::Int(const char* key, int32_t& out) const {
   const auto* v = Find(key);
   if (!v) return;
   if (!v->is_number()) Fail(key, "expected a number");
-  const double d = std::trunc(v->get<double>());
-  if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()))
-    Fail(key, "number out of range for a 32-bit integer");
-  out = v->is_number_float() ? static_cast<int32_t>(d) : static_cast<int32_t>(v->get<int64_t>());
+  const auto n = jsonnum::Int32(*v);
+  if (!n) Fail(key, "number out of range for a 32-bit integer");
+  out = *n;
 }
 
 void JsonReader::Float(const char* key, float& out) const {
   if (const auto* v = Find(key)) {
     if (!v->is_number()) Fail(key, "expected a number");
-    out = v->get<float>();
+    const auto f = jsonnum::Float(*v);
+    if (!f) Fail(key, "number out of range for a 32-bit float");
+    out = *f;
   }
 }
 
@@ -70,7 +73,9 @@ void JsonReader::Vec(const char* key, eng::Vec3& out) const {
   if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
       !(*v)[2].is_number())
     Fail(key, "expected [x, y, z]");
-  out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+  const auto x = jsonnum::Float((*v)[0]), y = jsonnum::Float((*v)[1]), z = jsonnum::Float((*v)[2]);
+  if (!x || !y || !z) Fail(key, "number out of range for a 32-bit float");
+  out = {*x, *y, *z};
 }
 
 void JsonReader::IntList(const char* key, std::vector<int32_t>& out) const {
@@ -79,12 +84,9 @@ void JsonReader::IntList(const char* key, std::vector<int32_t>& out) const {
   if (!v->is_array()) Fail(key, "expected an array");
   out.clear();
   for (size_t i = 0; i < v->size(); ++i) {
-    const auto& e = (*v)[i];
-    const double d = e.is_number() ? std::trunc(e.get<double>()) : 0.5;
-    if (!e.is_number() ||
-        !(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()))
-      Fail(key, "element " + std::to_string(i) + " is not a 32-bit integer");
-    out.push_back(static_cast<int32_t>(d));
+    const auto n = jsonnum::Int32((*v)[i]);
+    if (!n) Fail(key, "element " + std::to_string(i) + " is not a 32-bit integer");
+    out.push_back(*n);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/engine/log.h"
+#include "platform/json_number.h"
 
 namespace eng::detail {
 
@@ -30,8 +31,11 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j, size_t at, const std::st
   auto clip = std::make_shared<AnimationClip>();
   clip->name = Member(j, "name", json::value_t::string, where).get<std::string>();
   where = "clip \"" + clip->name + "\"";
-  if (j.contains("fps"))
-    clip->fps = Member(j, "fps", json::value_t::number_float, where).get<float>();
+  if (j.contains("fps")) {
+    auto fps = jsonnum::Float(Member(j, "fps", json::value_t::number_float, where));
+    if (!fps) throw Bad(where + " has an fps out of range");
+    clip->fps = *fps;
+  }
   if (!(clip->fps >= 0) || !std::isfinite(clip->fps)) throw Bad(where + " has a negative fps");
   if (j.contains("loop")) clip->loop = Member(j, "loop", json::value_t::boolean, where).get<bool>();
   for (const json& f : Member(j, "frames", json::value_t::array, where)) {
@@ -69,7 +73,10 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const std::string& t
     for (size_t i = 0; i < states.size(); ++i) {
       std::string where = "state " + std::to_string(i);
       if (!states[i].is_object()) throw Bad(where + " is not an object");
-      float index = Member(states[i], "index", json::value_t::number_float, where).get<float>();
+      const double index =
+          Member(states[i], "index", json::value_t::number_float, where).get<double>();
+      // The parameter is a float that names a pose; nothing sensible lives past an int.
+      if (!(std::fabs(index) < 1e9)) throw Bad(where + " has an index out of range");
       std::string clip = Member(states[i], "clip", json::value_t::string, where).get<std::string>();
       if (!controller->ClipNamed(clip)) {
         Debug::LogWarning("Animator controller " + what + ": " + where + " names no clip \"" +
@@ -79,7 +86,7 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const std::string& t
       controller->states[static_cast<int>(std::lround(index))] = clip;
     }
     return controller;
-  } catch (const Bad& e) {
+  } catch (const std::exception& e) {  // Bad, and any fault of the JSON library
     Debug::LogError("Cannot read animator controller " + what + ": " + e.what());
   }
   return nullptr;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/log.h"
+#include "platform/json_number.h"
 
 namespace eng {
 
@@ -24,14 +25,16 @@ void ApplySidecar(Sprite& sprite, const std::string& text, const std::string& wh
     return;
   }
   if (auto it = doc.find("pivot"); it != doc.end()) {
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-      sprite.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    const auto x = it->is_array() && it->size() == 2 ? jsonnum::Float((*it)[0]) : std::nullopt;
+    const auto y = it->is_array() && it->size() == 2 ? jsonnum::Float((*it)[1]) : std::nullopt;
+    if (x && y)
+      sprite.pivot = {*x, *y};
     else
       Debug::LogWarning("Sprite settings of " + what + ": \"pivot\" must be [x, y]");
   }
   if (auto it = doc.find("ppu"); it != doc.end()) {
-    if (it->is_number() && it->get<float>() > 0)
-      sprite.pixelsPerUnit = it->get<float>();
+    if (const auto ppu = jsonnum::Float(*it); ppu && *ppu > 0)
+      sprite.pixelsPerUnit = *ppu;
     else
       Debug::LogWarning("Sprite settings of " + what + ": \"ppu\" must be a positive number");
   }

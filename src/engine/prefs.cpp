@@ -1,6 +1,11 @@
 #include "platform/engine/prefs.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -10,6 +15,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/json_number.h"
 
 namespace eng {
 
@@ -19,7 +25,45 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsStore : RuntimeService {
   std::map<std::string, Value, std::less<>> values;
   bool loaded = false;
+  bool writeFailed = false;  // the failure is logged once, until a write works again
 };
+
+/// Temporary file, flushed to the disk, renamed over `file`: a crash mid-write keeps the old
+/// preferences whole.
+bool WriteReplacing(const std::string& file, const std::string& text, std::string& why) {
+  const std::string tmp = file + ".tmp";
+  const auto fail = [&](const char* what, const std::string& path) {
+    why = std::string(what) + " " + path + ": " + std::strerror(errno);
+    return false;
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create", tmp);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      fail("cannot write", tmp);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced) fail("cannot flush", tmp);
+  if (::close(fd) != 0 && synced) fail("cannot flush", tmp);
+  if (!why.empty()) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+    fail("cannot replace", file);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
 
 std::string PrefsFile() {
   std::string dir = Application::persistentDataPath();
@@ -43,8 +87,11 @@ PrefsStore& Store() {
     auto it = doc.find(section);
     if (it == doc.end() || !it->is_object()) continue;
     for (auto& [key, v] : it->items()) {
-      if (kind == 0 && v.is_number_integer()) store.values[key] = v.get<int>();
-      if (kind == 1 && v.is_number()) store.values[key] = v.get<float>();
+      // A value past its type's range is dropped: the key reads as absent.
+      if (kind == 0 && v.is_number_integer())
+        if (auto i = jsonnum::Int32(v)) store.values[key] = *i;
+      if (kind == 1)
+        if (auto f = jsonnum::Float(v)) store.values[key] = *f;
       if (kind == 2 && v.is_string()) store.values[key] = v.get<std::string>();
     }
   }
@@ -87,24 +134,15 @@ void PlayerPrefs::Save() {
     if (auto* f = std::get_if<float>(&v)) doc["float"][key] = *f;
     if (auto* s = std::get_if<std::string>(&v)) doc["string"][key] = *s;
   }
-  // Write beside the file and rename, so a crash mid-write keeps the old preferences.
-  std::string file = PrefsFile();
-  std::string tmp = file + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      Debug::LogError("Cannot write preferences to " + tmp);
-      return;
-    }
-    out << doc.dump(2);
-    if (!out.flush()) {
-      Debug::LogError("Cannot write preferences to " + tmp);
-      return;
-    }
+  auto& store = Store();
+  std::string why;
+  if (!WriteReplacing(PrefsFile(), doc.dump(2), why)) {
+    // Saved again at every change: one line says what is wrong without flooding the log.
+    if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + why);
+    store.writeFailed = true;
+    return;
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) Debug::LogError("Cannot replace " + file + ": " + ec.message());
+  store.writeFailed = false;
 }
 
 void PlayerPrefs::Reload() {

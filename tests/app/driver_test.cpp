@@ -71,6 +71,24 @@ TEST(DriverTest, AnswersEveryCommandAndKeepsGoingAfterBadLines) {
   EXPECT_EQ(answers[9]["ok"], true);
 }
 
+TEST(DriverTest, LinesThatAreNotUtf8OrStepTooFarAreBadLinesNotTheEnd) {
+  auto answers = RunScript(
+      "{\"cmd\":\"ta\xff\xfe\"}\n"
+      "\xc3(\n"
+      "{\"cmd\":\"frames\",\"n\":100000000000}\n"
+      "{\"cmd\":\"frames\",\"n\":18446744073709551615}\n"
+      "{\"cmd\":\"seconds\",\"s\":1e300}\n"
+      "{\"cmd\":\"seconds\",\"s\":1e400}\n"
+      "{\"cmd\":\"frames\",\"n\":2}\n");
+  ASSERT_EQ(answers.size(), 7u);
+  for (int bad = 0; bad < 6; ++bad) {
+    EXPECT_EQ(answers[bad]["ok"], false) << bad;
+    EXPECT_TRUE(answers[bad]["error"].is_string()) << bad;
+  }
+  EXPECT_EQ(answers[6]["ok"], true);
+  EXPECT_EQ(answers[6]["frame"], 2);
+}
+
 TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
   auto answers = RunScript("{\"cmd\":\"tree\"}\n{\"cmd\":\"seconds\",\"s\":6}\n{\"cmd\":\"state\"}\n",
                            "--song 0,1,0 --difficulty hard --autoplay");

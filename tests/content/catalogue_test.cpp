@@ -180,6 +180,13 @@ TEST_F(CatalogueTest, ABrokenAssetIsReportedOnceAndAnswersEmpty) {
        "data[0].gameplayWeekDatas[0].gamePlaySongDatas[0].price: expected a number"},
       {R"({"data":[{"gameplayWeekDatas":[{"gamePlaySongDatas":[{"addonData":[{"type":"AddonFog"}]}]}]}]})",
        "unknown add-on record \"AddonFog\""},
+      {"1e400", "number overflow"},
+      {R"({"data":[{"gameplayWeekDatas":[{"gamePlaySongDatas":[{"price":1e400}]}]}]})",
+       "number overflow"},
+      {R"({"data":[{"gameplayWeekDatas":[{"gamePlaySongDatas":[{"price":4294967296}]}]}]})",
+       "price: number out of range for a 32-bit integer"},
+      {R"({"data":[{"gameplayWeekDatas":[{"gamePlaySongDatas":[{"localScale":[1,1e300,1]}]}]}]})",
+       "localScale: number out of range for a 32-bit float"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

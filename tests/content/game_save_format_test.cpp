@@ -257,6 +257,10 @@ TEST(GameSaveFormat, BrokenTextThrowsWithTheFault) {
       {R"({"Coin": "lots"})", "Coin: expected a number"},
       {R"({"BoyFriendSkinBoughts": [0, "one"]})", "BoyFriendSkinBoughts: element 1"},
       {R"({"ModeSaves": [{"weekSaves": {}}]})", "ModeSaves[0].weekSaves: expected an array"},
+      {R"({"CountdownLuckyDraw": 1e400})", "number overflow"},
+      {R"({"Coin": 2147483648})", "Coin: number out of range"},
+      {R"({"NewHotListSongs": [{"indexMode": -9e18}]})", "indexMode: number out of range"},
+      {R"({"GirlFriendSkinBoughts": [18446744073709551615]})", "GirlFriendSkinBoughts: element 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

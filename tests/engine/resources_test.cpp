@@ -110,6 +110,12 @@ TEST_F(ResourcesTest, BrokenFilesAreReportedByName) {
       {"Bad/a.controller.json", "{\"clips\":[", Resources::AssetKind::Controller, "not valid JSON"},
       {"Bad/b.controller.json", R"({"clips":[{"fps":12,"frames":[]}],"states":[]})",
        Resources::AssetKind::Controller, "clip 0 needs \"name\""},
+      {"Bad/c.controller.json", R"({"clips":[{"name":"i","fps":1e300,"frames":[]}],"states":[]})",
+       Resources::AssetKind::Controller, "fps out of range"},
+      {"Bad/d.controller.json",
+       R"({"clips":[{"name":"i","frames":[]}],"states":[{"index":1e300,"clip":"i"}]})",
+       Resources::AssetKind::Controller, "index out of range"},
+      {"Bad/e.controller.json", "1e400", Resources::AssetKind::Controller, "not valid JSON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

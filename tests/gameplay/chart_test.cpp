@@ -182,6 +182,11 @@ TEST(ChartFormat, ABrokenChartStopsWithOneLineNamingFileAndFault) {
       {Chart("", "", R"("myEvent": [{"time": 3}], )"), "song.myEvent[0].nameEvent: missing"},
       {Chart("", "", R"("myEvent": [{"nameEvent": "x", "time": "soon"}], )"),
        "song.myEvent[0].time: expected a number"},
+      {"1e400", "not valid JSON"},
+      {Chart("[1e400, 0, 0]"), "not valid JSON"},
+      {Chart("[1e300, 0, 0]"), "song.notes[0].sectionNotes[0]: element 0 is out of range"},
+      {Chart("", "", R"("myEvent": [{"nameEvent": "x", "time": -1e39}], )"),
+       "song.myEvent[0].time: number out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

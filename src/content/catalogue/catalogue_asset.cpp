@@ -18,7 +18,7 @@ std::optional<nlohmann::json> LoadCatalogueJson(std::string_view resourcePath) {
     try {
       auto reparsed = nlohmann::json::parse(text->text);
       (void)reparsed;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // out_of_range too: "1e400"
       why = e.what();
     }
     eng::Debug::LogError("Catalogue asset \"" + std::string(resourcePath) +

@@ -9,6 +9,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_number.h"
+
 namespace Core {
 
 namespace {
@@ -50,7 +52,9 @@ struct Where {
 inline float Number(const element& e, const Where& where) {
   double d;
   if (e.get_double().get(d)) Fail(where, "expected a number");
-  return static_cast<float>(d);
+  const auto f = jsonnum::ToFloat(d);
+  if (!f) Fail(where, "number out of range for a 32-bit float");
+  return *f;
 }
 
 object Object(const element& e, const Where& where) {
@@ -73,7 +77,9 @@ NoteSong::Note ReadNote(const element& e, const Where& where) {
     if (n == 3) break;  // further numbers are ignored
     double d;
     if (v.get_double().get(d)) Fail(where, "element " + std::to_string(n) + " is not a number");
-    note[n++] = static_cast<float>(d);
+    const auto f = jsonnum::ToFloat(d);
+    if (!f) Fail(where, "element " + std::to_string(n) + " is out of range for a 32-bit float");
+    note[n++] = *f;
   }
   if (n < 3)
     Fail(where,
@@ -104,10 +110,9 @@ NoteSong ReadSection(const element& e, const Where& where) {
         Fail(where.Field("mustHitSection"), "expected true or false");
     } else if (key == "lengthInStep") {
       if (field.value.is_null()) continue;
-      const double d = std::trunc(Number(field.value, where.Field("lengthInStep")));
-      const bool fits =
-          d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max();
-      lengthInStep = fits ? static_cast<int32_t>(d) : 0;
+      double d;  // nothing reads it: a value past 32 bits is kept as 0, not refused
+      if (field.value.get_double().get(d)) Fail(where.Field("lengthInStep"), "expected a number");
+      lengthInStep = jsonnum::ToInt32(d).value_or(0);
     }
   }
   if (!haveNotes) Fail(where.Field("sectionNotes"), "missing");
@@ -169,7 +174,7 @@ std::string SyntaxError(std::string_view text, simdjson::error_code code) {
   try {
     auto reparsed = nlohmann::json::parse(text);
     (void)reparsed;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // out_of_range too: "1e400"
     return std::string("not valid JSON: ") + e.what();
   }
   return std::string("not valid JSON: ") + simdjson::error_message(code);

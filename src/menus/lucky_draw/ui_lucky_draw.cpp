@@ -1,5 +1,6 @@
 #include "menus/lucky_draw/ui_lucky_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,8 @@
 namespace Core {
 
 std::string UILuckyDraw::FormatCountdown(double t) {
+  if (!(t >= 0)) t = 0;
+  t = std::min(t, 359999.0);  // the casts below need a bounded value
   const auto hours = static_cast<long long>(std::fmod(t / 3600, 60));
   const auto minutes = static_cast<long long>(t / 60) % 60;
   const auto seconds = static_cast<long long>(std::fmod(t, 60));
@@ -27,7 +30,9 @@ float UILuckyDraw::EndAngle(int index) { return -(3600 + kSegmentDegrees * index
 
 void UILuckyDraw::OnSetUp(UIParam*) {
   const GameSave* save = meta::Save();
-  timerCountdown = (save ? save->CountdownLuckyDraw : 0) - wallclock::SecondsSince0001();
+  // No wait is longer than one countdown, whatever moment an edited save holds.
+  timerCountdown = std::min((save ? save->CountdownLuckyDraw : 0) - wallclock::SecondsSince0001(),
+                            ValueTimeCountdown);
   isShowCountdown = timerCountdown > 0;
   // Shown at once so the popup never opens on a stale text.
   if (isShowCountdown)
