@@ -3,6 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+# The folders of src/ must include each other one way only.
+python3 "$root/scripts/include_graph.py" --quiet
 "$root/scripts/build.sh" release
 "$root/scripts/build.sh" debug
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

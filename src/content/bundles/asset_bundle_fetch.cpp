@@ -4,8 +4,8 @@
 
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/file_helper.h"
-#include "menus/loading/ui_loading.h"
-#include "menus/ui_manager/ui_manager.h"
+#include "content/bundles/asset_bundle_listener.h"
+#include "content/bundles/download_progress.h"
 #include "platform/engine/log.h"
 #include "platform/http.h"
 
@@ -47,10 +47,12 @@ std::string AssetBundleManager::CacheFile(const std::string& name) {
   return FileHelper::GetWritablePath(LocalPath()) + "/" + std::string(rel);
 }
 
-UILoading* AssetBundleManager::Loading() const {
-  if (uiLoading) return uiLoading.get();
-  UIManager* ui = eng::FindObjectOfType<UIManager>();
-  return ui ? ui->FindUIVisible<UILoading>(UIIndex::UILoading) : nullptr;
+void AssetBundleManager::ShowProgress(float fraction) const {
+  if (!uiLoading) {
+    AssetBundleListener::Get().OnDownloadProgress(fraction);
+    return;
+  }
+  if (auto* view = dynamic_cast<DownloadProgress*>(uiLoading.get())) view->ShowTextDownload(fraction);
 }
 
 eng::Routine AssetBundleManager::Download(std::string url, ResultFn onResult, ProgressFn onUpdate,
@@ -78,7 +80,7 @@ eng::Routine AssetBundleManager::Fetch(std::string url, ResultFn onResult, Progr
     if (onUpdate) onUpdate(state->progress);
     if (logProgress) eng::Debug::Log(std::to_string(state->progress));
     if (showPercent)
-      if (UILoading* loading = Loading()) loading->ShowTextDownload(state->progress);
+      ShowProgress(state->progress);
     co_await eng::NextFrame{};
   }
   std::erase(requests_, request);
@@ -128,7 +130,7 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
     if (kind == CacheKind::Animator)
       eng::Debug::Log("AssetBundleManager > animator download: " + path);
   }
-  UIManager::Instance()->ShowUI(UIIndex::UILoading);
+  AssetBundleListener::Get().OnShowLoading();
 
   const std::string file = CacheFile(path);
   std::error_code ec;

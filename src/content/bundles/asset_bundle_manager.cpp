@@ -3,11 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
-#include "gameplay/ui/battle_link.h"
-#include "menus/loading/ui_loading.h"
-#include "menus/ui_manager/ui_manager.h"
+#include "content/bundles/asset_bundle_listener.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/http.h"
@@ -38,10 +34,7 @@ std::string Str(const nlohmann::json& entry, const char* key) {
   return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool IsCancelLoading() {
-  SoundManager* sm = eng::FindObjectOfType<SoundManager>();
-  return sm && sm->isCancelLoading;
-}
+bool IsCancelLoading() { return AssetBundleListener::Get().IsLoadCancelled(); }
 }  // namespace
 
 void AssetBundleManager::RemoteConfigUpdate() {
@@ -131,8 +124,7 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
       eng::Handle<AssetBundleManager> self(this);
       eng::tween::To(
           [self](float v) {
-            if (!self) return;
-            if (UILoading* loading = self->Loading()) loading->ShowTextDownload(v);
+            if (self) self->ShowProgress(v);
           },
           0.0f, 1.0f, 1.0f, &gameObject());
     }
@@ -159,7 +151,7 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
     AbandonLoad("song bundle " + path + " holds no " + objectNameToLoad);
     co_return;
   }
-  SoundManager::Instance()->AddSoundBGM(clip);
+  AssetBundleListener::Get().OnSongReady(std::move(clip));
 }
 
 void AssetBundleManager::CheckDownloadAnimator(const std::string& nameBundle) {
@@ -259,17 +251,7 @@ void AssetBundleManager::DropBrokenCacheFile(const std::string& file) {
 void AssetBundleManager::AbandonLoad(const std::string& reason) {
   eng::Debug::LogError("AssetBundleManager: " + reason + "; back to the song list");
   ++songLoad_;
-  if (SoundManager* sm = eng::FindObjectOfType<SoundManager>()) sm->isCancelLoading = true;
-  UIManager* ui = eng::FindObjectOfType<UIManager>();
-  if (!ui) return;
-  // Several downloads of one battle may fail; the player goes back once.
-  if (ui->IsShown(UIIndex::UISelectWeek) && !ui->IsShown(UIIndex::UILoading)) return;
-  ui->HideUI(UIIndex::UILoading);
-  BattleLink::Get().DisableGameContent();
-  // The battle faded the screen to black on setup; the song list has to be visible again.
-  if (GameManager* gm = eng::FindObjectOfType<GameManager>())
-    if (gm->imgFade) gm->imgFade->gameObject().SetActive(false);
-  ui->ShowUI(UIIndex::UISelectWeek);
+  AssetBundleListener::Get().OnLoadAbandoned();
 }
 
 void AssetBundleManager::Update() {

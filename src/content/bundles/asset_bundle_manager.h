@@ -1,8 +1,9 @@
 #pragma once
 // Downloadable content bundles: fetches a bundle the first time it is needed, keeps its bytes
 // in the cache folder "AssetBundles" of the private storage, and from then on opens it from
-// there. It also gates the start of a streamed battle: the song's music reaches SoundManager
-// only once the background, the opponent's animator and the add-ons are ready.
+// there. It also gates the start of a streamed battle: the song's music reaches the installed
+// AssetBundleListener only once the background, the opponent's animator and the add-ons are
+// ready.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +26,6 @@ class AnimatorController;
 
 namespace Core {
 
-class UILoading;
-
 class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
  public:
   using Bytes = std::vector<uint8_t>;
@@ -34,8 +33,9 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   using ProgressFn = std::function<void(float fraction)>;
   using SpriteFn = std::function<void(std::shared_ptr<eng::Sprite>)>;
 
-  /// Receives download progress; when unset, the visible loading screen does.
-  eng::Handle<UILoading> uiLoading;
+  /// Receives download progress (a DownloadProgress, the loading screen); when unset, the
+  /// installed listener passes it to the visible loading screen.
+  eng::Handle<eng::Component> uiLoading;
   /// The three packaged bundle lists ({"path":[{"name","android"}]}).
   std::shared_ptr<const eng::TextAsset> soundData, animatorData, bgData;
 
@@ -69,8 +69,8 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   /// entry of a repeated name wins.
   static void GetDataToDictionary(AssetBundleDatabase& database, const std::string& text);
 
-  /// Caches the song bundle, loads "Inst-<nameSong>.mp3" and hands it to
-  /// SoundManager::AddSoundBGM once the gate is open.
+  /// Caches the song bundle, loads "Inst-<nameSong>.mp3" and hands it to the listener's
+  /// OnSongReady (the music player's AddSoundBGM) once the gate is open.
   void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong);
   void CheckDownloadAnimator(const std::string& nameBundle);
   void SetDownloadedAnimator() { isDownloadedAnimator = true; }
@@ -116,7 +116,7 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
                      bool logProgress);
   eng::Routine LoadBackground(std::string name, SpriteFn callback);
   eng::Routine LoadSong(std::string path, std::string objectNameToLoad, uint64_t load);
-  UILoading* Loading() const;
+  void ShowProgress(float fraction) const;
   bool SongLoadDropped(uint64_t load) const;
   /// A cached bundle that will not open is dropped so the next try fetches it again.
   void DropBrokenCacheFile(const std::string& file);

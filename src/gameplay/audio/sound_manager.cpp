@@ -1,15 +1,26 @@
 #include "gameplay/audio/sound_manager.h"
 
+#include "content/bundles/download_progress.h"
 #include "gameplay/ui/battle_link.h"
-#include "menus/loading/ui_loading.h"
+#include "menus/ui_manager/click_sound.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/runtime.h"
 #include "platform/sfx.h"
 
 namespace Core {
 
+namespace {
+// The panels' close buttons click through the screen manager's hook, which the music player
+// installs for the run once one exists.
+struct PanelClick final : ClickSound, eng::RuntimeService {
+  void PlayClick() override { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
+};
+}  // namespace
+
 void SoundManager::Awake() {
+  ClickSound::Set(&eng::Runtime::Current().Service<PanelClick>());
   BuildSoundTable();
   bgmSource = GetComponent<eng::AudioSource>();
   // A manager made on demand has no source of its own; the music still needs one.
@@ -60,14 +71,15 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
   }
   UIManager* ui = UIManager::Instance();
   ui->ShowUI(UIIndex::UILoading);
-  eng::Handle<UILoading> loading(ui->FindUIVisible<UILoading>(UIIndex::UILoading));
+  eng::Handle<BaseUI> loading(ui->FindUIVisible(UIIndex::UILoading));
   const std::string path = kSongPrefix + nameSong;
   std::shared_ptr<const eng::AudioClip> clip = eng::Resources::Load<eng::AudioClip>(path);
 
   loadTween_.Kill();
   loadTween_ = eng::tween::To(
                    [loading](float v) {
-                     if (loading) loading->ShowTextDownload(v);
+                     if (auto* view = dynamic_cast<DownloadProgress*>(loading.get()))
+                       view->ShowTextDownload(v);
                    },
                    0.0f, 1.0f, 1.0f, &gameObject())
                    .OnComplete([this, clip, path] {

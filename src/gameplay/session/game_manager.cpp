@@ -4,7 +4,7 @@
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
-#include "gameplay/session/session_link.h"
+#include "gameplay/session/session_listeners.h"
 #include "platform/analytics.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
@@ -38,7 +38,7 @@ int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(TotalWinKey, 0); }
 void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(TotalWinKey, value); }
 
 void GameManager::Awake() {
-  BattleLink::Set(&SessionLink::Current());
+  InstallSessionListeners();
   eng::Application::setTargetFrameRate(60);
   gameObject().MarkPersistent();
   sizeScreen = static_cast<float>(eng::Screen::height()) / static_cast<float>(eng::Screen::width());

@@ -7,6 +7,8 @@ namespace Core {
 
 namespace {
 GameManager* Gm() { return GameManager::Instance(); }
+// Looked up rather than made: a late advert callback must not create a session.
+GameManager* Found() { return eng::FindObjectOfType<GameManager>(); }
 struct LinkSlot : eng::RuntimeService {
   SessionLink link;
 };
@@ -20,7 +22,9 @@ void SessionLink::OnButtonClickUp(int lane) { Gm()->OnButtonClickUp(lane); }
 bool SessionLink::CheckPress(int lane) const { return Gm()->CheckPress(lane); }
 void SessionLink::ShowGameLose() { Gm()->ShowGameLose(); }
 void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(timerSong); }
-void SessionLink::DisableGameContent() { Gm()->DisableGameContent(); }
+void SessionLink::DisableGameContent() {
+  if (GameManager* gm = Found()) gm->DisableGameContent();
+}
 bool SessionLink::OptionUpsroll() const { return Gm()->gameSave && Gm()->gameSave->OptionUpsroll; }
 void SessionLink::SetFirstOpen() {
   if (Gm()->gameSave) Gm()->gameSave->isFirstOpen = true;
@@ -33,6 +37,25 @@ void SessionLink::AddToAction(const std::string& key, std::function<void()> acti
 }
 void SessionLink::SetCharacter(CharacterType type, CharacterDataBinding* binding) {
   Gm()->SetCharacter(type, binding);
+}
+GameSave* SessionLink::Save() const {
+  GameManager* gm = Found();
+  return gm ? gm->gameSave.get() : nullptr;
+}
+void SessionLink::OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) {
+  Gm()->OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
+}
+void SessionLink::RestartGame() {
+  if (GameManager* gm = Found()) gm->RestartGame();
+}
+void SessionLink::GotoHome() {
+  if (GameManager* gm = Found()) gm->GotoHome();
+}
+void SessionLink::ResumeGame() {
+  if (GameManager* gm = Found()) gm->ResumeGame();
+}
+void SessionLink::UnloadCharacter() {
+  if (GameManager* gm = Found()) gm->UnloadCharacter();
 }
 
 }  // namespace Core

@@ -19,6 +19,12 @@ class SessionLink final : public BattleLink {
   void AddEventTime(float time, std::function<void()> action) override;
   void AddToAction(const std::string& key, std::function<void()> action) override;
   void SetCharacter(CharacterType type, CharacterDataBinding* binding) override;
+  GameSave* Save() const override;
+  void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) override;
+  void RestartGame() override;
+  void GotoHome() override;
+  void ResumeGame() override;
+  void UnloadCharacter() override;
 
   /// The link of the current run.
   static SessionLink& Current();

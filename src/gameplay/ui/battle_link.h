@@ -1,7 +1,7 @@
 #pragma once
-// The calls the battle's screens, audio and stage make into the session controller and the
-// content-bundle manager, behind one seam: GameManager installs a link that forwards to it,
-// and tests install a fake to drive a screen without a whole session.
+// The calls the battle's screens, audio and stage, and the menus above them, make into the
+// session controller and the content-bundle manager, behind one seam: GameManager installs a
+// link that forwards to it, and tests install a fake to drive a screen without a whole session.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +14,9 @@ class AnimatorController;
 namespace Core {
 
 class CharacterDataBinding;
+class GameSave;
 enum class CharacterType : int32_t;
+enum class Difficult : int32_t;
 
 class BattleLink {
  public:
@@ -36,6 +38,15 @@ class BattleLink {
   virtual void AddEventTime(float /*time*/, std::function<void()> /*action*/) {}
   virtual void AddToAction(const std::string& /*key*/, std::function<void()> /*action*/) {}
   virtual void SetCharacter(CharacterType /*type*/, CharacterDataBinding* /*binding*/) {}
+  /// The menus' calls: the session's shared save record (null before it is loaded), starting
+  /// a song, and the result and pause screens' ways out.
+  virtual GameSave* Save() const { return nullptr; }
+  virtual void OnSetup(int /*indexSongOfWeek*/, int /*indexMod*/, int /*indexWeek*/,
+                       Difficult /*difficult*/) {}
+  virtual void RestartGame() {}
+  virtual void GotoHome() {}
+  virtual void ResumeGame() {}
+  virtual void UnloadCharacter() {}
   /// Content bundles: the song bundle (hands its clip to SoundManager::AddSoundBGM) and a
   /// streamed animator controller.
   virtual void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong);

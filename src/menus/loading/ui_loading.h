@@ -1,13 +1,14 @@
 #pragma once
 // Loading screen: a bar filling over `timerLoading` on every showing, progress reports from
 // the loaders, and a "Loading." caption cycling one to three dots once a second.
+#include "content/bundles/download_progress.h"
 #include "menus/ui_manager/base_ui.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui.h"
 
 namespace Core {
 
-class UILoading : public BaseUI {
+class UILoading : public BaseUI, public DownloadProgress {
  public:
   static constexpr const char* kCaption = "Loading.";
 
@@ -22,7 +23,7 @@ class UILoading : public BaseUI {
 
   void OnSetUp(UIParam* param) override;
   /// Progress of a loader, 0..1: the bar moves there over 0.2 s.
-  void ShowTextDownload(float percent);
+  void ShowTextDownload(float percent) override;
   /// Back button: cancels the load and returns to song selection.
   void OnCloseClick() override;
 

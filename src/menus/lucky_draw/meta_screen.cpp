@@ -6,7 +6,7 @@
 #include "ads/advertisements.h"
 #include "content/save/save_manager.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
@@ -14,8 +14,7 @@
 namespace Core::meta {
 
 GameSave* Save() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->gameSave.get() : nullptr;
+  return BattleLink::Get().Save();
 }
 
 void WriteSave() {

@@ -2,19 +2,13 @@
 
 #include "ads/advertisements.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "menus/ui_manager/ui_manager.h"
 
 namespace Core::screens {
 
-// Looked up rather than made: a late advert callback must not create a session.
-GameManager* Game() { return eng::FindObjectOfType<GameManager>(); }
-
-GameSave* Save() {
-  GameManager* gm = Game();
-  return gm ? gm->gameSave.get() : nullptr;
-}
+GameSave* Save() { return BattleLink::Get().Save(); }
 
 void Play(SoundIndex index) { SoundManager::Instance()->PlaySoundFX(index, false); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the result, pause and option screens reach: the session, the save record, sounds,
+// What the result, pause and option screens reach besides the battle link: the save record, sounds,
 // the song list's coins and interstitials.
 #include <functional>
 #include <string>
@@ -7,14 +7,8 @@
 #include "content/save/game_save.h"
 #include "gameplay/audio/sound_index.h"
 
-namespace Core {
-class GameManager;
-}
-
 namespace Core::screens {
 
-/// The session controller, or null outside the game scene.
-GameManager* Game();
 /// The session's shared save record; null before it is loaded.
 GameSave* Save();
 /// Plays `index` once (not looping).

@@ -1,7 +1,7 @@
 #include "menus/result/ui_lose.h"
 
 #include "framework/timer.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "menus/ui_manager/ui_manager.h"
 
@@ -30,7 +30,7 @@ void UILose::OnRestartClicked() {
         screens::Play(SoundIndex::Click);
         screens::Pause(SoundIndex::GameOver);
         if (self) UIManager::Instance()->HideUI(self.get());
-        if (GameManager* game = screens::Game()) game->RestartGame();
+        BattleLink::Get().RestartGame();
       },
       "restart");
 }
@@ -43,7 +43,7 @@ void UILose::OnHomeClick() {
   manager->ShowUI(UIIndex::UISelectWeek);
   screens::Interstitial(
       [] {
-        if (GameManager* game = screens::Game()) game->GotoHome();
+        BattleLink::Get().GotoHome();
       },
       "go_to_home");
 }

@@ -1,6 +1,6 @@
 #include "menus/result/ui_pause.h"
 
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
@@ -14,7 +14,7 @@ void UIPause::OnClickHome() {
   eng::Handle<UIPause> self(this);
   screens::Interstitial(
       [self] {
-        if (GameManager* game = screens::Game()) game->GotoHome();
+        BattleLink::Get().GotoHome();
         UIManager* manager = UIManager::Instance();
         if (self) manager->HideUI(self.get());
         manager->ShowUI(UIIndex::UISelectWeek);
@@ -27,7 +27,7 @@ void UIPause::OnClickRestart() {
   eng::Handle<UIPause> self(this);
   screens::Interstitial(
       [self] {
-        if (GameManager* game = screens::Game()) game->RestartGame();
+        BattleLink::Get().RestartGame();
         UIManager* manager = UIManager::Instance();
         if (self) manager->HideUI(self.get());
         manager->HideUI(UIIndex::UIGameplay);
@@ -38,7 +38,7 @@ void UIPause::OnClickRestart() {
 void UIPause::OnClickResume() {
   screens::Play(SoundIndex::Click);
   screens::Interstitial(nullptr, "");
-  if (GameManager* game = screens::Game()) game->ResumeGame();
+  BattleLink::Get().ResumeGame();
   UIManager::Instance()->HideUI(this);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/advertisements.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/ui.h"
@@ -47,10 +47,10 @@ void UIWin::OnX5Click() {
 }
 
 void UIWin::OnHomeClick() {
-  GameManager* game = screens::Game();
-  if (game) game->UnloadCharacter();
+  BattleLink& game = BattleLink::Get();
+  game.UnloadCharacter();
   screens::Interstitial(nullptr, "");
-  if (game) game->DisableGameContent();
+  game.DisableGameContent();
   screens::Play(SoundIndex::Click);
   screens::Pause(SoundIndex::Victory);
   UIManager* manager = UIManager::Instance();

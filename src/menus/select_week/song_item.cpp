@@ -2,7 +2,7 @@
 
 #include "ads/advertisements.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "menus/ui_manager/ui_manager.h"
 
@@ -81,7 +81,7 @@ void SongItem::OnDifficultClick(int step) {
 
 void SongItem::StartSong() {
   if (parent) UIManager::Instance()->HideUI(parent.get());
-  GameManager::Instance()->OnSetup(indexSong, indexMod, indexWeek,
+  BattleLink::Get().OnSetup(indexSong, indexMod, indexWeek,
                                    static_cast<Difficult>(indexDifficult));
 }
 
@@ -93,7 +93,7 @@ void SongItem::OnPlayClick() {
     self->StartSong();
     SoundManager::Instance()->StopAll();
   };
-  auto* save = GameManager::Instance()->gameSave.get();
+  auto* save = BattleLink::Get().Save();
   auto* ads = Kestrune::Ads::Advertisements::Instance();
   if (save && save->isFirstOpen && ads)
     ads->ShowInterstitial(play, "", true);
@@ -103,7 +103,7 @@ void SongItem::OnPlayClick() {
 
 void SongItem::OnBuyClick() {
   PlayItemClick();
-  auto* save = GameManager::Instance()->gameSave.get();
+  auto* save = BattleLink::Get().Save();
   if (!save || save->Coin < price) return;
   save->Coin -= price;
   ShowBuyItem();

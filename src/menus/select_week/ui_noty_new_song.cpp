@@ -3,7 +3,7 @@
 #include "ads/advertisements.h"
 #include "analytics/remote_config_manager.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "platform/engine/log.h"
 
@@ -11,7 +11,7 @@ namespace Core {
 
 void UiNotyNewSong::ShowUI(UIParam* param, std::function<void()> callback) {
   if (!Kestrune::RemoteConfigManager::enablePopUpNewSong()) return;
-  GameSave* save = GameManager::Instance()->gameSave.get();
+  GameSave* save = BattleLink::Get().Save();
   bool bought = false;
   if (save && indexMod >= 0 && indexMod < static_cast<int>(save->ModeSaves.size())) {
     const auto& weeks = save->ModeSaves[static_cast<size_t>(indexMod)].weekSaves;

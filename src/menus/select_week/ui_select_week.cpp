@@ -8,7 +8,7 @@
 #include "content/save/save_manager.h"
 #include "framework/timer.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/ui/battle_link.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
@@ -17,7 +17,7 @@ namespace Core {
 
 namespace {
 
-GameSave* Save() { return GameManager::Instance()->gameSave.get(); }
+GameSave* Save() { return BattleLink::Get().Save(); }
 UIManager* Screens() { return UIManager::Instance(); }
 void PlayHubClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 
@@ -257,7 +257,7 @@ void UISelectWeek::PlayOnce(int indexMode, int indexWeek, int indexSong, int ind
                             eng::Component* owner) {
   auto start = [indexMode, indexWeek, indexSong, indexDifficult] {
     Screens()->HideUI(UIIndex::UISelectWeek);
-    GameManager::Instance()->OnSetup(indexSong, indexMode, indexWeek,
+    BattleLink::Get().OnSetup(indexSong, indexMode, indexWeek,
                                      static_cast<Difficult>(indexDifficult));
   };
   if (indexMode != 0)

@@ -1,6 +1,6 @@
 #include "menus/ui_manager/base_ui.h"
 
-#include "gameplay/audio/sound_manager.h"
+#include "menus/ui_manager/click_sound.h"
 #include "menus/ui_manager/ui_manager.h"
 
 namespace Core {
@@ -22,7 +22,7 @@ void BaseUI::HideUI(std::function<void()> callback) {
 }
 
 void BaseUI::OnCloseClick() {
-  SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false);
+  ClickSound::Play();
   UIManager::Instance()->HideUI(this);
 }
 
