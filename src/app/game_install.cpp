@@ -6,6 +6,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/catalogue/config_gameplay.h"
 #include "framework/application_start.h"
+#include "framework/build_settings.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/ui_manager/ui_manager.h"
@@ -117,6 +118,12 @@ void InstallGame(Host& host) {
     installed = true;
     Kestrune::ApplicationStart::Install();
     Scenes::RegisterMainScene();
+  }
+  if (const std::string& file = host.options().settingsFile; !file.empty()) {
+    std::string error;
+    auto values = Kestrune::BuildSettings::ReadFile(file, error);
+    if (!values) throw FlagError("--settings: " + error);
+    Kestrune::BuildSettings::Override(std::move(*values));
   }
   host.driver().AddStateProvider(AddSessionState);
   // --autoplay holds for every battle of the run, however it was started.

@@ -37,6 +37,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
     else if (a == "--content-url") { if (!value(o.contentUrl)) return std::nullopt; }
     else if (a == "--sdk") { if (!value(o.sdkFile)) return std::nullopt; }
+    else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
+    else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+      if (o.scene != "Preload" && o.scene != "Main") { error = "--scene takes Preload or Main, not '" + o.scene + "'"; return std::nullopt; }
+    }
     else if (a == "--now") {
       if (!value(o.now)) return std::nullopt;
       std::string why;
@@ -79,6 +84,9 @@ Usage: tugbeat [flags]
   --seed N              seed of all randomness
   --now ISO-8601        start the local wall clock at this moment
   --sdk FILE            behaviour of the SDK stand-ins (JSON)
+  --settings FILE       build settings (links, advert keys) over the packaged ones (JSON)
+  --scene NAME          first scene: Preload (the default) or Main (skips the start-up
+                        screen and its SDKs; --song implies it)
   --song M,W,S          start this song (mode, week, song) directly
   --difficulty D        easy, normal or hard (with --song)
   --autoplay            the game plays every battle of the run itself

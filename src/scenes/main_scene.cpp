@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "framework/build_settings.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
@@ -127,7 +128,7 @@ void BuildScreens(Core::GameManager* gm) {
   screens->lsUI.emplace_back(BuildUIRewardLoginPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIRewardPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIOptionPanel(canvasGo));
-  screens->lsUI.emplace_back(BuildUIRatePanel(canvasGo, kDefaultStoreLink));
+  screens->lsUI.emplace_back(BuildUIRatePanel(canvasGo, Kestrune::BuildSettings::Get(Kestrune::BuildSettings::kStoreLink)));
   for (I index : {I::UIMain, I::UINoInternet})
     screens->lsUI.emplace_back(BuildShellPanel(canvasGo, index));
 

@@ -113,6 +113,19 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
   EXPECT_NE(pclose(pipe), 0);
   EXPECT_NE(out.find("--difficulty takes easy, normal or hard"), std::string::npos) << out;
+
+  tugbeat::test::TempDir dir;
+  std::ofstream(dir.path() + "/settings.json") << "{\"store_link\": 7}";
+  cmd = std::string(TUGBEAT_BINARY) + " --headless --frames 1 --storage " + dir.path() + "/s --settings " +
+        dir.path() + "/settings.json 2>&1";
+  pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  out.clear();
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
+  EXPECT_NE(out.find("--settings: settings file '" + dir.path() + "/settings.json': \"store_link\" must be a text"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

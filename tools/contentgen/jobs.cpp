@@ -90,6 +90,7 @@ std::vector<Job> PlanJobs(const Context& ctx) {
     jobs.push_back({"catalogue", 0.01, [](const Context& c) {
                       WriteCatalogue(c.cat, c.out);
                       WriteBundleLists(c.cat, c.out);
+                      WriteBuildSettings(c.out);
                     }});
     jobs.push_back({"shared bundles", 0.01, SharedBundlesJob});
   }

@@ -39,5 +39,6 @@ void UiJob(const Context& ctx, int part);
 int UiJobParts();
 void LevelJob(const Context& ctx, const CustomLevelSpec& level);
 void SharedBundlesJob(const Context& ctx);
+void WriteBuildSettings(Output& out);
 
 }  // namespace cg

@@ -21,9 +21,6 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas);
 /// `storeLink` is the game's app-store page (a setting of the build).
 Core::UIRate* BuildUIRatePanel(eng::GameObject* canvas, const std::string& storeLink);
 
-/// The store page the rating popup opens unless the build sets another.
-inline constexpr const char* kDefaultStoreLink = "market://details?id=com.tugbeat.game";
-
 namespace result_panel {
 
 /// A button with a picture (and a caption when given) calling `handler` while `screen` lives.

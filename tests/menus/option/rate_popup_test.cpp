@@ -1,5 +1,6 @@
 // The rating popup: rating opens the store page (every time) and ends the prompts for good;
 // closing asks for an interstitial once the game has been opened.
+#include "framework/build_settings.h"
 #include "menus/option/ui_rate.h"
 #include "menus/results/menu_flow_fixture.h"
 #include "platform/engine/scene.h"
@@ -27,8 +28,9 @@ TEST_F(RatePopupTest, RatingTwiceOpensTheStoreTwiceAndEndsThePromptsForGood) {
   ASSERT_TRUE(Tap(UIIndex::UIRate, "btnRate")) << lastWhy;
   EXPECT_TRUE(IsShown(UIIndex::UIRate)) << "the popup stays open";
   ASSERT_TRUE(Tap(UIIndex::UIRate, "btnRate"));
-  EXPECT_EQ(links::LinkOpenerStandIn::Current().opened,
-            (std::vector<std::string>{Scenes::kDefaultStoreLink, Scenes::kDefaultStoreLink}));
+  const std::string store = Kestrune::BuildSettings::Get(Kestrune::BuildSettings::kStoreLink);
+  EXPECT_EQ(store, "market://details?id=com.tugbeat.game") << "the packaged build settings";
+  EXPECT_EQ(links::LinkOpenerStandIn::Current().opened, (std::vector<std::string>{store, store}));
   EXPECT_FALSE(save().ShowRating);
   EXPECT_FALSE(save().ShowRatingNewHot);
 

@@ -1,0 +1,85 @@
+#include "framework/build_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "framework/run_state.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace Kestrune {
+
+namespace {
+
+struct RunSettings : eng::RuntimeService {
+  bool loaded = false;
+  BuildSettings::Values values;
+};
+
+RunSettings& Run() {
+  auto& run = detail::RunState<RunSettings>();
+  if (!run.loaded) {
+    run.loaded = true;
+    // A missing or broken packaged file is a content fault: log it and go on with no values.
+    auto text = eng::Resources::Load<eng::TextAsset>(BuildSettings::kResourcePath);
+    std::string error;
+    if (!text)
+      eng::Debug::LogError(std::string("Build settings missing: ") + BuildSettings::kResourcePath);
+    else if (auto values = BuildSettings::Parse(text->text, error))
+      run.values = std::move(*values);
+    else
+      eng::Debug::LogError(std::string(BuildSettings::kResourcePath) + ": " + error);
+  }
+  return run;
+}
+
+}  // namespace
+
+std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text, std::string& error) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    error = "expected one JSON object of texts";
+    return std::nullopt;
+  }
+  Values values;
+  for (auto& [key, value] : doc.items()) {
+    if (!value.is_string()) {
+      error = "\"" + key + "\" must be a text";
+      return std::nullopt;
+    }
+    values[key] = value.get<std::string>();
+  }
+  return values;
+}
+
+std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& path,
+                                                             std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the settings file '" + path + "'";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto values = Parse(text.str(), error);
+  if (!values) error = "settings file '" + path + "': " + error;
+  return values;
+}
+
+void BuildSettings::Override(Values overrides) {
+  auto& run = Run();
+  for (auto& [key, value] : overrides) run.values[key] = std::move(value);
+}
+
+std::string BuildSettings::Get(std::string_view key) {
+  auto& values = Run().values;
+  auto it = values.find(key);
+  return it == values.end() ? std::string() : it->second;
+}
+
+}  // namespace Kestrune
