@@ -28,6 +28,7 @@ int RunDesktop(Host& host) {
   config.frames = o.frames;
   config.screenshot = o.screenshot;
   config.stats = o.stats;
+  config.trace = o.trace;
   // A player at a desktop gets the store and privacy pages in the system's browser.
   links::LinkOpenerStandIn::Current().useSystemOpener = true;
   return eng::sdl::RunDesktop(host.runtime(), config);

@@ -49,6 +49,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--window") { if (!value(o.window)) return std::nullopt; }
+    else if (a == "--trace") { if (!value(o.trace)) return std::nullopt; }
     else if (a == "--song") { if (!value(o.song)) return std::nullopt; }
     else if (a == "--difficulty") { if (!value(o.difficulty)) return std::nullopt; }
     else if (a == "--seed") {
@@ -94,6 +95,7 @@ Usage: tugbeat [flags]
   --window WxH          window size (desktop)
   --screenshot FILE     write a PNG of the last frame (desktop, with --frames)
   --stats               print frame-time and music-clock figures at exit (desktop)
+  --trace FILE          write one line per frame: frame time, CPU, what was loaded (desktop)
   --help                this text
 
 Without a display, give --headless with --demo or --script (or --frames).

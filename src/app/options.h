@@ -21,6 +21,7 @@ struct Options {
   std::string now;  // ISO-8601 local wall clock start
   std::string screenshot;
   std::string window;  // WxH
+  std::string trace;   // per-frame figures file (desktop)
   std::string song;    // M,W,S
   std::string difficulty;
   unsigned long long seed = 1;

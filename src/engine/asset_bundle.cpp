@@ -8,6 +8,7 @@
 
 #include "engine/animator_json.h"
 #include "engine/audio_decode.h"
+#include "engine/frame_work.h"
 #include "engine/image_decode.h"
 #include "engine/resources_internal.h"
 #include "platform/engine/animator.h"
@@ -113,6 +114,7 @@ AssetBundle::~AssetBundle() {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& file) {
+  detail::WorkTimer timer("open bundle", file);
   std::error_code ec;
   auto fail = [&](const std::string& why) {
     Debug::LogError("Cannot open content bundle " + file + ": " + why);
@@ -161,6 +163,7 @@ void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
 
 namespace {
 detail::Bytes ReadEntry(zip_t* zip, const std::string& entry, const std::string& bundle) {
+  detail::WorkTimer timer("read entry", entry);
   auto fail = [&](const std::string& why) -> detail::Bytes {
     Debug::LogError("Cannot read " + entry + " from content bundle " + bundle + ": " + why);
     return nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/frame_work.h"
 #include "platform/engine/log.h"
 
 namespace eng {
@@ -254,6 +255,7 @@ const std::vector<float>& AudioClip::Samples() const {
   if (samples_) return *samples_;
   samples_ = std::make_shared<std::vector<float>>();
   if (!encoded) return *samples_;
+  detail::WorkTimer timer("decode clip", name);
   std::string error;
   if (!detail::DecodeAudio(*encoded, *samples_, error)) {
     samples_->clear();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/frame_work.h"
 #include "platform/engine/log.h"
 #include "platform/json_number.h"
 
@@ -92,6 +93,7 @@ const ImageData& Sprite::Pixels() const {
   if (pixels_) return *pixels_;
   pixels_ = std::make_shared<ImageData>();
   if (!encoded) return *pixels_;
+  detail::WorkTimer timer("decode picture", path);
   std::string error;
   if (!detail::DecodePng(*encoded, *pixels_, error)) {
     *pixels_ = ImageData{};

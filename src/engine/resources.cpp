@@ -7,6 +7,7 @@
 
 #include "engine/animator_json.h"
 #include "engine/audio_decode.h"
+#include "engine/frame_work.h"
 #include "engine/image_decode.h"
 #include "engine/resources_internal.h"
 #include "engine/runtime_state.h"
@@ -121,6 +122,8 @@ std::shared_ptr<Asset> LoadController(const std::string& base) {
 detail::Bytes detail::ReadBytes(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return nullptr;
+  const std::string name = detail::WorkNotesOn() ? file.string() : std::string();
+  detail::WorkTimer timer("read", name);
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
   auto size = static_cast<std::streamoff>(in.tellg());

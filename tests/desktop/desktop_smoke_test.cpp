@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/engine_fixture.h"
@@ -24,8 +25,9 @@ std::string RunCommand(const std::string& cmd, int* status) {
 TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
   tugbeat::test::TempDir dir;
   std::string shot = dir.path() + "/shot.png";
+  std::string trace = dir.path() + "/trace.tsv";
   std::string game = std::string(TUGBEAT_BINARY) + " --storage " + dir.path() + "/storage --window 540x960" +
-                     " --song 0,1,0 --autoplay --frames 240 --stats --screenshot " + shot;
+                     " --song 0,1,0 --autoplay --frames 240 --stats --screenshot " + shot + " --trace " + trace;
   int status = 0;
   // The display and GL libraries keep allocations until exit, which a sanitizer build would
   // report as leaks of ours; the headless tests check the game's own code for leaks.
@@ -36,6 +38,14 @@ TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
   std::string out = RunCommand(prefix + game, &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("frame time ms"), std::string::npos) << out;
+  EXPECT_NE(out.find("worst"), std::string::npos) << out;
+  // A header, then one line per frame; the battle's first frames name what they loaded.
+  std::ifstream in(trace);
+  std::string line, all;
+  int lines = 0;
+  while (std::getline(in, line)) ++lines, all += line + "\n";
+  EXPECT_EQ(lines, 241) << all.substr(0, 2000);
+  EXPECT_NE(all.find("decode picture"), std::string::npos);
   ASSERT_TRUE(std::filesystem::exists(shot)) << out;
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);  // a drawn frame, not a blank one
 }

@@ -2,8 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,19 +20,7 @@ namespace eng::sdl {
 namespace {
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
-// CPU seconds of the whole process, so a software rasteriser's worker threads count too.
-double ProcessCpu() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(std::clamp(p, 0.0, 1.0) * (v.size() - 1));
-  return v[i];
-}
+double Percentile(const std::vector<double>& v, double p) { return FrameStats::Percentile(v, p); }
 
 std::optional<KeyCode> MapKey(SDL_Keycode key) {
   switch (key) {
@@ -53,6 +39,10 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!config_.trace.empty() && !frames_.OpenTrace(config_.trace)) {
+    error_ = "cannot write the trace file " + config_.trace;
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start the video system: ") + SDL_GetError();
     return;
@@ -154,11 +144,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlBackend::BeginFrame() {
-  double now = Now();
-  if (lastFrameTicks_) frameIntervals_.push_back(now - static_cast<double>(lastFrameTicks_) / SDL_GetPerformanceFrequency());
-  lastFrameTicks_ = SDL_GetPerformanceCounter();
-  frameStartTicks_ = lastFrameTicks_;
-  frameStartCpu_ = ProcessCpu();
+  frameStartTicks_ = SDL_GetPerformanceCounter();
+  frames_.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (audio_) audio_->Sync(Time::unscaledDeltaTime());
@@ -172,8 +159,7 @@ void SdlBackend::Render() {
   if (!config_.screenshot.empty() && framesDrawn_ == config_.frames && !SaveScreenshot(config_.screenshot))
     std::fprintf(stderr, "tugbeat: cannot write %s: %s\n", config_.screenshot.c_str(), SDL_GetError());
   SDL_RenderPresent(renderer_);
-  frameWork_.push_back(Now() - static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency());
-  frameCpu_.push_back(ProcessCpu() - frameStartCpu_);
+  frames_.EndFrame();
 }
 
 void SdlBackend::PaceFrame(int targetFps) {
@@ -202,18 +188,10 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
 
 std::string SdlBackend::StatsReport() const {
   auto ms = [](double s) { return s * 1000.0; };
-  int over = static_cast<int>(
-      std::count_if(frameWork_.begin(), frameWork_.end(), [](double s) { return s > 1.0 / 60; }));
   std::ostringstream out;
   out.setf(std::ios::fixed);
   out.precision(2);
-  out << "frames: " << frameWork_.size() << "\n"
-      << "frame time ms (input to present): median " << ms(Percentile(frameWork_, 0.5)) << ", p99 "
-      << ms(Percentile(frameWork_, 0.99)) << ", over budget " << over << "\n"
-      << "CPU time per frame ms (whole process): median " << ms(Percentile(frameCpu_, 0.5)) << ", p99 "
-      << ms(Percentile(frameCpu_, 0.99)) << "\n"
-      << "frame interval ms: median " << ms(Percentile(frameIntervals_, 0.5)) << ", p99 "
-      << ms(Percentile(frameIntervals_, 0.99)) << "\n";
+  out << frames_.Report();
   if (audio_ && audio_->ok()) {
     std::vector<double> abs;
     for (double e : audio_->stats().clockErrors) abs.push_back(std::fabs(e));

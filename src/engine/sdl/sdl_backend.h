@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/frame_stats.h"
 #include "platform/engine/runtime.h"
 
 namespace eng::sdl {
@@ -20,6 +21,7 @@ struct DesktopConfig {
   std::string screenshot;     // write a PNG of frame `frames` and stop
   long long frames = -1;      // stop after this many frames
   bool stats = false;         // print frame and clock figures at exit
+  std::string trace;          // write one line per frame to this file
 };
 
 class SdlBackend : public Backend {
@@ -57,12 +59,8 @@ class SdlBackend : public Backend {
   bool mouseDown_ = false;
   long long framesDrawn_ = 0;
   std::vector<SDL_FingerID> fingers_;
-  uint64_t lastFrameTicks_ = 0;
   uint64_t frameStartTicks_ = 0;
-  std::vector<double> frameIntervals_;  // seconds between frame starts
-  std::vector<double> frameWork_;       // seconds from a frame's input to its present
-  std::vector<double> frameCpu_;        // process CPU seconds per frame
-  double frameStartCpu_ = 0;
+  FrameStats frames_;
 };
 
 /// Runs the game in a window until it quits. Returns the exit code.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/frame_work.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 
@@ -71,6 +72,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  detail::WorkTimer timer("texture", sprite.path);
   SDL_Surface* original = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
                                                              img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!original) return nullptr;
@@ -153,6 +155,7 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
   uint32_t packed = Pack(color);
   CachedText& ct = texts_[owner];
   if (!ct.texture || ct.text != text || ct.size != size || ct.bold != bold || ct.color != packed) {
+    detail::WorkTimer timer("text", text);
     if (ct.texture) SDL_DestroyTexture(ct.texture);
     ct = CachedText{};
     TTF_Font* font = Font(size, bold);
