@@ -165,11 +165,13 @@ void Arrow::OnTriggerExit2D(eng::BoxCollider2D& other) {
   isCollider = false;
   if (!mustHit) return;
   GameManager* gm = GameManager::Instance();
-  if (isCorrectArrow) {
-    gm->AddScore();
-  } else {
-    gm->SetAnimationMain(static_cast<float>(indexArrow + 5), 0);
-    gm->SubScore();
+  if (gm->JudgesContacts()) {
+    if (isCorrectArrow) {
+      gm->AddScore();
+    } else {
+      gm->SetAnimationMain(static_cast<float>(indexArrow + 5), 0);
+      gm->SubScore();
+    }
   }
   gm->lsTargetArrowofGames[indexArrow]->ExitCollider(this);
 }

@@ -135,6 +135,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void LoadNoteNew(float t);
   void CreateArrow();
   void ClearAllArrow();
+  /// False while a restart removes the old session's arrows: their contacts end unjudged.
+  bool JudgesContacts() const { return !silentClear_; }
   void DoFadeIn();
   void DoFadeOut();
 
@@ -190,6 +192,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   float timerSong_ = 0;
   eng::tween::Tween mainIdle_, enemyIdle_, fade_;
   bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
+  bool silentClear_ = false;
 };
 
 }  // namespace Core

@@ -60,9 +60,13 @@ void GameManager::RestartGame() {
   eng::Time::setTimeScale(1);
   haptics::Cancel();
   gameState = GameState::EndGame;
+  // The old arrows go before the new session starts, and unjudged: a miss counted now would
+  // land on the new battle, and on a nearly full bar open the loss screen over it.
+  silentClear_ = true;
+  ClearAllArrow();
+  silentClear_ = false;
   OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
   SoundManager::Instance()->StopSoundBGM();
-  ClearAllArrow();
 }
 
 void GameManager::GotoHome() {

@@ -5,11 +5,17 @@
 
 namespace Core {
 
+// While paused the arrows stand still and the player cannot see the lanes under the pause
+// screen: a key or touch then is neither a hit nor a miss.
 void GameManager::OnButtonClickDown(int indexArrow) {
+  if (gameState == GameState::PauseGame) return;
   lsTargetArrowofGames[indexArrow]->SetIsPress(true);
 }
 
-void GameManager::OnButtonClickUp(int index) { lsTargetArrowofGames[index]->SetIsPress(false); }
+void GameManager::OnButtonClickUp(int index) {
+  if (gameState == GameState::PauseGame) return;
+  lsTargetArrowofGames[index]->SetIsPress(false);
+}
 
 bool GameManager::CheckPress(int index) const {
   if (index < 0 || index >= static_cast<int>(lsTargetArrowofGames.size())) return false;

@@ -1,6 +1,7 @@
 // The session's play loop in the real Main scene: spawning, the song timer, pause and resume.
 #include <gtest/gtest.h>
 
+#include "platform/engine/input.h"
 #include "platform/engine/time.h"
 #include "support/battle_fixture.h"
 
@@ -83,6 +84,40 @@ TEST_F(PlayLoopTest, PauseStopsTimeAndResumeContinuesTheMusic) {
   Seconds(1);
   EXPECT_NEAR(Music(), music + 1, 0.05);
   EXPECT_LT(gm()->TimerSong(), timer - 0.9f);
+}
+
+TEST_F(PlayLoopTest, LaneKeysWhilePausedChangeNothingUntilTheResume) {
+  // ---a[P x o x o R]x   the arrow sits in its target through the pause; keys while paused
+  // on every lane are ignored, the first press after the resume hits it
+  SetUpSong(0, 1, 0, Core::Difficult::Normal);
+  SetNotes({{3.0f, 1}});
+  RunUntilPlaying();
+  RunUntilMusic(3.1f);
+  ASSERT_EQ(gm()->Score(), 0);
+  gm()->uiGameplay->OnPauseClick();
+  Frames(1);
+  ASSERT_EQ(gm()->gameState, GameState::PauseGame);
+  const float health = gm()->HealthValue();
+  const int pose = gm()->boyDatabiding->CurrentIndex();
+  for (eng::KeyCode key : {eng::KeyCode::A, eng::KeyCode::S, eng::KeyCode::W, eng::KeyCode::D}) {
+    runtime_->QueueKey(key, true);
+    Frames(1);
+    runtime_->QueueKey(key, false);
+    Frames(1);
+  }
+  EXPECT_EQ(gm()->Score(), 0);
+  EXPECT_EQ(gm()->Miss(), 0);
+  EXPECT_EQ(gm()->HealthValue(), health);
+  EXPECT_EQ(gm()->boyDatabiding->CurrentIndex(), pose);
+  EXPECT_FALSE(gm()->CheckPress(1));
+
+  gm()->ResumeGame();
+  runtime_->QueueKey(eng::KeyCode::S, true);
+  Frames(1);
+  runtime_->QueueKey(eng::KeyCode::S, false);
+  Frames(2);
+  EXPECT_EQ(gm()->Score(), 100);
+  EXPECT_EQ(gm()->Miss(), 0);
 }
 
 TEST_F(PlayLoopTest, ZeroLengthClipIsLostOnTheFirstPlayingFrame) {

@@ -1,6 +1,7 @@
 // The pause screen: game time stops while it is up; resume goes on at once, home and restart
 // wait for their interstitial.
 #include "menus/results/menu_flow_fixture.h"
+#include "platform/engine/input.h"
 
 namespace tugbeat::test {
 namespace {
@@ -67,6 +68,38 @@ TEST_F(PauseScreenTest, RestartAfterTheInterstitialPlaysTheSongFromTheStart) {
   EXPECT_EQ(gm()->Score(), 0);
   EXPECT_TRUE(IsShown(UIIndex::UIGameplay));
   EXPECT_LT(Music(), 0.5f);
+}
+
+TEST_F(PauseScreenTest, RestartWithTheBarOneMissFromTheEndGivesACleanBattle) {
+  // 24 misses on lane 0, then pause while a lane 1 arrow sits in its target: removing that
+  // arrow must not count the 25th miss
+  results::HeldAds* ads = InstallAds();
+  SetUpSong(0, 1, 0, Core::Difficult::Normal);
+  SetNotes({{3.0f, 1}});
+  RunUntilPlaying();
+  for (int i = 0; i < 24; ++i) {
+    runtime_->QueueKey(eng::KeyCode::A, true);
+    Frames(1);
+    runtime_->QueueKey(eng::KeyCode::A, false);
+    Frames(1);
+  }
+  RunUntilMusic(3.1f);
+  ASSERT_FLOAT_EQ(gm()->HealthValue(), 49);
+  ASSERT_TRUE(Tap(UIIndex::UIGameplay, "btnPause")) << lastWhy;
+  ASSERT_TRUE(Tap(UIIndex::UIPause, "btnRestart")) << lastWhy;
+  ads->CloseInterstitial();
+
+  for (int i = 0; i < 60 * 10 && gm()->gameState != GameState::Playing; ++i) {
+    ASSERT_FALSE(IsShown(UIIndex::UILose)) << "frame " << i;
+    Frames(1);
+  }
+  ASSERT_EQ(gm()->gameState, GameState::Playing);
+  EXPECT_FALSE(IsShown(UIIndex::UILose));
+  EXPECT_TRUE(IsShown(UIIndex::UIGameplay));
+  EXPECT_EQ(gm()->Score(), 0);
+  EXPECT_EQ(gm()->Miss(), 0);
+  EXPECT_FLOAT_EQ(gm()->HealthValue(), 25);
+  EXPECT_EQ(TextOf(UIIndex::UIGameplay, "txtMiss"), "|    Miss:0    |");
 }
 
 }  // namespace
