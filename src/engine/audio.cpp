@@ -23,6 +23,9 @@ struct ListenerReset : RuntimeService {
 
 void SetAudioBackend(AudioBackend* backend) { g_backend = backend; }
 AudioBackend* GetAudioBackend() { return g_backend; }
+std::optional<double> AudioOutputDelay() {
+  return g_backend ? g_backend->OutputDelay() : std::optional<double>(0.0);
+}
 
 float AudioListener::volume() { return g_listenerVolume.load(std::memory_order_relaxed); }
 

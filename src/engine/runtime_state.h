@@ -44,7 +44,7 @@ struct InputEvent {
 };
 
 struct InputState {
-  static constexpr int kKeys = 16;
+  static constexpr int kKeys = static_cast<int>(KeyCode::Count);
   bool held[kKeys] = {};
   bool pressed[kKeys] = {};
   bool released[kKeys] = {};

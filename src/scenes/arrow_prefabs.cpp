@@ -50,10 +50,10 @@ std::shared_ptr<eng::Prefab> MakeComboPrefab() {
     auto* combo = go->AddComponent<Core::ComboCorrect>();
     for (int d = 0; d < 10; ++d)
       combo->spriteNumber[d] = Sprite("UI/Combo/num_" + std::to_string(d));
-    // Units on the right, hundreds on the left.
+    // Units on the right, hundreds on the left, a digit's width apart.
     for (int place = 0; place < 3; ++place) {
       eng::GameObject* digit = eng::GameObject::Create("Digit" + std::to_string(place), go);
-      digit->transform().localPosition = {0.45f * (1 - place), 0, 0};
+      digit->transform().localPosition = {Core::ComboCorrect::kDigitSpacing * (1 - place), 0, 0};
       auto* sr = digit->AddComponent<eng::SpriteRenderer>();
       sr->sortingLayerName = "Effect";
       combo->listCombo.push_back(sr);

@@ -93,7 +93,8 @@ void BuildWorld(Core::GameManager* gm) {
 
   gm->comboPrefab = MakeComboPrefab();
   eng::GameObject* combo = eng::Instantiate(*gm->comboPrefab, content);
-  combo->transform().localPosition = {1.5f, 1.5f, 0};
+  // Centred above the hit texts, so the two never overlap.
+  combo->transform().localPosition = {0, 2.4f, 0};
   combo->SetActive(false);
   gm->comboCorrect = combo->GetComponent<Core::ComboCorrect>();
 }

@@ -42,6 +42,16 @@ SdlAudio::SdlAudio() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
+std::optional<double> SdlAudio::OutputDelay() const {
+  if (!device_ || spec_.freq <= 0) return std::nullopt;
+  // The position already sits one buffer behind the mixer. SDL keeps a second buffer in
+  // flight at the driver, which is the delay still ahead of it; the file and dummy drivers
+  // play to nobody.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0)) return 0.0;
+  return static_cast<double>(spec_.samples) / spec_.freq;
+}
+
 SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -26,6 +26,8 @@ class SdlAudio : public AudioBackend {
   void OnSeek(AudioSource& source) override;
   void OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) override;
   bool DrivesPositions() const override { return device_ != 0; }
+  /// Estimated from the buffer the device was opened with (SDL reports no driver latency).
+  std::optional<double> OutputDelay() const override;
 
   /// Main thread, once per frame before the game reads positions: syncs volumes and writes
   /// every playing source's smoothed position.

@@ -131,6 +131,7 @@ void Arrow::SetCorrect() {
     gm->uiGameplay->SetCorrectArrow(indexArrow);
     gm->uiGameplay->ShowText(indexArrow);
   }
+  gm->OnArrowHit(indexArrow, gm->MusicPosition() - arrivalTime);
   isCorrectArrow = true;
   if (m_Sprite) m_Sprite->setEnabled(false);
   // A tap is credited the moment its box goes: switching it off ends the contact.

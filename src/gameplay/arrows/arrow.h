@@ -29,6 +29,8 @@ class Arrow : public eng::Component {
   bool isCollider = false;
   int indexArrow = 0;
   float timeAnim = 0;
+  /// Music position (seconds) at which the head reaches the target; hits are measured from it.
+  float arrivalTime = 0;
 
   eng::BoxCollider2D* box2D = nullptr;
   eng::SpriteRenderer* m_Sprite = nullptr;

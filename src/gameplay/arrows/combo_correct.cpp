@@ -19,6 +19,14 @@ void ComboCorrect::SetComboText(int countCombo) {
     if (place < listCombo.size() && listCombo[place])
       listCombo[place]->sprite = spriteNumber[digit];
   }
+  // No leading zeros; the places that show are centred on the popup.
+  shown_ = countCombo >= 100 ? 3 : countCombo >= 10 ? 2 : 1;
+  for (size_t place = 0; place < 3 && place < listCombo.size(); ++place) {
+    if (!listCombo[place]) continue;
+    listCombo[place]->setEnabled(static_cast<int>(place) < shown_);
+    listCombo[place]->transform().localPosition.x =
+        kDigitSpacing * ((shown_ - 1) * 0.5f - static_cast<float>(place));
+  }
   eng::tween::PunchPosition(transform(), {0, 0.1f, 0}, 1.0f, 4, 1)
       .SetEase(eng::tween::Ease::InExpo)
       .SetUpdate(true);

@@ -5,6 +5,7 @@
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/session_listeners.h"
+#include "gameplay/ui/play_settings.h"
 #include "platform/analytics.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
@@ -46,6 +47,8 @@ void GameManager::Awake() {
     if (auto* cam = eng::Camera::main()) cam->orthographicSize = 8.5f;
   lsArrowDataItems.reserve(4096);
   eventTime.reserve(64);
+  lsHitRecords.reserve(4096);
+  lsMissTimes.reserve(4096);
 }
 
 void GameManager::Start() {
@@ -129,13 +132,17 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   param.maxValueSlider = 2 * NumberMaxMiss;
   UIManager::Instance()->ShowUI(UIIndex::UIGameplay, &param);
 
-  deltaTime = timeMoveArrow - 0.1f;
+  // The arrow reaches its target when the note is heard, plus the player's own offset.
+  deltaTime = timeMoveArrow - static_cast<float>(PlaySettings::ArrivalDelay());
   SortAndThinTimeline();
   PreloadPools();
 
   deltaMoveSliderWhenCorrect = 1;
   deltaMoveSliderWhenFail = 1;
   countCorrectCombo = 0;
+  comboStreak = maxComboStreak = 0;
+  lsHitRecords.clear();
+  lsMissTimes.clear();
   SetScore(0);
   SetMiss(0);
   curIndexArrow = 0;
@@ -212,7 +219,11 @@ void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail) {
     go->transform().localScale = {0.96f, 0.96f, 1.2f};
   else
     go->transform().localScale = {1.08f, 1.08f, 1.2f};
-  go->GetComponent<Arrow>()->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow);
+  Arrow* arrow = go->GetComponent<Arrow>();
+  arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow);
+  // Its tween takes this frame's step too: the head reaches the target a frame sooner than
+  // timeMoveArrow from this music position, and that is where it is judged.
+  arrow->arrivalTime = MusicPosition() + timeMoveArrow - eng::Time::deltaTime();
 }
 
 void GameManager::ClearAllArrow() {

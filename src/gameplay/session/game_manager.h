@@ -76,6 +76,17 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   std::string currentLevelName;
   std::string nameSongRating = "Playtime";
 
+  /// One hit of the song: when (music seconds) and how far off its arrow's arrival
+  /// (seconds, negative = early).
+  struct HitRecord {
+    float songTime = 0;
+    float error = 0;
+  };
+  std::vector<HitRecord> lsHitRecords;
+  std::vector<float> lsMissTimes;  // music seconds of every miss
+  int comboStreak = 0;             // hits since the last miss
+  int maxComboStreak = 0;
+
   int ValueScoreIncrease = 100;
   int NumberMaxMiss = 25;
   eng::Vec3 DefaultPosEnemy{-2, 0, 0};
@@ -146,6 +157,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool CheckPress(int index) const;
   void AddScore();
   void SubScore();
+  /// A player arrow was hit `error` seconds off its arrival: recorded and shown.
+  void OnArrowHit(int lane, float error);
 
   // --- stage ---------------------------------------------------------------------------------
   void SetCharacter(CharacterType type, CharacterDataBinding* dataBinding);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
@@ -32,13 +34,21 @@ void GameManager::AddScore() {
     copy->SetActive(true);
     copy->GetComponent<ComboCorrect>()->SetComboText(countCorrectCombo);
   }
+  maxComboStreak = std::max(maxComboStreak, ++comboStreak);
   SetScore(score_ + ValueScoreIncrease);
   if (uiGameplay) uiGameplay->SetSliderHP(deltaMoveSliderWhenCorrect);
 }
 
 void GameManager::SubScore() {
+  comboStreak = 0;
+  if (gameState == GameState::Playing) lsMissTimes.push_back(MusicPosition());
   SetMiss(miss_ + 1);
   if (uiGameplay) uiGameplay->SetSliderHP(-deltaMoveSliderWhenFail);
+}
+
+void GameManager::OnArrowHit(int lane, float error) {
+  if (gameState == GameState::Playing) lsHitRecords.push_back({MusicPosition(), error});
+  if (uiGameplay) uiGameplay->ShowHitError(lane, error);
 }
 
 }  // namespace Core

@@ -6,6 +6,7 @@
 
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
+#include "gameplay/ui/play_settings.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 
@@ -34,7 +35,14 @@ void SetActive(const eng::Handle<eng::GameObject>& go, bool on) {
 
 }  // namespace
 
-void UIGameplay::Start() { SetActive(bgNoti, false); }
+void UIGameplay::Start() {
+  SetActive(bgNoti, false);
+  LoadLaneKeys();
+}
+
+void UIGameplay::LoadLaneKeys() {
+  for (int lane = 0; lane < kLanes; ++lane) laneKeys_[lane] = PlaySettings::LaneKeys(lane);
+}
 
 void UIGameplay::OnSetUp(UIParam* param) {
   auto* p = dynamic_cast<GameplayParam*>(param);
@@ -45,7 +53,12 @@ void UIGameplay::OnSetUp(UIParam* param) {
   up_ = link.OptionUpsroll();
 
   SoundManager::Instance()->StopAll();
+  LoadLaneKeys();
   for (auto& go : lsGoTexts) SetActive(go, false);
+  if (hitErrorBar) {
+    hitErrorBar->Clear();
+    hitErrorBar->transform().anchoredPosition = up_ ? hitErrorPosUp : hitErrorPosDown;
+  }
   for (int i = 0; i < kLanes; ++i) {
     if (i < static_cast<int>(lsTargetTops.size()) && lsTargetTops[i])
       lsTargetTops[i]->setEnabled(up_);
@@ -197,7 +210,27 @@ void UIGameplay::SetSpriteIconEnemy(SpriteRef win, SpriteRef lose) {
 }
 
 void UIGameplay::ShowText(int lane) {
-  if (lane >= 0 && lane < static_cast<int>(lsGoTexts.size())) SetActive(lsGoTexts[lane], true);
+  if (lane < 0 || lane >= static_cast<int>(lsGoTexts.size())) return;
+  // One text at a time; switching it off first replays the pop for a quick second hit.
+  for (auto& go : lsGoTexts) SetActive(go, false);
+  if (lane < static_cast<int>(lsTxtTimings.size()) && lsTxtTimings[lane])
+    lsTxtTimings[lane]->text.clear();
+  SetActive(lsGoTexts[lane], true);
+}
+
+const char* UIGameplay::TimingMark(float error) {
+  if (error < -HitErrorBar::kCentre) return "EARLY";
+  if (error > HitErrorBar::kCentre) return "LATE";
+  return "";
+}
+
+void UIGameplay::ShowHitError(int lane, float error) {
+  if (lane >= 0 && lane < static_cast<int>(lsTxtTimings.size()) && lsTxtTimings[lane]) {
+    eng::Text& mark = *lsTxtTimings[lane];
+    mark.text = TimingMark(error);
+    mark.color = error < 0 ? eng::Color{0.55f, 0.8f, 1, 1} : eng::Color{1, 0.75f, 0.35f, 1};
+  }
+  if (hitErrorBar) hitErrorBar->AddTick(error);
 }
 
 void UIGameplay::OnPauseClick() {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/ui/hit_error_bar.h"
 #include "menus/ui_manager/base_ui.h"
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/routine.h"
@@ -50,6 +52,11 @@ class UIGameplay : public BaseUI {
   eng::Vec3 scaleDefaultBtn{0.9f, 0.9f, 0.9f};
   bool isTest = false;
   Ref<eng::GameObject> bgNoti;
+  /// Per lane: the early or late mark beside the lane's hit text.
+  std::vector<Ref<eng::Text>> lsTxtTimings;
+  Ref<HitErrorBar> hitErrorBar;
+  /// Where the hit-error bar sits under the targets of each layout (canvas units).
+  eng::Vec2 hitErrorPosUp, hitErrorPosDown;
 
   void Start() override;
   void Update() override;
@@ -71,7 +78,14 @@ class UIGameplay : public BaseUI {
   void SetSliderHP(float delta);
   void SetSpriteIconEnemy(SpriteRef win, SpriteRef lose);
   void SetCorrectArrow(int lane);
+  /// Shows the lane's hit text, the only one showing.
   void ShowText(int lane);
+  /// The early or late mark of the lane's hit and a tick on the hit-error bar.
+  void ShowHitError(int lane, float error);
+  /// "EARLY", "LATE" or nothing for a centred hit.
+  static const char* TimingMark(float error);
+  /// Reads the lanes' keys again (after a change in Options).
+  void LoadLaneKeys();
   /// Autoplay: a held lane is released first.
   void Press(int lane);
   void Release(int lane);
@@ -101,6 +115,7 @@ class UIGameplay : public BaseUI {
 
   bool up_ = false;
   eng::RoutineId countdown_;
+  std::vector<eng::KeyCode> laneKeys_[kLanes];
 };
 
 }  // namespace Core

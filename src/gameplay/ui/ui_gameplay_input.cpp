@@ -20,9 +20,6 @@ T At(const std::vector<T>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : T{};
 }
 
-constexpr eng::KeyCode kLaneKeys[UIGameplay::kLanes] = {eng::KeyCode::A, eng::KeyCode::S,
-                                                        eng::KeyCode::W, eng::KeyCode::D};
-
 }  // namespace
 
 const std::string& UIGameplay::EffectId(int lane) {
@@ -33,9 +30,12 @@ const std::string& UIGameplay::EffectId(int lane) {
 }
 
 void UIGameplay::Update() {
+  // Every key of a lane presses it (keyboard and controller alike).
   for (int lane = 0; lane < kLanes; ++lane) {
-    if (eng::Input::GetKeyDown(kLaneKeys[lane])) OnArrowClick(lane);
-    if (eng::Input::GetKeyUp(kLaneKeys[lane])) OnArrowClickUp(lane);
+    for (eng::KeyCode key : laneKeys_[lane])
+      if (eng::Input::GetKeyDown(key)) OnArrowClick(lane);
+    for (eng::KeyCode key : laneKeys_[lane])
+      if (eng::Input::GetKeyUp(key)) OnArrowClickUp(lane);
   }
 }
 

@@ -3,6 +3,7 @@
 // real time while playing, is frozen while paused, and is exact across pause and resume.
 // Headless it is simulated from the frame step; the desktop backend follows the device.
 #include <memory>
+#include <optional>
 
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
@@ -77,9 +78,15 @@ class AudioBackend {
   virtual void OnOneShot(AudioSource&, std::shared_ptr<const AudioClip>, float /*volume*/) {}
   /// True when the backend sets positions itself (the headless runner then leaves them).
   virtual bool DrivesPositions() const { return false; }
+  /// Seconds from the music position a source reports to the player hearing that sample,
+  /// when the backend can tell.
+  virtual std::optional<double> OutputDelay() const { return std::nullopt; }
 };
 /// Process-wide; null (the default) means no sound, positions kept by the headless clock.
 void SetAudioBackend(AudioBackend* backend);
 AudioBackend* GetAudioBackend();
+/// The installed backend's output delay; 0 without a backend (headless: nothing is heard
+/// late), empty when the backend cannot tell.
+std::optional<double> AudioOutputDelay();
 
 }  // namespace eng

@@ -1,11 +1,25 @@
 #pragma once
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
 
 namespace eng {
 
-enum class KeyCode { None, A, S, W, D, Escape, Space, Return, Up, Down, Left, Right, P };
+/// Keyboard keys, then game-controller buttons (any connected controller; the face buttons
+/// by position: West, South, North, East). Values only grow, so stored bindings stay valid.
+enum class KeyCode {
+  None, A, S, W, D, Escape, Space, Return, Up, Down, Left, Right, P,
+  B, C, E, F, G, H, I, J, K, L, M, N, O, Q, R, T, U, V, X, Y, Z,
+  PadLeft, PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast,
+  Count
+};
+
+/// The key's name as the driver and the preferences spell it ("A", "Left", "PadSouth").
+std::string_view KeyName(KeyCode key);
+/// The key with that name; empty for none.
+std::optional<KeyCode> KeyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

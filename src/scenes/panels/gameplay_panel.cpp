@@ -85,6 +85,32 @@ std::shared_ptr<eng::Prefab> HitEffectPrefab(int lane) {
   return prefab;
 }
 
+// Under the targets of either layout (the screen moves it at set-up); it never takes presses,
+// so the lane buttons under it keep working.
+void BuildHitErrorBar(Core::UIGameplay* ui, eng::GameObject* root) {
+  constexpr float kWidth = 640, kHeight = 34;
+  constexpr int kTicks = 24;
+  eng::GameObject* go = Rect(root, "hitErrorBar", {0, 0}, {kWidth, kHeight});
+  eng::Image* back = AddImage(go);
+  back->color = {0, 0, 0, 0.45f};
+  back->raycastTarget = false;
+  eng::Image* centre = AddImage(Rect(go, "imgCentre", {0, 0}, {4, kHeight + 10}));
+  centre->color = {1, 1, 1, 0.85f};
+  centre->raycastTarget = false;
+  auto* bar = go->AddComponent<Core::HitErrorBar>();
+  bar->halfWidth = kWidth / 2 - 6;
+  for (int k = 0; k < kTicks; ++k) {
+    eng::GameObject* tickGo = Rect(go, "tick" + std::to_string(k), {0, 0}, {8, kHeight - 6});
+    eng::Image* tick = AddImage(tickGo);
+    tick->raycastTarget = false;
+    tickGo->SetActive(false);
+    bar->lsTicks.emplace_back(tick);
+  }
+  ui->hitErrorBar = bar;
+  ui->hitErrorPosUp = {0, L::kTargetTopY - 150};
+  ui->hitErrorPosDown = {0, L::kTargetBotY - 150};
+}
+
 }  // namespace
 
 Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
@@ -150,6 +176,8 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
     auto* pop = text->AddComponent<Core::TextItem>();
     for (int k = 0; k < 4; ++k)
       pop->lsSprites.push_back(LoadSprite("UI/HitTexts/hit_text_" + std::to_string(k)));
+    // The early or late mark sits just under the text and pops with it.
+    ui->lsTxtTimings.emplace_back(AddText(Rect(text, "txtTiming", {0, -92}, {320, 56}), "", 44));
     text->SetActive(false);
     ui->lsGoTexts.emplace_back(text);
 
@@ -193,6 +221,8 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
       }
     });
   }
+
+  BuildHitErrorBar(ui, root);
 
   eng::GameObject* icons = nullptr;
   eng::GameObject* bot = Rect(root, "transBot", {0, -885}, {1080, 150});

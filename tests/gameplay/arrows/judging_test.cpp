@@ -1,6 +1,6 @@
 // Judgement through the real Main scene: notes are placed by hand, presses come through the
-// lane keys at music positions. An arrow spawned for a note at T meets its target at about
-// T + 0.1 s; H below is that moment.
+// lane keys at music positions. An arrow spawned for a note at T meets its target at T plus
+// the output delay and the player's offset, both 0 headless; H below is that moment.
 #include <gtest/gtest.h>
 
 #include "gameplay/arrows/target_arrow.h"
@@ -11,7 +11,7 @@ namespace tugbeat::test {
 namespace {
 
 constexpr float kNote = 3.0f;
-constexpr float H = kNote + 0.1f;
+constexpr float H = kNote;
 
 class JudgingTest : public BattleTest {
  protected:

@@ -19,14 +19,15 @@ TEST_F(PlayLoopTest, SpawnsAheadOfTimeOneNotePerFrame) {
   // (Off the frame grid, so float rounding cannot move the frame.)
   SetNotes({{10.005f, 0}, {10.005f, 2}, {10.5f, -1}});
   RunUntilPlaying();
-  while (Music() <= 8.305f) {
+  // Headless nothing is heard late and the offset is 0: spawned timeMoveArrow ahead.
+  while (Music() <= 8.205f) {
     ASSERT_EQ(gm()->curIndexArrow, 0) << "at " << Music();
     Frames(1);
   }
-  EXPECT_EQ(gm()->curIndexArrow, 1) << "spawned in the frame the music passed 8.305 s";
+  EXPECT_EQ(gm()->curIndexArrow, 1) << "spawned in the frame the music passed 8.205 s";
   Frames(1);
   EXPECT_EQ(gm()->curIndexArrow, 2) << "the chord's second note a frame later";
-  RunUntilMusic(8.81f);
+  RunUntilMusic(8.71f);
   EXPECT_EQ(gm()->curIndexArrow, 3);
 }
 

@@ -1,0 +1,144 @@
+// Where arrows arrive against the music (output delay and the player's offset), how far off
+// each hit was, and what the battle screen shows for it.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "gameplay/ui/play_settings.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/prefs.h"
+#include "support/battle_fixture.h"
+
+namespace tugbeat::test {
+namespace {
+
+constexpr float kTimedNote = 3.0f;
+
+// An audio backend that only reports an output delay; positions stay with the headless clock.
+class DelayBackend : public eng::AudioBackend {
+ public:
+  explicit DelayBackend(std::optional<double> delay) : delay_(delay) {}
+  std::optional<double> OutputDelay() const override { return delay_; }
+
+ private:
+  std::optional<double> delay_;
+};
+
+class TimingTest : public BattleTest {
+ protected:
+  ~TimingTest() override { eng::SetAudioBackend(nullptr); }
+
+  void Start(const std::vector<TestNote>& notes) {
+    SetUpSong(0, 1, 0, Core::Difficult::Normal);
+    SetNotes(notes);
+    RunUntilPlaying();
+  }
+  // The music position at which the first player arrow's head passes its target's centre.
+  float ArrivalSeen(int lane) {
+    const float target = gm()->lsTargetArrows[lane]->position().y;
+    Core::Arrow* seen = nullptr;
+    float before = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+      Frames(1);
+      eng::Transform* parent = gm()->lsContainSpawnArrows[lane];
+      if (!seen && parent->childCount() > 0)
+        seen = parent->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
+      if (!seen) continue;
+      const float y = seen->transform().position().y;
+      if (y <= target) {  // down-scroll: falling; interpolate inside the frame
+        const float step = static_cast<float>(runtime_->options().fixedStep);
+        return Music() - step * (target - y) / (before - y);
+      }
+      before = y;
+    }
+    return -1;
+  }
+};
+
+TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
+  // 40 ms of output delay, -10 ms of the player's own: arrows reach their targets 30 ms after
+  // the note, and a press then is a centred hit.
+  DelayBackend backend(0.040);
+  eng::SetAudioBackend(&backend);
+  Core::PlaySettings::SetOffsetMs(-10);
+  Start({{kTimedNote, 1}});
+  EXPECT_NEAR(gm()->deltaTime, gm()->timeMoveArrow - 0.030f, 1e-5);
+  const float seen = ArrivalSeen(1);
+  // Spawning happens on frames, so the arrival can come up to a frame before the ideal one.
+  EXPECT_GE(seen, kTimedNote + 0.030f - 1 / 60.0f - 0.002f);
+  EXPECT_LE(seen, kTimedNote + 0.030f + 0.002f);
+
+  Start({{kTimedNote, 1}});
+  RunUntilMusic(kTimedNote - 0.1f);  // the arrow is on its way and knows its arrival
+  Core::Arrow* arrow =
+      gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
+  const float arrival = arrow->arrivalTime;
+  EXPECT_NEAR(arrival, seen, 0.002) << "hits are measured from where the head is seen";
+  RunScript({{arrival - 0.001f, 1, true}, {arrival + 0.1f, 1, false}}, arrival + 0.5f);
+  EXPECT_EQ(gm()->Score(), 100);
+  ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
+  EXPECT_NEAR(gm()->lsHitRecords[0].error, 0, 0.002);
+  EXPECT_STREQ(Core::UIGameplay::TimingMark(gm()->lsHitRecords[0].error), "");
+}
+
+TEST_F(TimingTest, UnknownOutputDelayKeepsTheOldLead) {
+  DelayBackend backend(std::nullopt);
+  eng::SetAudioBackend(&backend);
+  EXPECT_DOUBLE_EQ(Core::PlaySettings::ArrivalDelay(), 0.1);
+  eng::SetAudioBackend(nullptr);
+  EXPECT_DOUBLE_EQ(Core::PlaySettings::ArrivalDelay(), 0.0) << "headless";
+  Core::PlaySettings::SetOffsetMs(900);
+  EXPECT_EQ(Core::PlaySettings::OffsetMs(), Core::PlaySettings::kMaxOffsetMs);
+}
+
+TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
+  struct Case {
+    float offset;
+    const char* mark;
+  };
+  for (const Case c : {Case{-0.06f, "EARLY"}, Case{+0.06f, "LATE"}, Case{0, ""}}) {
+    SCOPED_TRACE(c.offset);
+    Start({{kTimedNote, 2}});
+    RunScript({{kTimedNote + c.offset, 2, true}, {kTimedNote + c.offset + 0.05f, 2, false}}, kTimedNote + 0.5f);
+    ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
+    const float error = gm()->lsHitRecords[0].error;
+    EXPECT_NEAR(error, c.offset, 1 / 60.0f);
+    Core::UIGameplay* ui = gm()->uiGameplay.get();
+    EXPECT_EQ(ui->lsTxtTimings[2]->text, c.mark);
+    EXPECT_EQ(ui->hitErrorBar->VisibleTicks(), 1);
+    const float x = ui->hitErrorBar->lsTicks[0]->transform().anchoredPosition.x;
+    EXPECT_EQ(x < 0, error < 0) << "early ticks sit left of the centre line";
+  }
+  // The ticks fade away.
+  Seconds(Core::HitErrorBar::kFadeTime + 0.1);
+  EXPECT_EQ(gm()->uiGameplay->hitErrorBar->VisibleTicks(), 0);
+}
+
+TEST_F(TimingTest, OneHitTextAtATime) {
+  // lanes 0 and 3 hit 0.1 s apart: only the second lane's text is up afterwards
+  Start({{kTimedNote, 0}, {kTimedNote + 0.1f, 3}});
+  RunScript({{kTimedNote, 0, true}, {kTimedNote + 0.05f, 0, false}, {kTimedNote + 0.1f, 3, true},
+             {kTimedNote + 0.15f, 3, false}},
+            kTimedNote + 0.2f);
+  EXPECT_EQ(gm()->Score(), 200);
+  const auto& texts = gm()->uiGameplay->lsGoTexts;
+  EXPECT_FALSE(texts[0]->activeSelf());
+  EXPECT_TRUE(texts[3]->activeSelf());
+}
+
+TEST_F(TimingTest, ComboShowsNoLeadingZeros) {
+  Start({});
+  Core::ComboCorrect* combo = gm()->comboCorrect.get();
+  struct Case {
+    int n, shown;
+  };
+  for (const Case c : {Case{7, 1}, Case{42, 2}, Case{305, 3}, Case{1000, 3}}) {
+    combo->SetComboText(c.n);
+    EXPECT_EQ(combo->ShownPlaces(), c.shown) << c.n;
+    for (int place = 0; place < 3; ++place)
+      EXPECT_EQ(combo->listCombo[place]->enabled(), place < c.shown) << c.n << " place " << place;
+  }
+}
+
+}  // namespace
+}  // namespace tugbeat::test
