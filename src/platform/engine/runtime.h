@@ -5,6 +5,13 @@
 //
 // Frame order, fixed: input, Start + Update, routines (then scene loads), timers and tweens,
 // trigger contacts, LateUpdate, render, end of frame (deferred destroys).
+//
+// Repeatable: a headless Runtime made with the same options (seed, fixed step, the same files
+// in its storage and assets), started at the same wall-clock moment and given the same inputs
+// before the same frames, goes through the same frames bit for bit, however many runtimes the
+// process made before it. Nothing in a frame reads the operating system's clock or randomness,
+// and every order (objects, hooks, contacts, callbacks) follows creation order. A recorded run
+// of the whole game pins this (tests/app/determinism_test.cpp).
 #include <cstdint>
 #include <functional>
 #include <memory>
