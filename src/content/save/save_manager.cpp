@@ -1,11 +1,10 @@
 #include "content/save/save_manager.h"
 
-#include <cstring>
 #include <filesystem>
-#include <typeinfo>
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 
 namespace Core {
@@ -14,12 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The session controller lives in the gameplay layer, which builds on this one; it is
-// recognised by its type's name so the save layer does not depend on it.
-bool IsSessionController(const eng::Component& c) {
-  const char* name = typeid(c).name();
-  return std::strcmp(name, "N4Core11GameManagerE") == 0 || std::strcmp(name, "11GameManager") == 0;
-}
+// The session controller lives in the gameplay layer, which builds on this one: it registers
+// itself here for the run.
+struct SessionSlot : eng::RuntimeService {
+  eng::Handle<eng::Component> session;
+};
 
 }  // namespace
 
@@ -100,20 +98,14 @@ void SaveManager::WriteSave() {
   FileHelper::ReplaceFile(saveText_, Target(), writeHooks);
 }
 
+void SaveManager::RegisterSession(eng::Component* session) {
+  eng::Runtime::Current().Service<SessionSlot>().session = session;
+}
+
 bool SaveManager::SessionPresent() {
   if (isSessionPresent) return isSessionPresent();
-  if (session_ && session_->gameObject().activeInHierarchy()) return true;
-  session_.reset();
-  eng::detail::ForEachActiveObject([&](eng::GameObject& go) {
-    for (const auto& c : go.components()) {
-      if (IsSessionController(*c)) {
-        session_ = c.get();
-        return false;
-      }
-    }
-    return true;
-  });
-  return static_cast<bool>(session_);
+  eng::Component* session = eng::Runtime::Current().Service<SessionSlot>().session.get();
+  return session && session->gameObject().activeInHierarchy();
 }
 
 void SaveManager::Update() {

@@ -23,8 +23,8 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   std::string applicationVersion = "1.0.0";
   /// The local wall clock used by the first initialisation.
   std::function<LocalMoment()> clock = &LocalMoment::Now;
-  /// Whether the session controller is present; the autosave runs only then. Unset, it
-  /// looks for an active "GameManager" component.
+  /// Whether the session controller is present; the autosave runs only then. Unset, it asks
+  /// whether the registered session is active.
   std::function<bool()> isSessionPresent;
   /// Crash simulation for tests of the atomic write.
   FileHelper::ReplaceHooks writeHooks;
@@ -42,6 +42,10 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// Private storage directory + `gameSaveFilename`.
   std::string SavePath() const;
 
+  /// The session controller registers itself when it is made, for the run; the handle is
+  /// weak, so a destroyed session reads as absent.
+  static void RegisterSession(eng::Component* session);
+
   void Awake() override;
   void Update() override;
   void OnApplicationQuit() override;
@@ -54,7 +58,6 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// The save file's paths, worked out again only when `gameSaveFilename` changes.
   const FileHelper::ReplaceTarget& Target();
 
-  eng::Handle<eng::Component> session_;
   // Reused by every write, so the autosave allocates nothing once they have grown.
   std::string saveText_;
   std::optional<FileHelper::ReplaceTarget> target_;

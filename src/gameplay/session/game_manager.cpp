@@ -40,6 +40,7 @@ void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(TotalWinKey,
 
 void GameManager::Awake() {
   InstallSessionListeners();
+  SaveManager::RegisterSession(this);
   eng::Application::setTargetFrameRate(60);
   gameObject().MarkPersistent();
   sizeScreen = static_cast<float>(eng::Screen::height()) / static_cast<float>(eng::Screen::width());
