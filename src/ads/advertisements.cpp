@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/ads_event_log.h"
+#include "analytics/analytics_manager.h"
 #include "ads/notices.h"
 #include "analytics/remote_config_manager.h"
 #include "framework/run_state.h"
@@ -92,8 +92,8 @@ void Advertisements::ShowInterstitial(InterstitialClosed closed, const std::stri
   eng::Debug::Log("Interstitial loaded from " + selectedAdvertiser->ToString());
   const bool shown =
       selectedAdvertiser->ShowInterstitial(std::move(closed), placement, autoDisableLoading);
-  AdsEventLog::LogEventShowInterstitial(shown, placement);
-  if (shown) AdsEventLog::LogEventImpdauInterPassed();
+  AnalyticsManager::LogEventShowInterstitial(shown, placement);
+  if (shown) AnalyticsManager::LogEventImpdauInterPassed();
 }
 
 bool Advertisements::ShowRewardedVideo(CompleteMethod complete, const std::string& placement) {
@@ -107,9 +107,9 @@ bool Advertisements::ShowRewardedVideo(CompleteMethod complete, const std::strin
   }
   eng::Debug::Log("Rewarded video loaded from " + selectedAdvertiser->ToString());
   const bool shown = selectedAdvertiser->ShowRewardVideo(std::move(complete), placement);
-  AdsEventLog::LogEventShowReward(shown, placement);
+  AnalyticsManager::LogEventShowReward(shown, placement);
   if (!shown) return false;
-  AdsEventLog::LogEventImpdauRewardPassed();
+  AnalyticsManager::LogEventImpdauRewardPassed();
   return true;
 }
 

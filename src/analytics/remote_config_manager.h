@@ -1,9 +1,13 @@
 #pragma once
-// Feature switches and advert timings from remote configuration. Fetching arrives with the
-// analytics SDK service; until then the switches hold their built-in initial values. The
-// values are class-wide but live per run (one Runtime is one launch of the app).
+// Feature switches and advert timings from remote configuration, with built-in defaults.
+// The values are class-wide but live per run (one Runtime is one launch of the app).
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/analytics.h"
 
 namespace Kestrune {
 
@@ -28,6 +32,30 @@ class RemoteConfigManager {
   static bool& enableInterAds();
   /// The hot-new-song popup may show (true).
   static bool& enablePopUpNewSong();
+
+  /// Registers the built-in defaults with the SDK.
+  static void SetupDefaultConfigs();
+  /// Hands `defaults` (when given) to the SDK; failures are swallowed.
+  static void SetupDefaultConfigs(const analytics::remote::Defaults* defaults);
+  /// Copies the values in force into the static fields ("popup_rate_us_level" parsed last).
+  static void SetupRemoteConfigs();
+  static analytics::remote::ConfigValue GetValues(std::string_view key);
+
+  /// Fetches with no cache; `fetchSuccessCallback` runs when the fetch succeeded.
+  void FetchData(std::function<void()> fetchSuccessCallback);
+  void FetchComplete(analytics::remote::TaskStatus task);
+
+  RemoteConfigManager() = default;
+  RemoteConfigManager(const RemoteConfigManager&) = delete;
+  RemoteConfigManager& operator=(const RemoteConfigManager&) = delete;
+
+  std::function<void()> mFetchSuccessCallback;
+  /// Runs when a fetch ends without success (the service decides what to do then).
+  std::function<void()> onFetchFailed;
+
+ private:
+  // A completion that arrives after this manager is gone is dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Kestrune

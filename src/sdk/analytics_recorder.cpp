@@ -1,7 +1,5 @@
 #include "sdk/analytics_recorder.h"
 
-#include "platform/engine/log.h"
-
 namespace analytics {
 
 AnalyticsRecorder& AnalyticsRecorder::Current() {
@@ -31,10 +29,32 @@ std::string RecordedEvent::Param(std::string_view parameter) const {
   return "";
 }
 
-void Initialize() { AnalyticsRecorder::Current().initialized_ = true; }
+void AnalyticsRecorder::RecordEvent(std::string_view name, std::span<const Parameter> parameters) {
+  if (!keeping_) return;
+  RecordedEvent e{std::string(name), {}};
+  for (const Parameter& p : parameters) {
+    RecordedEvent::Value copy{std::string(p.name), {}};
+    if (auto* s = std::get_if<std::string_view>(&p.value))
+      copy.value = std::string(*s);
+    else if (auto* i = std::get_if<int64_t>(&p.value))
+      copy.value = *i;
+    else
+      copy.value = std::get<double>(p.value);
+    e.parameters.push_back(std::move(copy));
+  }
+  events_.push_back(std::move(e));
+}
 
-void LogEvent(std::string_view name, std::vector<Parameter> parameters) {
-  AnalyticsRecorder::Current().events_.push_back({std::string(name), std::move(parameters)});
+void AnalyticsRecorder::RecordAttribution(std::string_view name,
+                                          const std::map<std::string, std::string>& values) {
+  if (!keeping_) return;
+  RecordedEvent e{std::string(name), {}};
+  for (const auto& [k, v] : values) e.parameters.push_back({k, v});
+  attribution_.push_back(std::move(e));
+}
+
+void AnalyticsRecorder::RecordUserProperty(std::string_view name, std::string_view value) {
+  if (keeping_) userProperties_[std::string(name)] = std::string(value);
 }
 
 }  // namespace analytics

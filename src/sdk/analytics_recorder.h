@@ -1,7 +1,9 @@
 #pragma once
-// The analytics stand-in: keeps every event of the current run so tests and the driver can
-// read what a real SDK would have received.
+// An in-memory mirror of what the SDK clients received in the current run, for tests and the
+// driver. The executable turns it off: it would allocate for every event.
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/analytics.h"
@@ -10,8 +12,12 @@
 namespace analytics {
 
 struct RecordedEvent {
+  struct Value {
+    std::string name;
+    std::variant<std::string, int64_t, double> value;
+  };
   std::string name;
-  std::vector<Parameter> parameters;
+  std::vector<Value> parameters;
   /// The parameter's value as text ("" when absent); integers in decimal.
   std::string Param(std::string_view parameter) const;
   bool Has(std::string_view parameter) const;
@@ -24,14 +30,33 @@ class AnalyticsRecorder : public eng::RuntimeService {
   const std::vector<RecordedEvent>& events() const { return events_; }
   /// Events with the given name, in the order sent.
   std::vector<RecordedEvent> EventsNamed(std::string_view name) const;
+  /// Attribution events (ad-revenue reports under the name "ad_revenue").
+  const std::vector<RecordedEvent>& attributionEvents() const { return attribution_; }
+  const std::map<std::string, std::string>& userProperties() const { return userProperties_; }
   bool initialized() const { return initialized_; }
-  void Clear() { events_.clear(); }
+  int dependencyChecks() const { return dependencyChecks_; }
+  void CountDependencyCheck() { ++dependencyChecks_; }
+  void Clear() {
+    events_.clear();
+    attribution_.clear();
+    userProperties_.clear();
+  }
+  /// Off: nothing is mirrored (the queue still gets everything).
+  void SetKeeping(bool keep) { keeping_ = keep; }
+  bool keeping() const { return keeping_; }
+
+  void RecordEvent(std::string_view name, std::span<const Parameter> parameters);
+  void RecordAttribution(std::string_view name, const std::map<std::string, std::string>& values);
+  void RecordUserProperty(std::string_view name, std::string_view value);
+  void MarkInitialized() { initialized_ = true; }
 
  private:
-  friend void Initialize();
-  friend void LogEvent(std::string_view, std::vector<Parameter>);
   std::vector<RecordedEvent> events_;
+  std::vector<RecordedEvent> attribution_;
+  std::map<std::string, std::string> userProperties_;
   bool initialized_ = false;
+  int dependencyChecks_ = 0;
+  bool keeping_ = true;
 };
 
 }  // namespace analytics

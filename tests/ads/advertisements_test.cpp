@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/notices.h"
+#include "analytics/analytics_sdk_manager.h"
 #include "analytics/remote_config_manager.h"
 #include "platform/engine/app.h"
 #include "platform/engine/prefs.h"
@@ -25,6 +26,13 @@ using tugbeat::test::ScriptedAds;
 
 class AdsTest : public tugbeat::test::EngineTest {
  protected:
+  // The analytics service is up before the adverts, as at start-up.
+  AdsTest() {
+    auto* sdk = Kestrune::AnalyticsSdkManager::Instance();
+    sdk->enableRemoteConfig = false;
+    sdk->Initialize();
+    Frames(1);
+  }
   Advertisements& ads() { return *Advertisements::Instance(); }
   const std::vector<analytics::RecordedEvent> Events(const char* name) {
     return analytics::AnalyticsRecorder::Current().EventsNamed(name);

@@ -25,7 +25,8 @@ TEST_F(MainSceneTest, OpensOnSongSelectionWithEveryPanelRegistered) {
   EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
   EXPECT_FALSE(gm()->imgFade->gameObject().activeSelf());
   EXPECT_TRUE(haptics::HapticsStandIn::Current().initialized);
-  EXPECT_TRUE(analytics::AnalyticsRecorder::Current().initialized());
+  EXPECT_EQ(analytics::AnalyticsRecorder::Current().dependencyChecks(), 1)
+      << "the session checks the analytics SDK's dependencies when it is created";
   EXPECT_NE(gm()->gameSave, nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/session_listeners.h"
 #include "gameplay/ui/play_settings.h"
-#include "platform/analytics.h"
+#include "analytics/analytics_sdk_init.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -59,7 +59,7 @@ void GameManager::Start() {
   UIManager::Instance()->Init([] { UIManager::Instance()->ShowUI(UIIndex::UISelectWeek); });
   if (imgFade) imgFade->gameObject().SetActive(false);
   haptics::Init();
-  analytics::Initialize();
+  Kestrune::AnalyticsSdkInit::Init();
 }
 
 void GameManager::DoFadeIn() {

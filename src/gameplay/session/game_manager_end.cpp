@@ -34,7 +34,7 @@ void GameManager::ShowGameWin() {
   param.valueCoinReward = difficultSettingItems[static_cast<int>(difficult)].valueReward;
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
   analytics::LogEvent("level_engage",
-                      {{"Level", currentLevelName}, {"Result", std::string("Win")}});
+                      {{"Level", currentLevelName}, {"Result", "Win"}});
   SetTotalWin(TotalWin() + 1);
   analytics::LogEvent("level_engage", {{"level_engage_passed", int64_t{TotalWin()}}});
 }
@@ -53,7 +53,7 @@ void GameManager::ShowGameLose() {
   param.isShowSkipBtn = false;
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
   analytics::LogEvent("level_engage",
-                      {{"Level", currentLevelName}, {"Result", std::string("Lose")}});
+                      {{"Level", currentLevelName}, {"Result", "Lose"}});
 }
 
 void GameManager::RestartGame() {
