@@ -1,12 +1,12 @@
 #include "gameplay/session/game_manager.h"
 
+#include "analytics/analytics_sdk_init.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/session_listeners.h"
 #include "gameplay/ui/play_settings.h"
-#include "analytics/analytics_sdk_init.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
