@@ -2,85 +2,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "alloc_counter.h"
-#include "gameplay/chart/chart_parser.h"
-#include "gameplay/session/game_manager.h"
-#include "menus/ui_manager/ui_manager.h"
-#include "platform/engine/input.h"
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/scene.h"
-#include "scenes/main_scene.h"
+#include "bench_session.h"
 
 namespace {
 
-using Core::GameManager;
 using Core::GameState;
-
-/// A headless run of the Main scene in a scratch storage folder.
-class Session {
- public:
-  Session() {
-    dir_ = std::filesystem::temp_directory_path() / ("tugbeat-bench-" + std::to_string(::rand()));
-    std::filesystem::create_directories(dir_);
-    eng::RuntimeOptions o;
-    o.storageDir = dir_.string();
-    o.assetsDir = TUGBEAT_BENCH_ASSETS;
-    eng::Debug::SetEnabled(false);
-    runtime_ = std::make_unique<eng::Runtime>(o);
-    Scenes::RegisterMainScene();
-    eng::SceneManager::LoadScene("Main");
-    Frames(2);
-  }
-  ~Session() {
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  /// A lane key press or release, taking effect next frame.
-  void Key(eng::KeyCode key, bool down) { runtime_->QueueKey(key, down); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->Step();
-  }
-  GameManager* gm() { return GameManager::Instance(); }
-
-  /// The mode-0 song with the most notes at hard.
-  void StartBusiest(bool autoplay) {
-    int best = -1, bestWeek = 0, bestSong = 0;
-    for (int w = 0; w < Core::ConfigGameplay::GetWeekLength(0); ++w) {
-      for (int s = 0; s < Core::ConfigGameplay::GetSongLength(0, w); ++s) {
-        const auto* song = Core::ConfigMod::ConfigSongData(0, w, s);
-        auto text = eng::Resources::Load<eng::TextAsset>("Jsons/" + song->nameJson + "-hard");
-        std::string error;
-        auto chart = text ? Core::ChartParser::Parse(text->text, error) : std::nullopt;
-        if (!chart) continue;
-        const int notes = static_cast<int>(Core::BuildArrowDataItems(chart->song).size());
-        if (notes > best) best = notes, bestWeek = w, bestSong = s;
-      }
-    }
-    gm()->autoPlay = autoplay;
-    // As a song card's play button does: the song list is not running behind the battle.
-    Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
-    gm()->OnSetup(bestSong, 0, bestWeek, Core::Difficult::Hard);
-    for (int i = 0; i < 60 * 30 && gm()->gameState != GameState::Playing; ++i) Frames(1);
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Runtime> runtime_;
-};
+using tugbeat::bench::Session;
 
 void BM_BusiestSongAutoplay(benchmark::State& state) {
   double songSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     Session s;
-    s.StartBusiest(true);
+    s.Start(s.BusiestPackaged(), true);
     const float music0 = s.gm()->MusicPosition();
     const auto t0 = std::chrono::steady_clock::now();
     while (s.gm()->gameState != GameState::EndGame) s.Frames(1);
@@ -101,7 +36,7 @@ BENCHMARK(BM_BusiestSongAutoplay)
 
 void BM_AllocationsSteadyPlay(benchmark::State& state) {
   Session s;
-  s.StartBusiest(true);
+  s.Start(s.BusiestPackaged(), true);
   s.Frames(60 * 10);  // warm-up: pools and lists reach their working size
   size_t frames = 0, allocs = 0;
   const int spawned0 = s.gm()->curIndexArrow;
