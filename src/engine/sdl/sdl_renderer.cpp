@@ -85,7 +85,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
     }
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  CachedTexture ct{tex, surface->w, surface->h, frame_};
+  CachedTexture ct{tex, surface->w, surface->h, frame_, false};
   if (surface != original) SDL_FreeSurface(surface);
   SDL_FreeSurface(original);
   if (!tex) return nullptr;
@@ -93,6 +93,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   bool opaque = true;
   for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
   SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  ct.opaque = opaque;
   return &(sprites_[key] = ct);
 }
 
@@ -182,6 +183,31 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
   SDL_RenderCopyF(renderer_, ct.texture, nullptr, &dst);
 }
 
+bool SdlRenderer::FirstItemCovers(const SDL_Rect& area) {
+  if (list_.items().empty()) return false;
+  const DrawItem& item = list_.items().front();
+  if (item.kind == DrawItem::Kind::Text || !item.sprite || item.rotation != 0 || item.color.a < 1) return false;
+  if (item.kind == DrawItem::Kind::Image && (item.preserveAspect || item.fillAmount < 1)) return false;
+  SDL_FRect dst = box_.Map(item.screenRect, static_cast<float>(Screen::height()));
+  if (dst.x > area.x + 0.5f || dst.y > area.y + 0.5f || dst.x + dst.w < area.x + area.w - 0.5f ||
+      dst.y + dst.h < area.y + area.h - 0.5f)
+    return false;
+  const CachedTexture* ct = TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)),
+                                       static_cast<int>(std::lround(dst.h)));
+  return ct && ct->opaque;
+}
+
+void SdlRenderer::ClearBars(const SDL_Rect& inside) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const int w = box_.outputW, h = box_.outputH;
+  const SDL_Rect bars[] = {{0, 0, w, inside.y},
+                           {0, inside.y + inside.h, w, h - inside.y - inside.h},
+                           {0, inside.y, inside.x, inside.h},
+                           {inside.x + inside.w, inside.y, w - inside.x - inside.w, inside.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+}
+
 void SdlRenderer::Evict() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
@@ -214,14 +240,19 @@ void SdlRenderer::Draw() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   box_ = ComputeLetterbox(outW, outH, Screen::width(), Screen::height());
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
-  SDL_RenderClear(renderer_);
   float screenH = static_cast<float>(Screen::height());
   SDL_Rect inside{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
                   static_cast<int>(std::lround(Screen::width() * box_.scale)),
                   static_cast<int>(std::lround(Screen::height() * box_.scale))};
-  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-  SDL_RenderFillRect(renderer_, &inside);
+  // A battle's background covers the screen: clearing under it would fill every pixel twice.
+  if (FirstItemCovers(inside)) {
+    ClearBars(inside);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderFillRect(renderer_, &inside);
+  }
   SDL_RenderSetClipRect(renderer_, &inside);
   for (const DrawItem& item : list_.items()) {
     SDL_FRect dst = box_.Map(item.screenRect, screenH);

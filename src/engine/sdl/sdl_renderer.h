@@ -56,8 +56,14 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+    bool opaque = false;
   };
   const CachedTexture* TextureFor(const Sprite& sprite, int w, int h);
+  /// Whether the list's first item is an opaque picture covering `area` (then nothing under
+  /// it needs clearing).
+  bool FirstItemCovers(const SDL_Rect& area);
+  /// Clears the output outside `inside` (the letterbox bars).
+  void ClearBars(const SDL_Rect& inside);
   TTF_Font* Font(int size, bool bold);
   void Evict();
 
