@@ -72,6 +72,7 @@ TEST_F(SaveManagerTest, FirstRunStartsWithTheBaseWeeksUnlocked) {
   EXPECT_TRUE(save->isFirstOpen);
   EXPECT_EQ(save->FirstVersion, "1.0.0");
   EXPECT_EQ(FirstOpen(), 1);
+  EXPECT_EQ(Stored(), *save) << "written at once, before any autosave";
   EXPECT_EQ(Manager()->LoadGame(), save) << "one shared record";
 }
 
@@ -94,53 +95,67 @@ TEST_F(SaveManagerTest, SecondRunKeepsEverythingAndTheFirstVersion) {
   EXPECT_EQ(FirstOpen(), 2);
 }
 
-TEST_F(SaveManagerTest, ClearedPreferencesResetProgressButKeepSomeFields) {
-  GameSave stored;
-  stored.Coin = 900;
-  stored.FirstVersion = "0.9.0";
-  stored.CurrentIndexBoy = 2;
-  stored.CurrentIndexGirl = 4;
-  stored.SongProperties.emplace_back(0, "Old", true, 10);
-  stored.NewHotListSongs.push_back(HotNewSong{1, 0, 1});
-  stored.BoyFriendSkinBoughts = {0, 2};
-  stored.GirlFriendSkinBoughts = {0, 4};
-  stored.ModeSaves.resize(3);
-  for (auto& m : stored.ModeSaves) m.weekSaves.push_back(WeekSave{{SongSave{0, true, 50}}});
-  Store(stored);
-  ASSERT_FALSE(eng::PlayerPrefs::HasKey("FirstOpen"));
+TEST_F(SaveManagerTest, AReadableFileIsLoadedAsItIsWhateverTheCount) {
+  // Cleared preferences (no count) and a count from earlier runs alike.
+  for (int count : {-1, 0, 7}) {
+    SCOPED_TRACE(count);
+    for (const auto& e : fs::directory_iterator(storage_.path())) fs::remove_all(e.path());
+    Restart();
+    if (count >= 0) eng::PlayerPrefs::SetInt("FirstOpen", count);
+    GameSave stored;
+    stored.Coin = 900;
+    stored.VibrateOn = false;
+    stored.FirstVersion = "0.9.0";
+    stored.CurrentDayOfWeekLogin = 30;
+    stored.CountdownLuckyDraw = 1234.5;
+    stored.BoyFriendSkinBoughts = {0, 2};
+    stored.GirlFriendSkinBoughts = {0, 4};
+    stored.ModeSaves.resize(3);
+    stored.ModeSaves[0].weekSaves = {WeekSave{{SongSave{0, true, 50}, SongSave{1, false, 0},
+                                               SongSave{2, false, 0}}},
+                                     WeekSave{}, WeekSave{}};
+    stored.ModeSaves[1].weekSaves = {WeekSave{{SongSave{0, true, 70}, SongSave{1, false, 0}}}};
+    stored.ModeSaves[2].weekSaves = {WeekSave{{SongSave{0, false, 0}}},
+                                     WeekSave{{SongSave{0, false, 0}}}};
+    Store(stored);
 
-  auto save = Manager()->LoadGame();
-  EXPECT_EQ(save->Coin, 0);
-  EXPECT_EQ(UnlockedWeeks(*save), (Weeks{{0, 0}, {0, 1}}));
-  EXPECT_EQ(save->ModeSaves[1].weekSaves[0].songSaves[0].score, 0);
-  EXPECT_TRUE(save->VibrateOn);
-  EXPECT_EQ(save->FirstVersion, "0.9.0");
-  EXPECT_EQ(save->CurrentIndexBoy, 2);
-  EXPECT_EQ(save->CurrentIndexGirl, 4);
-  EXPECT_EQ(save->SongProperties, stored.SongProperties);
-  EXPECT_EQ(save->NewHotListSongs, stored.NewHotListSongs);
-  EXPECT_EQ(save->BoyFriendSkinBoughts, (std::vector<int32_t>{0, 2, 0}));
-  EXPECT_EQ(save->GirlFriendSkinBoughts, (std::vector<int32_t>{0, 4, 0}));
-  EXPECT_EQ(FirstOpen(), 1);
+    auto save = Manager()->LoadGame();
+    EXPECT_EQ(save->Coin, 900);
+    EXPECT_FALSE(save->VibrateOn);
+    EXPECT_EQ(save->ModeSaves[1].weekSaves[0].songSaves[0].score, 70);
+    EXPECT_TRUE(save->ModeSaves[1].weekSaves[0].songSaves[0].isBought);
+    EXPECT_FALSE(save->ModeSaves[0].weekSaves[0].songSaves[1].isBought) << "nothing unlocked";
+    EXPECT_EQ(save->BoyFriendSkinBoughts, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(save->GirlFriendSkinBoughts, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(save->CurrentDayOfWeekLogin, 30);
+    EXPECT_DOUBLE_EQ(save->CountdownLuckyDraw, 1234.5);
+    EXPECT_EQ(save->FirstVersion, "0.9.0");
+    EXPECT_EQ(FirstOpen(), std::max(count, 0) + 1);
+    EXPECT_EQ(Stored(), stored) << "the file is not rewritten on load";
+  }
 }
 
-TEST_F(SaveManagerTest, CountWithoutAFileGivesALockedRecord) {
+TEST_F(SaveManagerTest, AMissingFileStartsWithTheFirstRunDefaultsWhateverTheCount) {
   eng::PlayerPrefs::SetInt("FirstOpen", 3);
   auto save = Manager()->LoadGame();
-  ASSERT_EQ(save->ModeSaves.size(), 3u);
-  for (const auto& m : save->ModeSaves) EXPECT_FALSE(m.isDownloadBundle);
-  EXPECT_TRUE(UnlockedWeeks(*save).empty());
-  EXPECT_TRUE(save->BoyFriendSkinBoughts.empty());
-  EXPECT_FALSE(save->VibrateOn);
+  EXPECT_EQ(UnlockedWeeks(*save), (Weeks{{0, 0}, {0, 1}}));
+  EXPECT_TRUE(save->ModeSaves[0].isDownloadBundle);
+  EXPECT_EQ(save->BoyFriendSkinBoughts, std::vector<int32_t>{0});
+  EXPECT_EQ(save->GirlFriendSkinBoughts, std::vector<int32_t>{0});
+  EXPECT_TRUE(save->VibrateOn);
+  EXPECT_DOUBLE_EQ(save->CountdownLuckyDraw, kNow.secondsSince0001 - 7200.0);
   EXPECT_EQ(FirstOpen(), 4);
+  EXPECT_EQ(Stored(), *save);
 }
 
-TEST_F(SaveManagerTest, TheCountSurvivesACrashAfterTheFirstRun) {
+TEST_F(SaveManagerTest, AFirstRunKilledBeforeItsAutosaveIsOnDisk) {
   Manager()->LoadGame();
-  Manager()->WriteSave();
-  Restart();  // no quit: the preferences were not saved by the engine's quit path
+  Restart();  // no quit, no autosave
   EXPECT_EQ(FirstOpen(), 1);
-  EXPECT_EQ(Manager()->LoadGame()->ModeSaves[0].isDownloadBundle, true);
+  auto save = Manager()->LoadGame();
+  EXPECT_EQ(UnlockedWeeks(*save), (Weeks{{0, 0}, {0, 1}}));
+  EXPECT_EQ(save->BoyFriendSkinBoughts, std::vector<int32_t>{0}) << "not appended a second time";
+  EXPECT_EQ(FirstOpen(), 2);
 }
 
 TEST_F(SaveManagerTest, ProgressFollowsAGrowingCatalogue) {
@@ -165,7 +180,6 @@ TEST_F(SaveManagerTest, ProgressFollowsAGrowingCatalogue) {
 }
 
 TEST_F(SaveManagerTest, EmptyModeRecordsAreDroppedAndTheMissingModesRebuilt) {
-  eng::PlayerPrefs::SetInt("FirstOpen", 1);
   GameSave stored;
   stored.ModeSaves.resize(3);
   stored.ModeSaves[0].weekSaves.resize(3);
@@ -186,6 +200,7 @@ TEST_F(SaveManagerTest, AutosaveEveryTenSecondsOfGameTime) {
   auto* m = Manager();
   m->isSessionPresent = [] { return true; };
   m->LoadGame();
+  fs::remove(SavePath());  // the first run's own write
   Frames(570);  // 9.5 s
   EXPECT_FALSE(fs::exists(SavePath()));
   Frames(60);
@@ -227,6 +242,7 @@ TEST_F(SaveManagerTest, NoAutosaveWithoutASessionOrARecord) {
   Frames(700);
   EXPECT_FALSE(fs::exists(SavePath())) << "no record loaded";
   m->LoadGame();
+  fs::remove(SavePath());  // the first run's own write
   Frames(700);
   EXPECT_FALSE(fs::exists(SavePath())) << "no session controller in the scene";
 }
@@ -262,7 +278,7 @@ TEST_F(SaveManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(log.Contains(c.logged));
     EXPECT_TRUE(log.Contains("game-save.corrupt-1.json"));
     EXPECT_EQ(ReadText(StoragePath("game-save.corrupt-1.json")), c.text);
-    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_EQ(Stored(), *save) << "the fresh start is written at once";
     EXPECT_EQ(UnlockedWeeks(*save), (Weeks{{0, 0}, {0, 1}})) << "a playable fresh start";
     EXPECT_EQ(save->BoyFriendSkinBoughts, std::vector<int32_t>{0});
     EXPECT_EQ(FirstOpen(), 6);

@@ -74,12 +74,12 @@ class GameSave {
   int32_t CurrentDay = 0;
   std::vector<HotNewSong> NewHotListSongs;
 
-  /// Completes the record against the catalogue: the first initialisation on this device
-  /// (preference "FirstOpen" absent or 0, or `freshStart`) sets the starting progress;
-  /// every run drops empty mode records and adds records for modes, weeks and songs the
-  /// catalogue has and the record lacks (locked, score 0). Counts up "FirstOpen".
-  void Init(const std::string& version, const LocalMoment& now, bool freshStart = false);
-  void Init(const std::string& version) { Init(version, LocalMoment::Now()); }
+  /// Completes the record against the catalogue: a `firstRun` record (one that did not come
+  /// from a readable file) gets the starting progress; every run drops empty mode records and
+  /// adds records for modes, weeks and songs the catalogue has and the record lacks (locked,
+  /// score 0). Counts up "FirstOpen", which no longer decides anything: a readable file is
+  /// the player's progress even when the preferences were cleared.
+  void Init(const std::string& version, const LocalMoment& now, bool firstRun);
 
   /// The file text: keys in field order, two-space indentation, no byte-order mark.
   std::string ToJson() const;

@@ -22,12 +22,12 @@ void GrowMode(ModeSave& mode, int m) {
 
 }  // namespace
 
-void GameSave::Init(const std::string& version, const LocalMoment& now, bool freshStart) {
+void GameSave::Init(const std::string& version, const LocalMoment& now, bool firstRun) {
   if (FirstVersion.empty()) FirstVersion = version;
   const int opened = eng::PlayerPrefs::GetInt(kFirstOpenKey, 0);
   const int modes = ConfigGameplay::GetModeLength();
 
-  if (opened == 0 || freshStart) {
+  if (firstRun) {
     ModeSaves.clear();
     for (int m = 0; m < modes; ++m) {
       ModeSave mode;
@@ -64,8 +64,7 @@ void GameSave::Init(const std::string& version, const LocalMoment& now, bool fre
   for (int m = 0; m < modes; ++m) GrowMode(ModeSaves[m], m);
 
   eng::PlayerPrefs::SetInt(kFirstOpenKey, opened + 1);
-  // Written now: a save file without this count would be taken for a device whose
-  // preferences were cleared, and its progress reset on the next start.
+  // Written now, so a run that ends without a clean quit still counts its open.
   eng::PlayerPrefs::Save();
 }
 

@@ -29,8 +29,17 @@ void SaveManager::Awake() { gameObject().MarkPersistent(); }
 
 std::shared_ptr<GameSave> SaveManager::LoadGame() {
   if (!gameSave) Init();
-  gameSave->Init(applicationVersion, clock ? clock() : LocalMoment::Now(), freshStart_);
+  const bool firstRun = freshStart_;
+  gameSave->Init(applicationVersion, clock ? clock() : LocalMoment::Now(), firstRun);
   freshStart_ = false;
+  if (firstRun) {
+    // At once: a first run that ends before its first autosave would otherwise leave no file.
+    try {
+      WriteSave();
+    } catch (const std::exception& e) {
+      eng::Debug::LogWarning(std::string("Could not write the new game save yet: ") + e.what());
+    }
+  }
   return gameSave;
 }
 
@@ -41,6 +50,7 @@ std::shared_ptr<GameSave> SaveManager::Init() {
   if (!fs::exists(path, ec)) {
     eng::Debug::Log("Game save not found, starting a new game!");
     gameSave = std::make_shared<GameSave>();
+    freshStart_ = true;
     return gameSave;
   }
   try {

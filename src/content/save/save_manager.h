@@ -29,7 +29,9 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// Crash simulation for tests of the atomic write.
   FileHelper::ReplaceHooks writeHooks;
 
-  /// Loads the record if needed, completes it against the catalogue and returns it.
+  /// Loads the record if needed, completes it against the catalogue and returns it. A record
+  /// that did not come from a readable file starts with the first-run defaults and is
+  /// written at once.
   std::shared_ptr<GameSave> LoadGame();
   /// Loads the record from the file if none is loaded: a missing file gives a new record; a
   /// file that cannot be read or parsed is kept aside under a new name
@@ -62,7 +64,7 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   std::string saveText_;
   std::optional<FileHelper::ReplaceTarget> target_;
   std::string targetFilename_;
-  bool freshStart_ = false;    // the stored save was unreadable: start as on a first run
+  bool freshStart_ = false;    // no usable save file: the record gets the first-run defaults
   bool writeBlocked_ = false;  // an unreadable save could not be moved: never overwrite it
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "content/catalogue/config_gameplay.h"
 #include "content/save/save_manager.h"
@@ -120,12 +119,12 @@ TEST_F(HubTest, BuyingWithExactlyEnoughCoinsUnlocksAndSavesAtOnce) {
 
 TEST_F(HubTest, BuyingWithoutEnoughCoinsDoesNothing) {
   save().Coin = 99;
-  const std::string path = Core::SaveManager::Instance()->SavePath();
+  const Core::GameSave before = SavedFile();
   Tap(Card(kStaticKiss, "goBought/btnBuy"));
   EXPECT_EQ(save().Coin, 99);
   EXPECT_TRUE(Active(Card(kStaticKiss, "goBought")));
   EXPECT_FALSE(save().ModeSaves[0].weekSaves[2].songSaves[0].isBought);
-  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing was written";
+  EXPECT_EQ(SavedFile(), before) << "nothing was written";
 }
 
 TEST_F(HubTest, APurchaseThatCannotBeWrittenStaysInTheRecord) {
