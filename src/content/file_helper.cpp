@@ -95,6 +95,23 @@ std::optional<std::string> FileHelper::LoadFileWithPassword(std::string_view fil
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::string> FileHelper::MoveAside(const std::string& absolutePath,
+                                                 std::string* why) {
+  const fs::path original(absolutePath);
+  const std::string stem = original.stem().string();
+  const std::string ext = original.extension().string();
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const fs::path aside = original.parent_path() / (stem + ".corrupt-" + std::to_string(n) + ext);
+    if (fs::exists(aside, ec) || ec) continue;
+    fs::rename(original, aside, ec);
+    if (ec) break;
+    return aside.string();
+  }
+  if (why) *why = ec ? ec.message() : std::string("no free name");
+  return std::nullopt;
+}
+
 std::string FileHelper::TempPathFor(const std::string& absolutePath) {
   return absolutePath + ".tmp";
 }

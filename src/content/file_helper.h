@@ -58,6 +58,11 @@ class FileHelper {
   static void ReplaceFile(std::string_view bytes, const ReplaceTarget& target,
                           const ReplaceHooks& hooks = {});
 
+  /// Moves an unreadable file out of the way, beside itself as "<stem>.corrupt-<n><ext>" with
+  /// the first free n, and returns where it went; nothing when it could not be moved (`why`
+  /// then says why).
+  static std::optional<std::string> MoveAside(const std::string& absolutePath, std::string* why);
+
   /// The temporary file ReplaceFile writes next to `absolutePath`.
   static std::string TempPathFor(const std::string& absolutePath);
 };

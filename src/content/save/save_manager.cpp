@@ -75,21 +75,12 @@ std::shared_ptr<GameSave> SaveManager::Init() {
 }
 
 bool SaveManager::KeepAside(const std::string& path) {
-  const fs::path original(path);
-  const std::string stem = original.stem().string();
-  const std::string ext = original.extension().string();
-  std::error_code ec;
-  for (int n = 1; n < 10000; ++n) {
-    const fs::path aside = original.parent_path() / (stem + ".corrupt-" + std::to_string(n) + ext);
-    if (fs::exists(aside, ec) || ec) continue;
-    fs::rename(original, aside, ec);
-    if (ec) break;
-    eng::Debug::LogWarning("Kept the unreadable game save as " + aside.string() +
-                           "; starting a new game");
+  std::string why;
+  if (auto aside = FileHelper::MoveAside(path, &why)) {
+    eng::Debug::LogWarning("Kept the unreadable game save as " + *aside + "; starting a new game");
     return true;
   }
-  eng::Debug::LogError("Could not move the unreadable game save " + path + " aside (" +
-                       (ec ? ec.message() : std::string("no free name")) +
+  eng::Debug::LogError("Could not move the unreadable game save " + path + " aside (" + why +
                        "); it is left untouched and this run's progress is not saved");
   return false;
 }

@@ -159,6 +159,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void SubScore();
   /// A player arrow was hit `error` seconds off its arrival: recorded and shown.
   void OnArrowHit(int lane, float error);
+  /// How this song was played so far.
+  PlaySummary BuildSummary() const;
+  /// Stores `summary` as the song's best result when it is one, and notes that in it.
+  void KeepBest(PlaySummary& summary) const;
 
   // --- stage ---------------------------------------------------------------------------------
   void SetCharacter(CharacterType type, CharacterDataBinding* dataBinding);

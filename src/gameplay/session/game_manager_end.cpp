@@ -32,6 +32,8 @@ void GameManager::ShowGameWin() {
   gameState = GameState::EndGame;
   WinParam param;
   param.valueCoinReward = difficultSettingItems[static_cast<int>(difficult)].valueReward;
+  param.summary = BuildSummary();
+  KeepBest(param.summary);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
   analytics::LogEvent("level_engage",
                       {{"Level", currentLevelName}, {"Result", "Win"}});
@@ -51,6 +53,8 @@ void GameManager::ShowGameLose() {
   losing_ = false;
   LoseParam param;
   param.isShowSkipBtn = false;
+  param.summary = BuildSummary();
+  KeepBest(param.summary);
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
   analytics::LogEvent("level_engage",
                       {{"Level", currentLevelName}, {"Result", "Lose"}});

@@ -11,6 +11,7 @@ void UILose::OnSetUp(UIParam* param) {
   screens::Play(SoundIndex::GameOver);
   auto* lose = dynamic_cast<LoseParam*>(param);
   if (goBtnSkip) goBtnSkip->SetActive(lose && lose->isShowSkipBtn);
+  if (summary) summary->Show(lose ? lose->summary : PlaySummary{});
   if (!goBtn) return;
   goBtn->SetActive(false);
   eng::Handle<UILose> self(this);

@@ -1,5 +1,6 @@
 #pragma once
 // The loss screen: restart or home, offered only after the first 2 seconds of every showing.
+#include "menus/result/result_summary.h"
 #include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
 
@@ -9,6 +10,7 @@ class UILose : public BaseUI {
  public:
   eng::Handle<eng::GameObject> goBtnSkip;  // never shown in this game
   eng::Handle<eng::GameObject> goBtn;      // the restart and home buttons
+  eng::Handle<ResultSummary> summary;      // how the song was played
 
   /// Seconds the buttons stay hidden after the screen is shown.
   static constexpr float kButtonDelay = 2.0f;

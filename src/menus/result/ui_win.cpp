@@ -16,6 +16,7 @@ void UIWin::OnSetUp(UIParam* param) {
   if (txtCoin && save) txtCoin->text = std::to_string(save->Coin);
   auto* win = dynamic_cast<WinParam*>(param);
   valueCoinReward = win ? win->valueCoinReward : 0;
+  if (summary) summary->Show(win ? win->summary : PlaySummary{});
   ShowReward();
   if (btnX5) btnX5->gameObject().SetActive(true);
   isWatchAds = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The win screen: credits the song's coin reward, once per showing, either as it stands on
 // the way home or five-fold through a rewarded advert.
+#include "menus/result/result_summary.h"
 #include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
 
@@ -16,6 +17,7 @@ class UIWin : public BaseUI {
   eng::Handle<eng::Text> txtCoin;        // the player's coins
   eng::Handle<eng::Text> txtCoinReward;  // "+" and the reward
   eng::Handle<eng::Button> btnX5;        // the five-fold advert button
+  eng::Handle<ResultSummary> summary;    // how the song was played
   int valueCoinReward = 0;
   /// Set once the five-fold reward has been paid: the home button then adds nothing.
   bool isWatchAds = false;

@@ -2,6 +2,7 @@
 // Data handed to a screen when it is shown. The caller owns it; the manager does not keep it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Core {
 
@@ -19,14 +20,32 @@ class GameplayParam : public UIParam {
   int32_t maxValueSlider = 0;  // twice the song's maximum number of misses
 };
 
+/// How one song was played, for the result screens.
+struct PlaySummary {
+  struct Hit {
+    float songTime = 0;  // music seconds
+    float errorMs = 0;   // from the arrow's arrival; negative = early
+  };
+  int32_t score = 0, hits = 0, misses = 0, maxCombo = 0;
+  float meanErrorMs = 0, spreadErrorMs = 0;  // mean and standard deviation of the hits
+  float songLength = 0;                      // seconds
+  std::vector<Hit> lsHits;
+  std::vector<float> lsMissTimes;  // music seconds
+  bool hasPlay = false;            // false: nothing to show (a screen shown without a song)
+  bool isNewBest = false;
+  int32_t bestScore = 0;  // the best score before this song, 0 for a first play
+};
+
 class LoseParam : public UIParam {
  public:
   bool isShowSkipBtn = false;
+  PlaySummary summary;
 };
 
 class WinParam : public UIParam {
  public:
   int32_t valueCoinReward = 0;
+  PlaySummary summary;
 };
 
 class RewardParam : public UIParam {

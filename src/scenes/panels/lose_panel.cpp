@@ -4,11 +4,13 @@ namespace Scenes {
 
 Core::UILose* BuildUILosePanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = result_panel::Screen(canvas, "UILose", "UI/Result/banner_lose");
+  eng::GameObject* root = result_panel::Screen(canvas, "UILose", "UI/Result/banner_lose", 720);
   auto* ui = root->AddComponent<Core::UILose>();
 
   // The skip button has no action in this game; the screen keeps it hidden.
-  eng::GameObject* skip = Rect(root, "btnSkip", {0, 200}, {360, 140});
+  ui->summary = BuildResultSummary(root, {0, 325});
+
+  eng::GameObject* skip = Rect(root, "btnSkip", {0, -60}, {360, 140});
   AddImage(skip, "UI/Common/btn_blue");
   AddText(Fill(skip, "Text"), "SKIP", 56);
   skip->SetActive(false);

@@ -15,6 +15,8 @@
 namespace Scenes {
 
 Core::UIWin* BuildUIWinPanel(eng::GameObject* canvas);
+/// The play summary box of the win and lose screens, centred at `pos`.
+Core::ResultSummary* BuildResultSummary(eng::GameObject* parent, eng::Vec2 pos);
 Core::UILose* BuildUILosePanel(eng::GameObject* canvas);
 Core::UIPause* BuildUIPausePanel(eng::GameObject* canvas);
 Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas);
@@ -41,10 +43,10 @@ eng::Button* ButtonOn(eng::GameObject* parent, const std::string& name, eng::Vec
 
 /// The dimmed full-screen root named `name` with a banner picture at the top.
 inline eng::GameObject* Screen(eng::GameObject* canvas, const std::string& name,
-                               const std::string& banner) {
+                               const std::string& banner, float bannerY = 560) {
   eng::GameObject* root = panel::Fill(canvas, name);
   panel::AddImage(root)->color = {0, 0, 0, 0.7f};  // also keeps presses off the panels behind
-  panel::AddImage(panel::Rect(root, "imgBanner", {0, 560}, {860, 230}), banner);
+  panel::AddImage(panel::Rect(root, "imgBanner", {0, bannerY}, {860, 230}), banner);
   return root;
 }
 

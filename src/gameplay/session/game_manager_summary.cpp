@@ -1,0 +1,43 @@
+// The play summary of a song and its best result.
+#include <cmath>
+
+#include "content/save/best_results.h"
+#include "gameplay/session/game_manager.h"
+
+namespace Core {
+
+PlaySummary GameManager::BuildSummary() const {
+  PlaySummary s;
+  s.hasPlay = true;
+  s.score = score_;
+  s.hits = countCorrectCombo;
+  s.misses = miss_;
+  s.maxCombo = maxComboStreak;
+  s.songLength = SoundManager::Instance()->GetSongLength();
+  s.lsHits.reserve(lsHitRecords.size());
+  double sum = 0;
+  for (const HitRecord& h : lsHitRecords) {
+    s.lsHits.push_back({h.songTime, h.error * 1000.0f});
+    sum += h.error * 1000.0;
+  }
+  if (!s.lsHits.empty()) {
+    const double mean = sum / static_cast<double>(s.lsHits.size());
+    double squares = 0;
+    for (const auto& h : s.lsHits) squares += (h.errorMs - mean) * (h.errorMs - mean);
+    s.meanErrorMs = static_cast<float>(mean);
+    s.spreadErrorMs = static_cast<float>(std::sqrt(squares / static_cast<double>(s.lsHits.size())));
+  }
+  s.lsMissTimes = lsMissTimes;
+  return s;
+}
+
+void GameManager::KeepBest(PlaySummary& s) const {
+  const int diff = static_cast<int>(difficult);
+  if (auto before = BestResults::Get(indexMod, indexWeek, indexSongOfWeek, diff))
+    s.bestScore = before->score;
+  s.isNewBest = BestResults::Offer(indexMod, indexWeek, indexSongOfWeek, diff,
+                                   {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs,
+                                    s.spreadErrorMs});
+}
+
+}  // namespace Core
