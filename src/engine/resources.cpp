@@ -13,6 +13,7 @@
 #include "engine/runtime_state.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
+#include "platform/engine/paths.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
@@ -150,7 +151,13 @@ std::shared_ptr<Asset> Resources::LoadAny(std::string_view path, AssetKind kind)
   std::string key = std::to_string(static_cast<int>(kind)) + ":" + std::string(path);
   if (auto it = cache.assets.find(key); it != cache.assets.end()) return it->second;
   std::shared_ptr<Asset> asset;
-  std::string base = (fs::path(Root()) / std::string(path)).string();
+  const auto inside = paths::Contained(path);
+  if (!inside) {
+    Debug::LogError("Refused the resource path \"" + std::string(path) +
+                    "\": it leads outside the packaged assets");
+    return nullptr;
+  }
+  std::string base = Root() + "/" + *inside;
   switch (kind) {
     case AssetKind::Text:
       asset = LoadText(base);

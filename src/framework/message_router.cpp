@@ -35,7 +35,10 @@ void MessageRouter::ApplyPendingRemovals() {
   // Taken out first: a removal never re-enters, but keep the list stable regardless.
   auto removals = std::move(pendingRemovals_);
   pendingRemovals_.clear();
-  for (auto& [type, key] : removals) {
+  for (auto& removal : removals) {
+    // Named copies: clang 14 cannot capture a structured binding in the lambda below.
+    const auto& type = removal.first;
+    const auto key = removal.second;
     auto it = handlers_.find(type);
     if (it == handlers_.end()) continue;
     auto& entries = it->second->entries;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,21 @@ TEST_F(ResourcesTest, MissingResourceIsNullAndLogsNothing) {
   EXPECT_FALSE(LoadAnimatorController("Nope/none"));
   EXPECT_FALSE(Resources::Load<Prefab>("Nope/none"));
   EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ResourcesTest, PathsThatClimbOutOfTheAssetsAreRefused) {
+  // A file beside the assets folder that a climbing path would reach.
+  TempDir outside;
+  WriteFile(outside.path() + "/secret.json", std::string("{}"));
+  const std::string climb = "../" + std::filesystem::path(outside.path()).filename().string();
+  Put("Inside/a.json", std::string("{}"));
+  EXPECT_TRUE(Resources::Load<TextAsset>("Inside/../Inside/./a"));
+  EXPECT_FALSE(Resources::Load<TextAsset>(outside.path() + "/secret"));  // read as relative
+  for (const std::string& path : {climb + "/secret", "Inside/../../" + climb + "/secret"}) {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<TextAsset>(path)) << path;
+    EXPECT_TRUE(log.Contains("leads outside the packaged assets")) << path;
+  }
 }
 
 TEST_F(ResourcesTest, BrokenFilesAreReportedByName) {

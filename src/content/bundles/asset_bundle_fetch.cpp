@@ -7,6 +7,7 @@
 #include "content/bundles/asset_bundle_listener.h"
 #include "content/bundles/download_progress.h"
 #include "platform/engine/log.h"
+#include "platform/engine/paths.h"
 #include "platform/http.h"
 
 namespace Core {
@@ -32,19 +33,44 @@ struct FetchState {
 void AssetBundleManager::SetBaseAddress(std::string url) { Base() = std::move(url); }
 const std::string& AssetBundleManager::BaseAddress() { return Base(); }
 
+namespace {
+/// "scheme://authority" of `url` in lower case, or "" when it has none.
+std::string Origin(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return "";
+  const size_t end = url.find_first_of("/?#", scheme + 3);
+  return LowerCase(std::string(url.substr(0, end == std::string_view::npos ? url.size() : end)));
+}
+}  // namespace
+
 std::string AssetBundleManager::ResolveAddress(const std::string& address) {
-  if (address.find("://") != std::string::npos) return address;
+  const auto refuse = [&](const char* why) {
+    eng::Debug::LogError("AssetBundleManager: refused the address \"" + address + "\": " + why);
+    return std::string();
+  };
   std::string base = Base();
   if (!base.empty() && base.back() != '/') base += '/';
-  std::string_view rel = address;
-  while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-  return base + std::string(rel);
+  if (address.find("://") != std::string::npos) {
+    // A full address is taken only when it is on the content server itself.
+    const std::string origin = Origin(address);
+    if (base.empty() || origin != Origin(base)) return refuse("not on the content server");
+    const auto below = eng::paths::Contained(std::string_view(address).substr(origin.size()));
+    if (!below) return refuse("it climbs out of the content server's root");
+    return origin + "/" + *below;
+  }
+  const auto rel = eng::paths::Contained(address);
+  if (!rel || rel->empty()) return refuse("it climbs out of the content folder");
+  return base + *rel;
 }
 
 std::string AssetBundleManager::CacheFile(const std::string& name) {
-  std::string_view rel = name;
-  while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-  return FileHelper::GetWritablePath(LocalPath()) + "/" + std::string(rel);
+  const auto rel = eng::paths::Contained(name);
+  if (!rel || rel->empty() || rel->back() == '/') {
+    eng::Debug::LogError("AssetBundleManager: refused the cache name \"" + name +
+                         "\": it names no file inside " + LocalPath());
+    return "";
+  }
+  return FileHelper::GetWritablePath(LocalPath()) + "/" + *rel;
 }
 
 void AssetBundleManager::ShowProgress(float fraction) const {
@@ -133,6 +159,10 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
   AssetBundleListener::Get().OnShowLoading();
 
   const std::string file = CacheFile(path);
+  if (file.empty() || url.empty()) {  // refused above, with the reason logged
+    if (onFail) onFail();
+    return;
+  }
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     if (onSuccess) onSuccess();

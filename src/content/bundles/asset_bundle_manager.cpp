@@ -243,6 +243,7 @@ void AssetBundleManager::DownloadingAddon(float duration) {
 }
 
 void AssetBundleManager::DropBrokenCacheFile(const std::string& file) {
+  if (file.empty()) return;
   std::error_code ec;
   if (std::filesystem::remove(file, ec))
     eng::Debug::LogWarning("AssetBundleManager: dropped unreadable cache file " + file);

@@ -32,6 +32,10 @@ void AssetPath::Download(std::function<void(bool)> complete,
   }
   const std::string file = CacheFileOf(*this);
   const std::string url = AssetBundleManager::ResolveAddress("Android/" + remotePath);
+  if (file.empty() || url.empty()) {  // refused, with the reason logged
+    done(false);
+    return;
+  }
   AssetBundleManager::Instance()->StartDownloadAsset(
       url,
       [file, done](bool ok, std::shared_ptr<const AssetBundleManager::Bytes> bytes) {

@@ -50,15 +50,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"notJsonKeepsOld", "{oops", {{"Old", "Android/old"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BundleAddressTest, RelativeAddressesJoinTheBase) {
+TEST(BundleAddressTest, AddressesJoinTheBaseAndStayOnTheContentServer) {
   AssetBundleManager::SetBaseAddress("file:///srv/content");
   EXPECT_EQ(AssetBundleManager::ResolveAddress("Android/zorbo"),
             "file:///srv/content/Android/zorbo");
   AssetBundleManager::SetBaseAddress("http://cdn.example/");
-  EXPECT_EQ(AssetBundleManager::ResolveAddress("/Android/zorbo"),
-            "http://cdn.example/Android/zorbo");
-  EXPECT_EQ(AssetBundleManager::ResolveAddress("https://other/x"), "https://other/x");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/Android/zorbo", "http://cdn.example/Android/zorbo"},
+      {"Android/./a/../zorbo", "http://cdn.example/Android/zorbo"},
+      {"HTTP://CDN.example/Android/zorbo", "http://cdn.example/Android/zorbo"},
+      {"https://other/x", ""},
+      {"http://cdn.example.evil/x", ""},
+      {"http://cdn.example@evil/x", ""},
+      {"file:///etc/passwd", ""},
+      {"Android/../../x", ""},
+      {"http://cdn.example/../../x", ""},
+  };
+  for (const auto& [address, resolved] : cases)
+    EXPECT_EQ(AssetBundleManager::ResolveAddress(address), resolved) << address;
   AssetBundleManager::SetBaseAddress("");
+}
+
+class CacheNameTest : public EngineTest {};
+
+TEST_F(CacheNameTest, CacheNamesStayInsideTheCacheFolder) {
+  for (const char* name : {"/inst-A", "LevelCustom/x", "a/../b"})
+    EXPECT_NE(AssetBundleManager::CacheFile(name), "") << name;
+  for (const char* name : {"/../inst-A", "LevelCustom/../../x", "..", "/", "LevelCustom/"})
+    EXPECT_EQ(AssetBundleManager::CacheFile(name), "") << name;
+  EXPECT_TRUE(AssetBundleManager::CacheFile("/a/../b").ends_with("AssetBundles/b"));
 }
 
 class AssetPathTest : public EngineTest {
