@@ -162,34 +162,79 @@ void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
 }
 
 namespace {
-detail::Bytes ReadEntry(zip_t* zip, const std::string& entry, const std::string& bundle) {
+/// Far above any picture, clip or controller the game ships; a bundle entry past it is refused.
+constexpr zip_uint64_t kMaxEntryBytes = 64u << 20;
+
+/// The entry's bytes; null with the fault logged, or only put in `fault` when one is given.
+detail::Bytes ReadEntry(zip_t* zip, const std::string& entry, const std::string& bundle,
+                        std::string* fault = nullptr) {
   detail::WorkTimer timer("read entry", entry);
   auto fail = [&](const std::string& why) -> detail::Bytes {
-    Debug::LogError("Cannot read " + entry + " from content bundle " + bundle + ": " + why);
+    if (fault)
+      *fault = why;
+    else
+      Debug::LogError("Cannot read " + entry + " from content bundle " + bundle + ": " + why);
     return nullptr;
   };
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat(zip, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     return fail(zip_strerror(zip));
+  // The declared size is the archive's word only: it bounds the read, and the bytes kept are
+  // the ones that really came out.
+  if (st.size > kMaxEntryBytes)
+    return fail("the entry is larger than " + std::to_string(kMaxEntryBytes >> 20) + " MB");
   zip_file_t* f = zip_fopen(zip, entry.c_str(), 0);
   if (!f) return fail(zip_strerror(zip));
-  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(st.size));
-  zip_uint64_t done = 0;
-  while (done < st.size) {
-    zip_int64_t n = zip_fread(f, bytes->data() + done, st.size - done);
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  bytes->reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, 1 << 20)));
+  uint8_t chunk[1 << 16];
+  bool damaged = false;
+  for (;;) {
+    const zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
+    if (n < 0) damaged = true;
     if (n <= 0) break;
-    done += static_cast<zip_uint64_t>(n);
+    if (bytes->size() + static_cast<size_t>(n) > st.size) {
+      damaged = true;  // more data than declared
+      break;
+    }
+    bytes->insert(bytes->end(), chunk, chunk + n);
   }
   // Reading to the end is what makes libzip check the CRC.
-  char probe;
-  bool damaged = done != st.size || zip_fread(f, &probe, 1) != 0;
   std::string why = damaged ? zip_file_strerror(f) : "";
+  if (!damaged && bytes->size() != st.size) {
+    damaged = true;
+    why = "it holds " + std::to_string(bytes->size()) + " bytes but declares " +
+          std::to_string(st.size);
+  }
   zip_fclose(f);
   if (damaged) return fail("the entry is damaged (" + why + ")");
   return bytes;
 }
 }  // namespace
+
+bool AssetBundle::Contains(std::string_view name, Resources::AssetKind kind) const {
+  return impl_->zip && FindEntry(impl_->names, name, kind) >= 0;
+}
+
+bool AssetBundle::VerifyEntries(std::string& why) const {
+  if (!impl_->zip) {
+    why = "the bundle is unloaded";
+    return false;
+  }
+  if (impl_->names.empty()) {
+    why = "the bundle holds no assets";
+    return false;
+  }
+  for (const std::string& entry : impl_->names) {
+    std::string fault;
+    if (!ReadEntry(impl_->zip, entry, name_, &fault)) {
+      why = entry + ": " + fault;
+      return false;
+    }
+  }
+  return true;
+}
 
 std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::AssetKind kind) {
   if (!impl_->zip) {

@@ -89,12 +89,20 @@ bool ProbeVorbis(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string
   return true;
 }
 
+/// About six minutes of stereo at 44.1 kHz (128 MB of samples): longer than any song.
+constexpr uint64_t kMaxDecodedSamples = 32u << 20;
+
 bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error) {
   VorbisReader reader(bytes);
   if (!reader.ok(error)) return false;
   vorbis_info* vi = ov_info(reader.file(), -1);
   int channels = vi ? vi->channels : 0;
   ogg_int64_t total = ov_pcm_total(reader.file(), -1);
+  // The length comes from the stream's last page, which a damaged file can make up.
+  if (total > 0 && static_cast<uint64_t>(total) * channels > kMaxDecodedSamples) {
+    error = "the Ogg Vorbis stream is longer than the game plays";
+    return false;
+  }
   if (total > 0) out.reserve(static_cast<size_t>(total) * channels);
   int section = 0;
   for (;;) {
@@ -109,6 +117,10 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, st
     vorbis_info* now = ov_info(reader.file(), section);
     if (!now || now->channels != channels) {
       error = "the Ogg Vorbis stream changes its channel count";
+      return false;
+    }
+    if (out.size() + static_cast<size_t>(n) * channels > kMaxDecodedSamples) {
+      error = "the Ogg Vorbis stream is longer than the game plays";
       return false;
     }
     for (long i = 0; i < n; ++i)

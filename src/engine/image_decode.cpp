@@ -54,11 +54,19 @@ bool PngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
   return true;
 }
 
+/// 16 megapixels (64 MB of RGBA): several times the largest picture the game draws.
+constexpr uint64_t kMaxPixels = 16u << 20;
+
 bool DecodePng(const std::vector<uint8_t>& bytes, ImageData& out, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     error = image.message;
+    png_image_free(&image);
+    return false;
+  }
+  if (uint64_t{image.width} * image.height > kMaxPixels) {
+    error = "the picture is larger than " + std::to_string(kMaxPixels >> 20) + " megapixels";
     png_image_free(&image);
     return false;
   }

@@ -36,6 +36,13 @@ class Client {
   /// request is cancelled first. Both run on the main thread.
   virtual std::shared_ptr<Request> Get(const std::string& url, ProgressFn onProgress,
                                        DoneFn onDone) = 0;
+  /// A download: the body is written to `file` (created or replaced) as it arrives, never held
+  /// in memory, and the transfer fails once it passes `maxBytes`. `Response::body` stays empty.
+  /// Only a complete body leaves the file behind; on failure or Cancel it is removed. Slow,
+  /// stalled and redirect-looping transfers fail within the client's download limits.
+  virtual std::shared_ptr<Request> GetToFile(const std::string& url, const std::string& file,
+                                             uint64_t maxBytes, ProgressFn onProgress,
+                                             DoneFn onDone) = 0;
 };
 
 /// The client the game uses: the installed one, else a process-wide libcurl client.

@@ -24,6 +24,18 @@ class CurlClient : public Client {
 
   std::shared_ptr<Request> Get(const std::string& url, ProgressFn onProgress,
                                DoneFn onDone) override;
+  std::shared_ptr<Request> GetToFile(const std::string& url, const std::string& file,
+                                     uint64_t maxBytes, ProgressFn onProgress,
+                                     DoneFn onDone) override;
+
+  /// How long a download may take before it fails: a player waits on the loading screen.
+  struct DownloadLimits {
+    long connectSeconds = 10;
+    long stallSeconds = 15;   // no byte at all for this long: the transfer gives up
+    long totalSeconds = 300;  // a whole bundle on a slow line, and no longer
+    long maxRedirects = 5;
+  };
+  void SetDownloadLimits(const DownloadLimits& limits);
 
   /// URLs containing `part` fail without being fetched, as a server answering `status` would.
   void FailUrlsContaining(std::string part, long status = 404);
@@ -37,6 +49,8 @@ class CurlClient : public Client {
  private:
   struct Job;
   void Run(std::shared_ptr<Job> job);
+  void RunToFile(std::shared_ptr<Job> job);
+  std::shared_ptr<Request> Start(std::shared_ptr<Job> job);
   void Finish(const std::shared_ptr<Job>& job);
   void Reap();
 
@@ -51,6 +65,7 @@ class CurlClient : public Client {
     std::shared_ptr<Job> job;
   };
   std::vector<Worker> workers_;
+  DownloadLimits limits_;
 };
 
 }  // namespace http

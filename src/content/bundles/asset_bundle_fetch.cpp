@@ -7,6 +7,7 @@
 #include "content/bundles/asset_bundle_listener.h"
 #include "content/bundles/download_progress.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "platform/engine/paths.h"
 #include "platform/http.h"
 
@@ -71,6 +72,14 @@ std::string AssetBundleManager::CacheFile(const std::string& name) {
     return "";
   }
   return FileHelper::GetWritablePath(LocalPath()) + "/" + *rel;
+}
+
+void AssetBundleManager::OfferBack() const {
+  if (!uiLoading) {
+    AssetBundleListener::Get().OnDownloadStalled();
+    return;
+  }
+  if (auto* view = dynamic_cast<DownloadProgress*>(uiLoading.get())) view->OfferBack();
 }
 
 void AssetBundleManager::ShowProgress(float fraction) const {
@@ -147,7 +156,8 @@ void AssetBundleManager::DownloadAssetAnimator_WWW(std::string url, std::string 
 
 void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::string path,
                                        std::function<void()> onSuccess,
-                                       std::function<void()> onFail, bool isSaveLocal) {
+                                       std::function<void()> onFail, bool isSaveLocal,
+                                       Expected expected) {
   const bool song = kind == CacheKind::Song;
   if (!song) {
     isLoadNewScene = false;
@@ -168,28 +178,16 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
     if (onSuccess) onSuccess();
     return;
   }
-  auto onResult = [kind, file, onSuccess, onFail, isSaveLocal](bool ok,
-                                                               std::shared_ptr<const Bytes> bytes) {
+  auto onResult = [kind, file, onSuccess, onFail](bool ok, const std::string& why) {
     if (!ok) {
-      if (onFail) onFail();
-      return;
-    }
-    eng::Debug::Log("AssetBundleManager > DownloadAsset_WWW : download success");
-    if (!isSaveLocal) return;
-    try {
-      // Temporary file and rename: a crash mid-write never leaves a half bundle that
-      // would later count as downloaded.
-      FileHelper::ReplaceFile(
-          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
-    } catch (const std::exception& e) {
-      const std::string line =
-          std::string("AssetBundleManager > DownloadAsset_WWW : Failed to download asset ") +
-          e.what();
-      if (kind == CacheKind::Song)
-        eng::Debug::Log(line);
-      else
-        eng::Debug::LogError(line);
-      // Without the cache file the battle cannot start; let the caller take the player back.
+      if (!why.empty()) {
+        const std::string line =
+            "AssetBundleManager > DownloadAsset_WWW : Failed to download asset " + why;
+        if (kind == CacheKind::Song)
+          eng::Debug::Log(line);
+        else
+          eng::Debug::LogError(line);
+      }
       if (onFail) onFail();
       return;
     }
@@ -198,8 +196,133 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
       eng::Debug::Log("AssetBundleManager > animator saved: " + file);
     if (onSuccess) onSuccess();
   };
-  StartCoroutine(Download(url, std::move(onResult), {}, song));
+  isDownloading = true;
+  StartCoroutine(FetchToCache(url, file, std::move(expected), song, isSaveLocal,
+                              std::move(onResult), {}));
   if (onStartDownload.ListenerCount() > 0) onStartDownload.Invoke();
+}
+
+void AssetBundleManager::StartDownloadToCache(std::string url, std::string file,
+                                              std::function<void(bool ok)> onResult,
+                                              ProgressFn onUpdate) {
+  StartCoroutine(FetchToCache(
+      std::move(url), std::move(file), {}, false, true,
+      [onResult](bool ok, const std::string& why) {
+        if (!why.empty())
+          eng::Debug::LogError(
+              "AssetBundleManager > DownloadAsset_WWW : Failed to download asset " + why);
+        if (onResult) onResult(ok);
+      },
+      std::move(onUpdate)));
+}
+
+namespace {
+/// Partial downloads of `file` left by an earlier run that stopped mid-transfer.
+void RemoveStalePartials(const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path target(file);
+  const std::string prefix = target.filename().string() + ".part";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(target.parent_path(), ec))
+    if (e.path().filename().string().starts_with(prefix)) fs::remove(e.path(), ec);
+}
+}  // namespace
+
+eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file,
+                                              Expected expected, bool showPercent,
+                                              bool keep, CacheResultFn onResult,
+                                              ProgressFn onUpdate) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(fs::path(file).parent_path(), ec);
+  if (ec) {
+    onResult(false, "cannot create the folder of " + file + ": " + ec.message());
+    co_return;
+  }
+  RemoveStalePartials(file);
+  // The bundle arrives beside its cache name and takes that name only once it is whole and
+  // checked: a partial or broken file never counts as downloaded.
+  const std::string part = file + ".part" + std::to_string(++partials_);
+  auto state = std::make_shared<FetchState>();
+  std::shared_ptr<http::Request> request = http::Current().GetToFile(
+      url, part, kMaxBundleBytes, [state](float f) { state->progress = f; },
+      [state](const http::Response& r) {
+        state->response = r;
+        state->done = true;
+      });
+  requests_.push_back(request);
+  float lastProgress = -1;
+  double lastChange = eng::Time::unscaledTime();
+  bool cancelled = false;
+  // A flag left set by an earlier back-out is not this download's: only a new one cancels it.
+  bool sawClear = !IsCancelLoading();
+  while (!state->done) {
+    if (!IsCancelLoading()) {
+      sawClear = true;
+    } else if (sawClear) {  // the player backed out of the loading screen
+      cancelled = true;
+      break;
+    }
+    if (onUpdate) onUpdate(state->progress);
+    if (showPercent) ShowProgress(state->progress);
+    const double now = eng::Time::unscaledTime();
+    if (state->progress != lastProgress) {
+      lastProgress = state->progress;
+      lastChange = now;
+    } else if (now - lastChange >= kOfferBackAfterSeconds) {
+      OfferBack();
+    }
+    co_await eng::NextFrame{};
+  }
+  std::erase(requests_, request);
+  if (cancelled) {
+    request->Cancel();  // the client removes what it wrote
+    fs::remove(part, ec);
+    eng::Debug::Log("AssetBundleManager: download of " + url + " cancelled");
+    onResult(false, "");
+    co_return;
+  }
+  if (!state->response.ok) {
+    eng::Debug::LogError("AssetBundleManager: download of " + url +
+                         " failed: " + state->response.error);
+    fs::remove(part, ec);
+    onResult(false, "");
+    co_return;
+  }
+  eng::Debug::Log("AssetBundleManager > DownloadAsset_WWW : download success");
+  if (!keep) {
+    fs::remove(part, ec);
+    co_return;
+  }
+  std::string why;
+  if (!CheckBundle(part, expected, why)) {
+    fs::remove(part, ec);
+    onResult(false, url + " is not a usable bundle: " + why);
+    co_return;
+  }
+  fs::rename(part, file, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    onResult(false, "cannot move it into " + file + ": " + ec.message());
+    co_return;
+  }
+  onResult(true, "");
+}
+
+bool AssetBundleManager::CheckBundle(const std::string& file, const Expected& expected,
+                                     std::string& why) {
+  auto bundle = eng::AssetBundle::LoadFromFile(file);
+  if (!bundle) {
+    why = "it does not open as an archive";
+    return false;
+  }
+  bool ok = bundle->VerifyEntries(why);
+  if (ok && expected && !bundle->Contains(expected->first, expected->second)) {
+    why = "it holds no " + expected->first;
+    ok = false;
+  }
+  bundle->Unload(false);
+  return ok;
 }
 
 }  // namespace Core

@@ -17,6 +17,8 @@ class AssetBundleListener {
   virtual void OnShowLoading() {}
   /// Progress of the visible download, 0..1.
   virtual void OnDownloadProgress(float /*fraction*/) {}
+  /// The visible download has made no progress for a while: the player may leave.
+  virtual void OnDownloadStalled() {}
   /// The player left the loading screen; pending loads stop waiting for their stage.
   virtual bool IsLoadCancelled() const { return false; }
   /// A streamed song's music, once its background, animator and add-ons are ready.

@@ -34,8 +34,9 @@ std::string Str(const nlohmann::json& entry, const char* key) {
   return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool IsCancelLoading() { return AssetBundleListener::Get().IsLoadCancelled(); }
 }  // namespace
+
+bool AssetBundleManager::IsCancelLoading() { return AssetBundleListener::Get().IsLoadCancelled(); }
 
 void AssetBundleManager::RemoteConfigUpdate() {
   if (soundData) {
@@ -78,8 +79,8 @@ void AssetBundleManager::GetSongFromBundle(const std::string& nameBundle,
   }
   isDownloading = false;
   const std::string path = "/" + nameBundle;
-  DownloadAsset_WWW(
-      ResolveAddress(it->second.android), path,
+  CacheDownload(
+      CacheKind::Song, ResolveAddress(it->second.android), path,
       [this, path, nameSong, load] {
         eng::Debug::Log("Success");
         StartCoroutine(LoadSong(path, "Inst-" + nameSong + ".mp3", load));
@@ -88,7 +89,7 @@ void AssetBundleManager::GetSongFromBundle(const std::string& nameBundle,
         eng::Debug::Log("Fail");
         AbandonLoad("song bundle " + nameBundle + " could not be downloaded");
       },
-      true);
+      true, std::pair{"Inst-" + nameSong + ".mp3", eng::Resources::AssetKind::Audio});
 }
 
 eng::Routine AssetBundleManager::LoadAsset(std::string path, std::string objectNameToLoad) {
@@ -148,6 +149,7 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
   auto clip = std::dynamic_pointer_cast<eng::AudioClip>(clipRequest->asset);
   bundle->Unload(false);
   if (!clip) {
+    DropBrokenCacheFile(file);
     AbandonLoad("song bundle " + path + " holds no " + objectNameToLoad);
     co_return;
   }
@@ -161,14 +163,14 @@ void AssetBundleManager::CheckDownloadAnimator(const std::string& nameBundle) {
     AbandonLoad("animator bundle " + nameBundle + " is not in the animator list");
     return;
   }
-  DownloadAssetAnimator_WWW(
-      ResolveAddress(it->second.android), "/" + ToLower(nameBundle),
+  CacheDownload(
+      CacheKind::Animator, ResolveAddress(it->second.android), "/" + ToLower(nameBundle),
       [this] { isDownloadedAnimator = true; },
       [this, nameBundle] {
         eng::Debug::Log("fail to download animator");
         AbandonLoad("animator bundle " + nameBundle + " could not be downloaded");
       },
-      true);
+      true, std::pair{nameBundle, eng::Resources::AssetKind::Controller});
 }
 
 std::shared_ptr<eng::AnimatorController> AssetBundleManager::LoadAnimator(const std::string& name) {
@@ -180,8 +182,12 @@ std::shared_ptr<eng::AnimatorController> AssetBundleManager::LoadAnimator(const 
   std::shared_ptr<eng::AnimatorController> controller;
   if (cached) {
     controller = cached->LoadAsset<eng::AnimatorController>(name);
-    if (!controller)
+    if (!controller) {
       eng::Debug::LogError("AssetBundleManager: no controller " + name + " in " + file);
+      cached->Unload(false);
+      cached.reset();
+      DropBrokenCacheFile(file);
+    }
   } else {
     DropBrokenCacheFile(file);
   }
@@ -199,14 +205,14 @@ void AssetBundleManager::CheckDownloadBg(const std::string& nameBundle, SpriteFn
   }
   isDownloadDoneBg = false;
   const std::string lower = ToLower(nameBundle);
-  DownloadAssetNotTrim_WWW(
-      ResolveAddress(it->second.android), "/" + lower,
+  CacheDownload(
+      CacheKind::Background, ResolveAddress(it->second.android), "/" + lower,
       [this, lower, callback] { StartCoroutine(LoadBackground(lower, callback)); },
       [this, nameBundle] {
         eng::Debug::Log("fail");
         AbandonLoad("background bundle " + nameBundle + " could not be downloaded");
       },
-      true);
+      true, std::pair{lower, eng::Resources::AssetKind::Sprite});
 }
 
 eng::Routine AssetBundleManager::LoadBackground(std::string name, SpriteFn callback) {
@@ -228,6 +234,8 @@ eng::Routine AssetBundleManager::LoadBackground(std::string name, SpriteFn callb
     sprite->pixelsPerUnit = 100;
   } else {
     eng::Debug::LogError("AssetBundleManager: no texture " + name + " in " + file);
+    bundle->Unload(false);
+    DropBrokenCacheFile(file);
   }
   if (callback) callback(sprite);
   bundle->Unload(false);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   void DownloadingAddon(float duration);
   void SetDownloadAddonDone() { isDownloadedAddon = true; }
 
+  /// Fetches `url` straight into the cache file `file` (an absolute path), checked before it
+  /// takes that name (no loading screen).
+  void StartDownloadToCache(std::string url, std::string file,
+                            std::function<void(bool ok)> onResult, ProgressFn onUpdate);
+
+  /// Largest bundle a download may bring: several times the largest the game ships.
+  static constexpr uint64_t kMaxBundleBytes = 96u << 20;
+  /// A download that has shown no progress this long lets the player leave the loading screen.
+  static constexpr double kOfferBackAfterSeconds = 4;
+
   /// Starts the generic fetch (no cache, no loading screen).
   void StartDownloadAsset(std::string url, ResultFn onResult, ProgressFn onUpdate);
 
@@ -109,19 +120,31 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
 
  private:
   enum class CacheKind { Song, Background, Animator };
+  /// The asset a bundle must hold to be worth caching.
+  using Expected = std::optional<std::pair<std::string, eng::Resources::AssetKind>>;
+  using CacheResultFn = std::function<void(bool ok, const std::string& why)>;
   void CacheDownload(CacheKind kind, std::string url, std::string path,
                      std::function<void()> onSuccess, std::function<void()> onFail,
-                     bool isSaveLocal);
+                     bool isSaveLocal, Expected expected = {});
+  eng::Routine FetchToCache(std::string url, std::string file, Expected expected,
+                            bool showPercent, bool keep, CacheResultFn onResult,
+                            ProgressFn onUpdate);
+  static bool CheckBundle(const std::string& file, const Expected& expected, std::string& why);
   eng::Routine Fetch(std::string url, ResultFn onResult, ProgressFn onUpdate, bool showPercent,
                      bool logProgress);
   eng::Routine LoadBackground(std::string name, SpriteFn callback);
   eng::Routine LoadSong(std::string path, std::string objectNameToLoad, uint64_t load);
   void ShowProgress(float fraction) const;
+  /// Shows the loading screen's back button: a download has made no progress for a while.
+  void OfferBack() const;
+  /// The player closed the loading screen.
+  static bool IsCancelLoading();
   bool SongLoadDropped(uint64_t load) const;
   /// A cached bundle that will not open is dropped so the next try fetches it again.
   void DropBrokenCacheFile(const std::string& file);
 
   uint64_t songLoad_ = 0;  // bumped by every song request and every abandon
+  uint64_t partials_ = 0;  // numbers the partial files of downloads
   std::vector<std::shared_ptr<http::Request>> requests_;
 };
 

@@ -36,29 +36,7 @@ void AssetPath::Download(std::function<void(bool)> complete,
     done(false);
     return;
   }
-  AssetBundleManager::Instance()->StartDownloadAsset(
-      url,
-      [file, done](bool ok, std::shared_ptr<const AssetBundleManager::Bytes> bytes) {
-        if (!ok) {
-          done(false);
-          return;
-        }
-        eng::Debug::Log("AssetBundleManager > DownloadAsset_WWW : download success");
-        try {
-          FileHelper::ReplaceFile(
-              std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
-        } catch (const std::exception& e) {
-          eng::Debug::LogError(
-              std::string("AssetBundleManager > DownloadAsset_WWW : Failed to download asset ") +
-              e.what());
-          // Reported as a failure rather than left silent, so the battle does not wait forever.
-          done(false);
-          return;
-        }
-        eng::Debug::Log("save ok: " + file);
-        done(true);
-      },
-      onUpdate);
+  AssetBundleManager::Instance()->StartDownloadToCache(url, file, done, onUpdate);
 }
 
 void AssetPath::Download() const {
@@ -78,11 +56,15 @@ std::shared_ptr<eng::Asset> AssetPath::LoadAny(const std::string& customNameBund
     const size_t slash = remotePath.find_last_of('/');
     name = slash == std::string::npos ? remotePath : remotePath.substr(slash + 1);
   }
-  auto bundle = eng::AssetBundle::LoadFromFile(CacheFileOf(*this));
-  if (!bundle) return nullptr;
-  std::shared_ptr<eng::Asset> asset = bundle->LoadAny(name, kind);
-  if (!asset) eng::Debug::LogError("AssetPath: no " + name + " in bundle " + remotePath);
-  bundle->Unload(false);
+  const std::string file = CacheFileOf(*this);
+  auto bundle = eng::AssetBundle::LoadFromFile(file);
+  std::shared_ptr<eng::Asset> asset = bundle ? bundle->LoadAny(name, kind) : nullptr;
+  if (bundle && !asset) eng::Debug::LogError("AssetPath: no " + name + " in bundle " + remotePath);
+  if (bundle) bundle->Unload(false);
+  // A cached bundle that cannot give its asset goes, so the next try fetches it again.
+  std::error_code ec;
+  if (!asset && !file.empty() && std::filesystem::remove(file, ec))
+    eng::Debug::LogWarning("AssetPath: dropped unreadable cache file " + file);
   return asset;
 }
 

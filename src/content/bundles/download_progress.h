@@ -9,6 +9,8 @@ class DownloadProgress {
   virtual ~DownloadProgress() = default;
   /// Progress of a loader, 0..1.
   virtual void ShowTextDownload(float percent) = 0;
+  /// A download has made no progress for a while: let the player give up on it.
+  virtual void OfferBack() {}
 };
 
 }  // namespace Core

@@ -69,6 +69,11 @@ void GameManager::DoFadeIn() {
   fade_ = eng::tween::Fade(*imgFade, 1, 1);
 }
 
+void GameManager::HideFade() {
+  fade_.Kill();
+  if (imgFade) imgFade->gameObject().SetActive(false);
+}
+
 void GameManager::DoFadeOut() {
   SetTotalPlay(TotalPlay() + 1);
   if (!imgFade) return;

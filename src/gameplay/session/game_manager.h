@@ -150,6 +150,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool JudgesContacts() const { return !silentClear_; }
   void DoFadeIn();
   void DoFadeOut();
+  void HideFade();
 
   // --- judging ------------------------------------------------------------------------------
   void OnButtonClickDown(int indexArrow);

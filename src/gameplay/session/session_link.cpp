@@ -25,6 +25,9 @@ void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(t
 void SessionLink::DisableGameContent() {
   if (GameManager* gm = Found()) gm->DisableGameContent();
 }
+void SessionLink::HideFade() {
+  if (GameManager* gm = Found()) gm->HideFade();
+}
 bool SessionLink::OptionUpsroll() const { return Gm()->gameSave && Gm()->gameSave->OptionUpsroll; }
 void SessionLink::SetFirstOpen() {
   if (Gm()->gameSave) Gm()->gameSave->isFirstOpen = true;

@@ -14,6 +14,7 @@ class SessionLink final : public BattleLink {
   void ShowGameLose() override;
   void OnSetupGameplayUI(float timerSong) override;
   void DisableGameContent() override;
+  void HideFade() override;
   bool OptionUpsroll() const override;
   void SetFirstOpen() override;
   void AddEventTime(float time, std::function<void()> action) override;

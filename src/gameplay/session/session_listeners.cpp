@@ -23,6 +23,12 @@ void SessionBundleListener::OnDownloadProgress(float fraction) {
     view->ShowTextDownload(fraction);
 }
 
+void SessionBundleListener::OnDownloadStalled() {
+  UIManager* ui = eng::FindObjectOfType<UIManager>();
+  if (auto* view = ui ? ui->FindUIVisible<DownloadProgress>(UIIndex::UILoading) : nullptr)
+    view->OfferBack();
+}
+
 bool SessionBundleListener::IsLoadCancelled() const {
   SoundManager* sm = eng::FindObjectOfType<SoundManager>();
   return sm && sm->isCancelLoading;
@@ -41,8 +47,7 @@ void SessionBundleListener::OnLoadAbandoned() {
   ui->HideUI(UIIndex::UILoading);
   BattleLink::Get().DisableGameContent();
   // The battle faded the screen to black on setup; the song list has to be visible again.
-  if (GameManager* gm = eng::FindObjectOfType<GameManager>())
-    if (gm->imgFade) gm->imgFade->gameObject().SetActive(false);
+  if (GameManager* gm = eng::FindObjectOfType<GameManager>()) gm->HideFade();
   ui->ShowUI(UIIndex::UISelectWeek);
 }
 

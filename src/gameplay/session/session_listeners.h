@@ -9,6 +9,7 @@ class SessionBundleListener final : public AssetBundleListener {
  public:
   void OnShowLoading() override;
   void OnDownloadProgress(float fraction) override;
+  void OnDownloadStalled() override;
   bool IsLoadCancelled() const override;
   void OnSongReady(std::shared_ptr<const eng::AudioClip> clip) override;
   void OnLoadAbandoned() override;

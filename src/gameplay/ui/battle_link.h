@@ -31,6 +31,8 @@ class BattleLink {
   virtual void ShowGameLose() {}
   virtual void OnSetupGameplayUI(float /*timerSong*/) {}
   virtual void DisableGameContent() {}
+  /// Takes the set-up's black fade down at once (a battle left before it began).
+  virtual void HideFade() {}
   /// The save's OptionUpsroll flag.
   virtual bool OptionUpsroll() const { return false; }
   /// Sets the save's isFirstOpen.

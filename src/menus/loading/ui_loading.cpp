@@ -40,10 +40,15 @@ void UILoading::ShowTextDownload(float value) {
   if (imgLoading) eng::tween::FillAmount(*imgLoading, value, 0.2f);
 }
 
+void UILoading::OfferBack() {
+  if (goBtnBack && !goBtnBack->activeSelf()) goBtnBack->SetActive(true);
+}
+
 void UILoading::OnCloseClick() {
   BaseUI::OnCloseClick();
   SoundManager::Instance()->isCancelLoading = true;
   BattleLink::Get().DisableGameContent();
+  BattleLink::Get().HideFade();
   UIManager::Instance()->ShowUI(UIIndex::UISelectWeek);
 }
 

@@ -24,6 +24,8 @@ class UILoading : public BaseUI, public DownloadProgress {
   void OnSetUp(UIParam* param) override;
   /// Progress of a loader, 0..1: the bar moves there over 0.2 s.
   void ShowTextDownload(float percent) override;
+  /// Shows the back button: a download has stalled and the player may give up on it.
+  void OfferBack() override;
   /// Back button: cancels the load and returns to song selection.
   void OnCloseClick() override;
 

@@ -161,6 +161,12 @@ class AssetBundle {
   void Unload(bool unloadAllLoadedObjects);
   bool isLoaded() const;
 
+  /// Whether an entry would answer LoadAny(name, kind).
+  bool Contains(std::string_view name, Resources::AssetKind kind) const;
+  /// Reads every entry to its end, so that each one's CRC and size are checked; false with
+  /// `why` naming the first damaged entry. Checked before a download enters the cache.
+  bool VerifyEntries(std::string& why) const;
+
   struct Impl;
   /// Made by LoadFromFile.
   explicit AssetBundle(std::unique_ptr<Impl> impl);
