@@ -12,7 +12,17 @@ case "$kind" in
     args=(-DCMAKE_BUILD_TYPE=Debug -DTUGBEAT_SANITIZE=ON -DTUGBEAT_BENCH=OFF)
     # Reuse the release tree's generator so the content is made once.
     gen="$root/build/release/tools/contentgen/contentgen"
-    [ -x "$gen" ] && args+=(-DTUGBEAT_CONTENTGEN="$gen") ;;
+    [ -x "$gen" ] && args+=(-DTUGBEAT_CONTENTGEN="$gen")
+    # The sanitizer tree is the clang build when clang is there: it proves the tree builds
+    # warning-free with a second compiler, and it can build the fuzz targets (libFuzzer).
+    if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
+      export CC=clang-14 CXX=clang++-14
+      cache="$root/build/$kind/CMakeCache.txt"
+      # A tree configured for another compiler cannot switch in place.
+      if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; then
+        rm -rf "$root/build/$kind"
+      fi
+    fi ;;
   *) echo "usage: build.sh release|debug" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" -DTUGBEAT_UNITY=ON \

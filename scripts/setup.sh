@@ -8,6 +8,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   xvfb xauth
+  clang-14
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -245,7 +245,7 @@ eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file,
   const std::string part = file + ".part" + std::to_string(++partials_);
   auto state = std::make_shared<FetchState>();
   std::shared_ptr<http::Request> request = http::Current().GetToFile(
-      url, part, kMaxBundleBytes, [state](float f) { state->progress = f; },
+      url, part, maxBundleBytes, [state](float f) { state->progress = f; },
       [state](const http::Response& r) {
         state->response = r;
         state->done = true;

@@ -91,7 +91,7 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
                             std::function<void(bool ok)> onResult, ProgressFn onUpdate);
 
   /// Largest bundle a download may bring: several times the largest the game ships.
-  static constexpr uint64_t kMaxBundleBytes = 96u << 20;
+  uint64_t maxBundleBytes = 96u << 20;
   /// A download that has shown no progress this long lets the player leave the loading screen.
   static constexpr double kOfferBackAfterSeconds = 4;
 
