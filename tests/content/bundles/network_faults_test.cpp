@@ -41,11 +41,18 @@ class NetworkFaultTest : public BundleBattleTest {
     return done();
   }
   bool Ended() const { return BackAtSongList() || MusicHandedOver(); }
-  /// Nothing half-written or broken stays in the cache.
-  void ExpectCleanCache(bool songCached) {
-    for (const std::string& name : CacheListing())
-      EXPECT_EQ(name.find(".part"), std::string::npos) << name;
-    EXPECT_EQ(Cached("inst-CraterFunk"), songCached);
+  /// Nothing half-written stays in the cache, and `name` is there only when it was good.
+  void ExpectCleanCache(const std::string& name, bool cached) {
+    // Transfers given up on a moment ago may still be closing their threads.
+    const auto noPartials = [&] {
+      for (const std::string& file : CacheListing())
+        if (file.find(".part") != std::string::npos) return false;
+      return true;
+    };
+    RunFor(noPartials, 1);
+    for (const std::string& file : CacheListing())
+      EXPECT_EQ(file.find(".part"), std::string::npos) << file;
+    EXPECT_EQ(Cached(name), cached) << name;
   }
   void ExpectAGoodServerWorks() {
     server_.Clear();
@@ -53,7 +60,7 @@ class NetworkFaultTest : public BundleBattleTest {
     Frames(2);
     PickSong();
     ASSERT_TRUE(RunFor([&] { return MusicHandedOver(); }, 10)) << "the good server did not help";
-    ExpectCleanCache(true);
+    for (const char* name : {"inst-CraterFunk", "craterrim", "zorbo"}) ExpectCleanCache(name, true);
   }
 
   LoopbackServer server_;
@@ -69,7 +76,7 @@ TEST_P(NetworkCaseTest, EndsOnTheSongListOrInTheBattleWithACleanCache) {
   RunFor([] { return false; }, 0.2);
   EXPECT_EQ(MusicHandedOver(), c.plays);
   EXPECT_EQ(BackAtSongList(), !c.plays);
-  ExpectCleanCache(c.plays);
+  ExpectCleanCache(c.path + 1, c.plays);
   if (!c.plays) ExpectAGoodServerWorks();
 }
 
@@ -93,7 +100,7 @@ TEST_F(NetworkFaultTest, ARefusedConnectionLeadsBackAndTheServerLaterWorks) {
   PickSong();
   ASSERT_TRUE(RunFor([&] { return Ended(); }, 8));
   EXPECT_TRUE(BackAtSongList());
-  ExpectCleanCache(false);
+  ExpectCleanCache("inst-CraterFunk", false);
   ExpectAGoodServerWorks();
 }
 
@@ -113,8 +120,7 @@ TEST_F(NetworkFaultTest, AStalledDownloadOffersBackWhichCancelsItAndLeavesTheCac
   Frames(2);
   EXPECT_TRUE(BackAtSongList());
   EXPECT_FALSE(gm()->imgFade && gm()->imgFade->gameObject().activeSelf());
-  RunFor([] { return false; }, 0.3);  // the cancelled transfer's thread cleans up
-  ExpectCleanCache(false);
+  ExpectCleanCache("inst-CraterFunk", false);
   ExpectAGoodServerWorks();
 }
 
