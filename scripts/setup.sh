@@ -10,6 +10,8 @@ PACKAGES=(
   xvfb xauth
   clang-14
   libclang-rt-14-dev
+  libfluidsynth-dev
+  musescore-general-soundfont-small
 )
 
 missing=()

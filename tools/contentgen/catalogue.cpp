@@ -129,11 +129,13 @@ Catalogue BuildCatalogue() {
           {1000, 1200, 1350, 1500}, 104, 132);
   cat.modes.push_back(cosmic);
 
+  int ordinal = 0;
   for (size_t m = 0; m < cat.modes.size(); ++m) {
     for (auto& w : cat.modes[m].weeks) {
       for (auto& s : w.songs) {
         s.mode = static_cast<int>(m);
         s.isStream = m != 0;
+        s.ordinal = ordinal++;
       }
     }
   }

@@ -33,6 +33,7 @@ struct AddonSpec {
 struct SongSpec {
   std::string title, nameJson;
   int mode = 0, week = 0, index = 0;
+  int ordinal = 0;  // position in the whole catalogue
   bool isStream = false, streamAnimator = false, streamBackground = false;
   std::string opponent;                   // character id of the stage opponent
   std::string icons;                      // character id whose icons the health bar shows

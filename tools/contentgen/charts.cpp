@@ -91,8 +91,13 @@ double PickHold(Rng& rng, double spb, double beat, int beats) {
   return options[static_cast<size_t>(rng.Int(0, static_cast<int>(options.size()) - 1))];
 }
 
-std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, double bpm, int beats,
+std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, const SongPlan& plan,
                                   double intensity, bool holdsAllowed) {
+  const double bpm = plan.bpm;
+  const int beats = plan.sectionBeats;
+  // Offbeat eighths sit at the half beat, or on the last triplet when the groove swings.
+  const int sub = plan.stepsPerBeat;
+  const double eighth = sub == 3 ? 2.0 / 3.0 : 0.5;
   PhraseBuilder p{rng, beats, {}};
   const double spb = 60.0 / bpm;
   const bool tut = song.tutorial;
@@ -117,7 +122,7 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, double bpm, in
   // Normal: eighth notes between the beats, a few two-lane chords on strong beats.
   const double pEighth = (tut ? 0.22 : 0.36) * intensity;
   for (int b = 0; b < beats; ++b) {
-    const double t = b + 0.5;
+    const double t = b + eighth;
     if (t > beats - 1 || p.AnyHoldOver(t) || p.CountAt(t) > 0) continue;
     if (!rng.Chance(pEighth)) continue;
     const ChartNote* prev = p.LastBefore(t);
@@ -137,10 +142,10 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, double bpm, in
   // Hard: sixteenths (fewer at fast tempos), fills in the rests, more chords.
   const double pSixteenth = (tut ? 0.0 : 0.3) * intensity * (bpm > 150 ? 0.45 : 1.0);
   const double pFill = (tut ? 0.3 : 0.5) * intensity;
-  for (int q = 0; q < beats * 4; ++q) {
-    const double t = q * 0.25;
+  for (int q = 0; q < beats * sub; ++q) {
+    const double t = static_cast<double>(q) / sub;
     if (t > beats - 0.75 || p.CountAt(t) > 0) continue;
-    const bool onBeat = q % 4 == 0, onEighth = q % 2 == 0;
+    const bool onBeat = q % sub == 0, onEighth = sub == 3 ? q % 3 == 2 : q % 2 == 0;
     const double prob = onBeat ? pFill : onEighth ? pFill * 0.6 : pSixteenth;
     if (!rng.Chance(prob)) continue;
     const ChartNote* prev = p.LastBefore(t);
@@ -196,15 +201,19 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
   static const std::vector<std::vector<int>> kMajorProgs = {
       {0, 4, 5, 3}, {0, 3, 4, 4}, {0, 5, 3, 4}, {0, 1, 3, 4}};
   plan.progression = plan.minor ? rng.Pick(kMinorProgs) : rng.Pick(kMajorProgs);
-  plan.flavour = rng.Int(0, 3);
+  const int groove = PickGroove(song, seed);
+  plan.band = PickBand(song, groove, seed);
+  plan.beatsPerBar = Grooves()[static_cast<size_t>(groove)].beatsPerBar;
+  plan.stepsPerBeat = Grooves()[static_cast<size_t>(groove)].stepsPerBeat;
+  const int bpb = plan.beatsPerBar;
 
   const double spb = plan.SecondsPerBeat();
-  const double bar = 4 * spb;
-  const int sectionBars = song.tutorial || plan.bpm < 125 ? 2 : 4;
-  plan.sectionBeats = sectionBars * 4;
+  const double bar = bpb * spb;
+  const int sectionBars = bpb == 3 ? 4 : song.tutorial || plan.bpm < 125 ? 2 : 4;
+  plan.sectionBeats = sectionBars * bpb;
   // Arrows need about two seconds of travel before the first note.
-  plan.introBeats = 4 * std::max(2, static_cast<int>(std::ceil(3.2 / bar)));
-  plan.outroBeats = 4 * std::max(2, static_cast<int>(std::ceil(2.6 / bar)));
+  plan.introBeats = bpb * std::max(2, static_cast<int>(std::ceil(3.2 / bar)));
+  plan.outroBeats = bpb * std::max(2, static_cast<int>(std::ceil(2.6 / bar)));
   const double pairSeconds = 2 * plan.sectionBeats * spb;
   const double body = song.targetSeconds - plan.Seconds(plan.introBeats + plan.outroBeats) - 1.5;
   int pairs = std::max(3, static_cast<int>(std::lround(body / pairSeconds)));
@@ -219,12 +228,12 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
     const double intensity = 0.85 + 0.3 * k / std::max(1, pairs - 1);
     const bool holds = !song.tutorial || k >= 2;
     std::vector<ChartNote> phrase =
-        MakePhrase(rng, song, plan.bpm, plan.sectionBeats, intensity, holds);
+        MakePhrase(rng, song, plan, intensity, holds);
     for (int side = 0; side < 2; ++side) {
       ChartSection sec{at, plan.sectionBeats, side == 1, {}};
       for (ChartNote n : phrase) {
         n.beat += at;
-        const int barIndex = static_cast<int>(std::floor(n.beat / 4));
+        const int barIndex = static_cast<int>(std::floor(n.beat / bpb));
         const std::vector<int> chord = plan.Chord(barIndex);
         const int lanePitch[4] = {chord[0], chord[1], chord[2], chord[0] + 12};
         n.pitch = lanePitch[n.lane];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "band.h"
 #include "catalogue.h"
 
 namespace cg {
@@ -42,7 +43,9 @@ struct SongPlan {
   std::vector<int> progression;  // scale degree of each bar's chord, cycled
   std::vector<ChartSection> sections;
   std::vector<ChartEvent> events;
-  int flavour = 0;  // picks drum pattern and lead timbres
+  int beatsPerBar = 4;   // 3 for a waltz
+  int stepsPerBeat = 4;  // the note grid: sixteenths, or triplets when the groove swings
+  Band band;
 
   double SecondsPerBeat() const { return 60.0 / bpm; }
   double Seconds(double beat) const { return beat * SecondsPerBeat(); }

@@ -3,6 +3,7 @@
 #include "bundles.h"
 #include "characters.h"
 #include "charts.h"
+#include "music.h"
 #include "ogg_writer.h"
 #include "rng.h"
 #include "synth.h"
@@ -30,7 +31,9 @@ void SongJob(const Context& ctx, const SongSpec& song) {
     }
   }
   if (!ctx.Has("music")) return;
-  const Bytes ogg = EncodeOggVorbis(RenderSong(plan), 0.0f, Serial(ctx.seed, song.nameJson));
+  const SongMusic music = MakeSongMusic(song, plan, Serial(ctx.seed, song.nameJson));
+  RecordFigures(music.figures);
+  const Bytes& ogg = music.ogg;
   if (!song.isStream) {
     ctx.out.Asset("Sounds/Inst-" + song.nameJson + ".ogg", ogg);
   } else {
@@ -96,6 +99,7 @@ std::vector<Job> PlanJobs(const Context& ctx) {
   }
   if (ctx.Has("charts") || ctx.Has("music")) {
     for (const SongSpec* s : cat.AllSongs()) {
+      if (!ctx.HasSong(s->nameJson)) continue;
       const double cost = ctx.Has("music") ? s->targetSeconds / 60.0 : 0.01;
       jobs.push_back({"song " + s->nameJson, cost, [s](const Context& c) { SongJob(c, *s); }});
     }

@@ -16,7 +16,11 @@ struct Context {
   Output& out;
   uint64_t seed;
   const std::set<std::string>& groups;  // enabled groups
+  const std::set<std::string>& songs;   // songs to make (nameJson); empty: every song
   bool Has(const std::string& g) const { return groups.count(g) != 0; }
+  bool HasSong(const std::string& nameJson) const {
+    return songs.empty() || songs.count(nameJson) != 0;
+  }
 };
 
 struct Job {

@@ -22,6 +22,7 @@
 
 #include "catalogue.h"
 #include "jobs.h"
+#include "music.h"
 #include "output.h"
 
 namespace {
@@ -36,6 +37,8 @@ void Usage(std::FILE* to) {
   for (const auto& g : cg::AllGroups()) std::fprintf(to, " %s", g.c_str());
   std::fprintf(to,
                "\n  --jobs N       worker threads (default: the usable cores)\n"
+               "  --songs NAMES  only these songs (nameJson, comma-separated) for charts and music\n"
+               "  --report FILE  also write a Markdown table of every song's music figures\n"
                "  --help         this text\n");
 }
 
@@ -66,12 +69,13 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
-  std::string assets, bundles;
+  std::string assets, bundles, report;
   uint64_t seed = 0;
   bool haveSeed = false;
   unsigned jobs = UsableCores();
   std::set<std::string> groups(cg::AllGroups().begin(), cg::AllGroups().end());
   bool partial = false;
+  std::set<std::string> songs;  // empty: all
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -84,6 +88,14 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--assets") {
       assets = value();
+    } else if (arg == "--songs") {
+      std::stringstream ss(value());
+      std::string name;
+      while (std::getline(ss, name, ',')) songs.insert(name);
+      if (songs.empty()) BadArgs("--songs needs at least one name");
+      partial = true;
+    } else if (arg == "--report") {
+      report = value();
     } else if (arg == "--bundles") {
       bundles = value();
     } else if (arg == "--seed") {
@@ -115,7 +127,7 @@ int main(int argc, char** argv) {
   try {
     const cg::Catalogue cat = cg::BuildCatalogue();
     cg::Output out(assets, bundles);
-    const cg::Context ctx{cat, out, seed, groups};
+    const cg::Context ctx{cat, out, seed, groups, songs};
     std::vector<cg::Job> work = cg::PlanJobs(ctx);
     std::stable_sort(work.begin(), work.end(),
                      [](const cg::Job& a, const cg::Job& b) { return a.cost > b.cost; });
@@ -158,6 +170,17 @@ int main(int argc, char** argv) {
     std::printf("contentgen: %zu bundle files (%.1f MB) in %s\n", totals.bundleFiles,
                 totals.bundleBytes / 1e6, bundles.c_str());
     if (totals.removed) std::printf("contentgen: removed %zu stale files\n", totals.removed);
+    const auto figures = cg::RecordedFigures();
+    std::printf("%s", cg::FiguresSummary(figures).c_str());
+    if (!report.empty()) {
+      if (std::FILE* f = std::fopen(report.c_str(), "w")) {
+        std::fputs(cg::FiguresTable(figures).c_str(), f);
+        std::fclose(f);
+      } else {
+        std::fprintf(stderr, "contentgen: cannot write %s\n", report.c_str());
+        return 1;
+      }
+    }
     std::printf("contentgen: done in %.2f s on %u threads\n", secs, n);
     // Let go of the font caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();

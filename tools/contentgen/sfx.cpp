@@ -2,6 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "loudness.h"
 #include "ogg_writer.h"
 #include "synth.h"
 
@@ -9,6 +10,9 @@ namespace cg {
 using namespace synth;
 
 namespace {
+
+// All effects sit a little under the songs, and level with each other.
+constexpr double kEffectLufs = -16.0;
 
 Voice Beep(Wave w, double gain, double release) {
   Voice v;
@@ -110,7 +114,9 @@ Samples RenderSfx(const std::string& name) {
   } else {
     throw std::logic_error("unknown sound effect " + name);
   }
+  // Soft-clip first, then bring every effect to one loudness under a safe peak.
   Master(s, 0.85);
+  MasterTo(s, kEffectLufs, -2.0);
   return s;
 }
 

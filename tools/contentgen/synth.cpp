@@ -216,21 +216,7 @@ using namespace synth;
 
 namespace {
 
-// Lead timbres: the opponent is reedy or buzzy with a wide vibrato, the player bell-like or
-// fluty and steady, so the ear tells who is singing.
-Voice OpponentLead(int flavour) {
-  Voice v;
-  v.wave = flavour % 2 == 0 ? Wave::Reed : Wave::Buzz;
-  v.attack = 0.012;
-  v.decay = 0.12;
-  v.sustain = 0.75;
-  v.release = 0.06;
-  v.vibratoHz = 5.5;
-  v.vibratoDepth = 0.25;
-  v.gain = flavour % 2 == 0 ? 0.2 : 0.15;
-  return v;
-}
-
+// The player's timbre: bell-like or fluty and steady.
 Voice PlayerLead(int flavour) {
   Voice v;
   v.wave = flavour / 2 == 0 ? Wave::Bell : Wave::Flute;
@@ -310,69 +296,6 @@ void Pad(Samples& out, const SongPlan& plan, int chordBar, double startBeat, dou
 
 }  // namespace
 
-Samples RenderSong(const SongPlan& plan) {
-  Samples out(static_cast<size_t>(plan.musicSeconds * kSampleRate), 0.0f);
-  const uint32_t seed = static_cast<uint32_t>(plan.keyRoot * 131 + plan.bpm * 7 + plan.flavour);
-  const int bars = plan.totalBeats / 4;
-  const int lastBar = bars - 1;
-
-  for (int bar = 0; bar < bars; ++bar) {
-    if (bar == lastBar) {
-      // The final bar is one held chord over a crash.
-      AddKick(out, plan.Seconds(bar * 4.0), 0.8);
-      AddCrash(out, plan.Seconds(bar * 4.0), 0.5, seed + 99);
-      Pad(out, plan, 0, bar * 4.0, 4, 2.0);
-      Voice v;
-      v.wave = Wave::Saw;
-      v.release = 1.2;
-      v.gain = 0.16;
-      AddTone(out, plan.Seconds(bar * 4.0), plan.Seconds(3), MidiHz(plan.Chord(0)[0] - 24), v);
-      continue;
-    }
-    const bool firstBar = bar == 0;
-    for (int q = 0; q < 16; ++q) {
-      const double beat = bar * 4 + q * 0.25;
-      // The first bar counts in with drums alone.
-      Drums(out, plan, beat, plan.flavour, firstBar ? 0.8 : 1.0, seed);
-      if (!firstBar && q % 2 == 0) Bass(out, plan, beat, 1.0);
-    }
-    if (!firstBar) Pad(out, plan, bar, bar * 4.0, 4, 1.0);
-    const int fromIntro = bar * 4 - plan.introBeats;
-    if (fromIntro >= 0 && fromIntro % (plan.sectionBeats * 2) == 0) {
-      AddCrash(out, plan.Seconds(bar * 4.0), 0.25, seed + static_cast<uint32_t>(bar));
-    }
-  }
-
-  const Voice opp = OpponentLead(plan.flavour), ply = PlayerLead(plan.flavour);
-  for (const auto& sec : plan.sections) {
-    for (size_t i = 0; i < sec.notes.size(); ++i) {
-      const ChartNote& n = sec.notes[i];
-      if (n.pitch < 0) {
-        // A note without an arrow is a cymbal accent, never a pitch to answer.
-        AddCrash(out, plan.Seconds(n.beat), 0.3, seed + 5);
-        continue;
-      }
-      double length;
-      if (n.holdBeats > 0) {
-        length = plan.Seconds(n.holdBeats);
-      } else {
-        double next = sec.startBeat + sec.beats;
-        for (const auto& m : sec.notes) {
-          if (m.pitch >= 0 && m.beat > n.beat + 1e-9) next = std::min(next, m.beat);
-        }
-        length = std::clamp(plan.Seconds(next - n.beat) * 0.8, 0.08, 0.42);
-      }
-      int chordSize = 0;
-      for (const auto& m : sec.notes) chordSize += (m.pitch >= 0 && m.beat == n.beat) ? 1 : 0;
-      Voice v = sec.mustHit ? ply : opp;
-      if (chordSize > 1) v.gain *= 0.75;
-      AddTone(out, plan.Seconds(n.beat), length, MidiHz(n.pitch), v);
-    }
-  }
-  Master(out, 0.8);
-  return out;
-}
-
 Samples RenderMenuTheme(uint64_t seed) {
   Rng rng(seed, "menu-theme");
   SongPlan plan;
@@ -380,7 +303,6 @@ Samples RenderMenuTheme(uint64_t seed) {
   plan.minor = false;
   plan.keyRoot = 60 + rng.Int(0, 7);
   plan.progression = {0, 5, 3, 4};
-  plan.flavour = 1;
   const int bars = 8;
   plan.totalBeats = bars * 4;
   const double loop = plan.Seconds(plan.totalBeats);

@@ -10,10 +10,6 @@ namespace cg {
 
 using Samples = std::vector<float>;
 
-/// The song's music: drums on the beat, a bass line, pads, and a lead that plays every note
-/// of the hard chart in the opponent's or the player's timbre.
-Samples RenderSong(const SongPlan& plan);
-
 /// The menu music. Its last sample runs into its first, so it loops without a seam.
 Samples RenderMenuTheme(uint64_t seed);
 

@@ -1,0 +1,133 @@
+// The music as a player hears it: two songs made again by the real generator, decoded and
+// measured from the outside for loudness, peaks and how well the attacks meet the charts;
+// and the packaged effects matched in loudness.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "generated_files.h"
+#include "loudness.h"
+#include "ogg_reader.h"
+#include "onsets.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<float> Decode(const std::optional<std::string>& bytes) {
+  if (!bytes) return {};
+  return cg::DecodeOggVorbis(cg::Bytes(bytes->begin(), bytes->end()));
+}
+
+// Player-note times in seconds, one per note (a chord counts twice).
+std::vector<double> PlayerSeconds(const gen::Chart& c, double valueBeat) {
+  std::vector<double> out;
+  for (const auto& sec : c.sections)
+    for (const gen::Note& n : sec)
+      if (n.mustHit && n.lane >= 0) out.push_back(n.time / valueBeat);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class GeneratedMusic : public ::testing::Test {
+ protected:
+  // One packaged song (slow, straight) and one streamed song (fast), generated afresh.
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("tugbeat-music-" + std::to_string(::getpid()));
+    const std::string cmd = std::string(TUGBEAT_CONTENTGEN_BIN) + " --assets " +
+                            (dir_ / "assets").string() + " --bundles " +
+                            (dir_ / "bundles").string() +
+                            " --seed 20261223 --only charts,music --songs PorchLight,PixelStorm"
+                            " --jobs 2 > " + (dir_ / "log.txt").string() + " 2>&1";
+    fs::create_directories(dir_);
+    status_ = std::system(cmd.c_str());
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static std::optional<std::string> Fresh(const std::string& nameJson, bool streamed) {
+    if (!streamed) return gen::ReadFile((dir_ / "assets/Sounds" / ("Inst-" + nameJson + ".ogg")).string());
+    return gen::ZipEntry((dir_ / "bundles/Android" / ("inst-" + nameJson)).string(),
+                         "Inst-" + nameJson + ".mp3");
+  }
+  static std::optional<std::string> Built(const std::string& nameJson, bool streamed) {
+    if (!streamed) return gen::ReadFile(gen::Assets("Sounds/Inst-" + nameJson + ".ogg"));
+    return gen::ZipEntry(gen::Served("Android/inst-" + nameJson), "Inst-" + nameJson + ".mp3");
+  }
+
+  static inline fs::path dir_;
+  static inline int status_ = -1;
+};
+
+TEST_F(GeneratedMusic, TwoSongsAreLevelledAndTheirAttacksMeetThePlayerNotes) {
+  ASSERT_EQ(status_, 0) << gen::ReadFile((dir_ / "log.txt").string()).value_or("no log");
+  for (const auto& [name, streamed] : {std::pair{"PorchLight", false}, {"PixelStorm", true}}) {
+    SCOPED_TRACE(name);
+    const auto fresh = Fresh(name, streamed);
+    ASSERT_TRUE(fresh.has_value());
+    // Same seed, same bytes: the build's copy came from an earlier run of the same generator.
+    EXPECT_TRUE(fresh == Built(name, streamed)) << "rendering is not deterministic";
+    const std::vector<float> heard = Decode(fresh);
+    ASSERT_GT(heard.size(), 44100u * 50);
+    EXPECT_NEAR(cg::IntegratedLoudness(heard), -14.0, 1.0);
+    EXPECT_LT(cg::TruePeakDb(heard), -1.0);
+    EXPECT_LT(cg::SamplePeakDb(heard), 0.0) << "clipped samples";
+
+    const std::vector<double> onsets = cg::DetectOnsets(heard);
+    for (const auto& suffix : gen::Suffixes()) {
+      const gen::Chart c = gen::ReadChart(name, suffix);
+      const double valueBeat = c.doc["song"]["valueBeat"].get<double>();
+      EXPECT_GE(cg::SyncShare(onsets, PlayerSeconds(c, valueBeat), 0.020), 0.90) << suffix;
+    }
+    // Nothing sounds on the very first samples: the song counts itself in.
+    double start = 0;
+    for (size_t i = 0; i < 4410; ++i) start = std::max(start, static_cast<double>(std::abs(heard[i])));
+    EXPECT_LT(start, 0.05);
+  }
+}
+
+TEST(GeneratedMusicMeasures, LoudnessPeakAndOnsetsOfKnownSignals) {
+  // A 1 kHz sine at full scale reads -3.01 LUFS after K-weighting (+0.69 dB at 1 kHz).
+  std::vector<float> sine(44100 * 3);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / 44100.0));
+  EXPECT_NEAR(cg::IntegratedLoudness(sine), -3.01, 0.1);
+  for (float& x : sine) x *= 0.1f;
+  EXPECT_NEAR(cg::IntegratedLoudness(sine), -23.01, 0.1);
+  EXPECT_LE(cg::IntegratedLoudness(std::vector<float>(44100, 0.0f)), -70.0);
+
+  // A sine at a quarter of the rate sampled off its crests: samples read -3 dB, the
+  // reconstructed wave reaches 0 dBTP.
+  std::vector<float> quarter(4410);
+  for (size_t i = 0; i < quarter.size(); ++i) quarter[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
+  EXPECT_NEAR(cg::SamplePeakDb(quarter), -3.01, 0.05);
+  EXPECT_NEAR(cg::TruePeakDb(quarter), 0.0, 0.3);
+
+  // Short 3 kHz pings every 0.5 s are found within a few milliseconds; silence has no onsets.
+  std::vector<float> clicks(44100 * 3, 0.0f);
+  for (int k = 1; k <= 5; ++k)
+    for (size_t i = 0; i < 400; ++i) clicks[static_cast<size_t>(k * 22050) + i] = 0.5f * std::exp(-static_cast<float>(i) / 80.0f) * static_cast<float>(std::sin(2 * M_PI * 3000.0 * static_cast<double>(i) / 44100.0));
+  const auto found = cg::DetectOnsets(clicks);
+  ASSERT_EQ(found.size(), 5u);
+  for (int k = 1; k <= 5; ++k) EXPECT_NEAR(found[static_cast<size_t>(k - 1)], k * 0.5, 0.01);
+  EXPECT_DOUBLE_EQ(cg::SyncShare(found, {0.5, 1.0, 1.3}, 0.02), 2.0 / 3.0);
+  EXPECT_TRUE(cg::DetectOnsets(std::vector<float>(44100, 0.0f)).empty());
+}
+
+TEST(GeneratedMusicEffects, EveryEffectIsWithinThreeDecibelsOfTheOthersAndUnclipped) {
+  double lo = 100, hi = -100;
+  std::string quietest, loudest;
+  for (const char* name : {"click", "three", "two", "one", "go", "victory", "gameover", "miss_0",
+                           "miss_1", "miss_2", "confirm", "coin", "spin", "reward", "purchase",
+                           "locked"}) {
+    const std::vector<float> s = Decode(gen::ReadFile(gen::Assets(std::string("Sounds/sfx_") + name + ".ogg")));
+    ASSERT_FALSE(s.empty()) << name;
+    const double lufs = cg::IntegratedLoudness(s);
+    if (lufs < lo) { lo = lufs; quietest = name; }
+    if (lufs > hi) { hi = lufs; loudest = name; }
+    EXPECT_LT(cg::TruePeakDb(s), -1.0) << name;
+  }
+  EXPECT_LE(hi - lo, 3.0) << quietest << " " << lo << " LUFS, " << loudest << " " << hi << " LUFS";
+}
+
+}  // namespace
