@@ -7,6 +7,8 @@ PACKAGES=(
   nlohmann-json3-dev libzip-dev libvorbis-dev libogg-dev libcairo2-dev libfontconfig-dev libpng-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
+  libsqlite3-dev
+  libcpp-httplib-dev
   xvfb xauth
   clang-14
   libclang-rt-14-dev

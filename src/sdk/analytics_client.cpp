@@ -5,6 +5,7 @@
 #include "platform/rx.h"
 #include "sdk/analytics_recorder.h"
 #include "sdk/analytics_settings.h"
+#include "sdk/record_sink.h"
 
 namespace analytics {
 
@@ -20,10 +21,15 @@ void Initialize() { AnalyticsRecorder::Current().MarkInitialized(); }
 
 void LogEvent(std::string_view name, std::span<const Parameter> parameters) {
   AnalyticsRecorder::Current().RecordEvent(name, parameters);
+  const double at = NowMs();
+  PutRecord([&](RecordWriter& w) { return w.Event("analytics", "event", name, at, parameters); });
 }
 
 void SetUserProperty(std::string_view name, std::string_view value) {
   AnalyticsRecorder::Current().RecordUserProperty(name, value);
+  const double at = NowMs();
+  const Parameter p[] = {{"value", value}};
+  PutRecord([&](RecordWriter& w) { return w.Event("analytics", "user_property", name, at, p); });
 }
 
 const char* ToString(DependencyStatus status) {

@@ -6,6 +6,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/rx.h"
 #include "sdk/analytics_recorder.h"
+#include "sdk/record_sink.h"
 
 namespace attribution {
 
@@ -53,6 +54,9 @@ bool IsStarted() { return State().started; }
 
 void SendEvent(std::string_view eventName, const Values& values) {
   analytics::AnalyticsRecorder::Current().RecordAttribution(eventName, values);
+  const double at = analytics::NowMs();
+  analytics::PutRecord(
+      [&](analytics::RecordWriter& w) { return w.TextEvent("attribution", "event", eventName, at, values); });
 }
 
 void LogAdRevenue(const AdRevenueData& data, const Values& additionalParameters) {
@@ -62,6 +66,9 @@ void LogAdRevenue(const AdRevenueData& data, const Values& additionalParameters)
   values["currency"] = data.currencyIso4217Code;
   values["revenue"] = std::to_string(data.eventRevenue);
   analytics::AnalyticsRecorder::Current().RecordAttribution("ad_revenue", values);
+  const double at = analytics::NowMs();
+  analytics::PutRecord(
+      [&](analytics::RecordWriter& w) { return w.TextEvent("attribution", "ad_revenue", "ad_revenue", at, values); });
 }
 
 void Log(std::string_view tag, std::string_view message) {

@@ -1,0 +1,178 @@
+// The durable event queue and its upload, against a collector on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/analytics.h"
+#include "platform/attribution.h"
+#include "platform/engine/prefs.h"
+#include "sdk/analytics_settings.h"
+#include "sdk/event_pipeline.h"
+#include "sdk/event_queue.h"
+#include "support/engine_fixture.h"
+#include "support/local_collector.h"
+
+namespace {
+
+using analytics::EventPipeline;
+using tugbeat::test::LocalCollector;
+using Mode = LocalCollector::Mode;
+
+class EventUploadTest : public tugbeat::test::EngineTest {
+ protected:
+  EventUploadTest() { Configure(collector.url()); }
+
+  // Short time-outs and back-offs, so a failing collector costs the test little.
+  void Configure(const std::string& url) {
+    auto& s = analytics::Settings();
+    s.collectorUrl = url;
+    s.batchSize = 3;
+    s.connectTimeoutMs = 300;
+    s.requestTimeoutMs = 400;
+    s.backoffBaseMs = 20;
+    s.backoffCapMs = 80;
+  }
+  void Log(int n, int from = 0) {
+    for (int i = from; i < from + n; ++i) analytics::LogEvent("e" + std::to_string(i), {{"n", i}});
+  }
+  static std::vector<std::string> Names(int n, int from = 0) {
+    std::vector<std::string> out;
+    for (int i = from; i < from + n; ++i) out.push_back("e" + std::to_string(i));
+    return out;
+  }
+  int64_t RowsOnDisk() {
+    EventPipeline::Current().Flush();
+    return analytics::EventQueue(storage_.path() + "/analytics-queue.db").Count();
+  }
+  // The uploader's answers reach the main thread's count at a frame start.
+  void SettleCount(int64_t expected) {
+    for (int i = 0; i < 300 && EventPipeline::Current().QueuedCount() != expected; ++i) {
+      Frames(1);
+      usleep(2000);
+    }
+  }
+  LocalCollector collector;
+};
+
+TEST_F(EventUploadTest, EventsArriveOnceInOrderAndLeaveTheQueue) {
+  Log(7);
+  ASSERT_TRUE(collector.WaitForEvents(7));
+  EXPECT_EQ(collector.EventNames(), Names(7));
+  const auto events = collector.Events();
+  EXPECT_EQ(events[2]["params"]["n"], 2);
+  EXPECT_EQ(events[2]["sdk"], "analytics");
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_LT(events[i - 1]["id"], events[i]["id"]);
+  SettleCount(0);
+  EXPECT_EQ(EventPipeline::Current().QueuedCount(), 0);
+  EXPECT_EQ(RowsOnDisk(), 0);
+  EXPECT_EQ(collector.acceptedBatches(), 3) << "batches of three";
+}
+
+struct Outage {
+  const char* name;
+  Mode mode;
+};
+
+class CollectorOutageTest : public EventUploadTest, public ::testing::WithParamInterface<Outage> {};
+
+// Failures keep the batch on the device; once the collector is back everything arrives once.
+TEST_P(CollectorOutageTest, TheBatchStaysUntilTheCollectorTakesIt) {
+  collector.SetMode(GetParam().mode);
+  Log(4);
+  ASSERT_TRUE(collector.WaitForRequests(2, 5000)) << "retried after a back-off";
+  EXPECT_TRUE(collector.Events().empty());
+  EXPECT_EQ(RowsOnDisk(), 4);
+  collector.SetMode(Mode::Accept);
+  ASSERT_TRUE(collector.WaitForEvents(4));
+  usleep(100 * 1000);  // nothing more comes
+  EXPECT_EQ(collector.EventNames(), Names(4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CollectorOutageTest,
+                         ::testing::Values(Outage{"Answers500", Mode::Fail500}, Outage{"Stalls", Mode::Stall},
+                                           Outage{"ResetsTheConnection", Mode::Reset}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventUploadTest, AnOfflineRunKeepsItsEventsForTheNextRun) {
+  Restart();
+  Configure("");
+  Log(5);
+  attribution::SendEvent("show_rewarded_ads", {});
+  EXPECT_EQ(EventPipeline::Current().QueuedCount(), 6);
+  Restart();
+  Configure("");
+  EXPECT_EQ(EventPipeline::Current().QueuedCount(), 6) << "read back from the file";
+  Restart();
+  Configure(collector.url());
+  Log(1, 5);
+  ASSERT_TRUE(collector.WaitForEvents(7));
+  auto names = Names(6);
+  names.insert(names.begin() + 5, "show_rewarded_ads");
+  EXPECT_EQ(collector.EventNames(), names);
+  EXPECT_EQ(collector.Events()[5]["sdk"], "attribution");
+}
+
+TEST_F(EventUploadTest, NothingLeavesBeforeTheConsentAnswer) {
+  Restart();
+  Configure(collector.url());
+  analytics::Settings().holdUntilConsent = true;
+  Log(3);
+  Frames(30);
+  usleep(200 * 1000);
+  EXPECT_EQ(collector.requests(), 0);
+  eng::PlayerPrefs::SetInt("ACCEPT_CONSENT", 0);  // any answer releases them
+  Frames(1);
+  ASSERT_TRUE(collector.WaitForEvents(3));
+  EXPECT_EQ(collector.EventNames(), Names(3));
+}
+
+TEST_F(EventUploadTest, AFullQueueDropsItsOldestAndCountsThem) {
+  Restart();
+  Configure("");
+  analytics::Settings().maxQueued = 5;
+  tugbeat::test::LogCapture logs;
+  Log(8);
+  EXPECT_EQ(EventPipeline::Current().QueuedCount(), 5);
+  EXPECT_EQ(EventPipeline::Current().DroppedCount(), 3);
+  EXPECT_TRUE(logs.Contains("Analytics queue full (5 records)"));
+  EXPECT_EQ(RowsOnDisk(), 5);
+  Restart();
+  Configure(collector.url());
+  EventPipeline::Current();
+  ASSERT_TRUE(collector.WaitForEvents(5));
+  EXPECT_EQ(collector.EventNames(), Names(5, 3));
+}
+
+// A run killed while a batch is on the wire loses nothing: the next run sends it all, once.
+TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
+  Restart();  // the child must not share this runtime's threads
+  collector.SetMode(Mode::Stall);
+  const std::string storage = storage_.path();
+  const std::string url = collector.url();
+  runtime_.reset();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    eng::RuntimeOptions o;
+    o.storageDir = storage;
+    eng::Runtime rt(o);
+    Configure(url);
+    Log(6);
+    EventPipeline::Current().Flush();
+    for (;;) pause();  // killed while the collector holds the first batch
+  }
+  const bool sawBatch = collector.WaitForRequests(1, 5000);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(sawBatch);
+  collector.SetMode(Mode::Accept);
+  runtime_ = std::make_unique<eng::Runtime>(Options());
+  Configure(url);
+  EXPECT_EQ(EventPipeline::Current().QueuedCount(), 6);
+  ASSERT_TRUE(collector.WaitForEvents(6));
+  usleep(100 * 1000);
+  EXPECT_EQ(collector.EventNames(), Names(6));
+}
+
+}  // namespace
