@@ -16,14 +16,9 @@ json Error(const std::string& message) { return {{"ok", false}, {"error", messag
 // is a bad line rather than a run that never answers.
 constexpr long long kMaxFrames = 1'000'000;
 
-std::optional<eng::KeyCode> ParseKey(const std::string& name) {
-  static const std::pair<const char*, eng::KeyCode> keys[] = {
-      {"A", eng::KeyCode::A}, {"S", eng::KeyCode::S}, {"W", eng::KeyCode::W},
-      {"D", eng::KeyCode::D}, {"Escape", eng::KeyCode::Escape}};
-  for (auto& [n, k] : keys)
-    if (name == n) return k;
-  return std::nullopt;
-}
+// Every key the game knows: letters, the arrow keys, Space, Return, Escape and the
+// controller's Pad buttons, by the names the preferences use.
+std::optional<eng::KeyCode> ParseKey(const std::string& name) { return eng::KeyFromName(name); }
 
 template <class T>
 const char* SpriteName(const std::shared_ptr<const T>& s) {
@@ -112,7 +107,7 @@ json Driver::Handle(const std::string& line) {
     if (name == "key") {
       if (!cmd.contains("key") || !cmd["key"].is_string()) return Error("\"key\" needs a \"key\"");
       auto key = ParseKey(cmd["key"]);
-      if (!key) return Error("unknown key '" + cmd["key"].get<std::string>() + "' (A, S, W, D, Escape)");
+      if (!key) return Error("unknown key '" + cmd["key"].get<std::string>() + "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
       bool down = cmd.value("down", true);
       runtime_.QueueKey(*key, down);
       return {{"ok", true}};

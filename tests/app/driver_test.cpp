@@ -42,7 +42,7 @@ TEST(DriverTest, AnswersEveryCommandAndKeepsGoingAfterBadLines) {
       "not json\n"
       "{\"cmd\":\"dance\"}\n"
       "{\"cmd\":\"frames\",\"n\":-1}\n"
-      "{\"cmd\":\"key\",\"key\":\"Q\"}\n"
+      "{\"cmd\":\"key\",\"key\":\"Tab\"}\n"
       "{\"cmd\":\"key\",\"key\":\"A\",\"down\":true}\n"
       "{\"cmd\":\"tap\",\"path\":\"Nowhere/btn\"}\n"
       "{\"cmd\":\"seconds\",\"s\":0.5}\n"

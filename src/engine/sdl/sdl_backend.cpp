@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_controllers.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/engine/app.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
@@ -23,11 +25,16 @@ double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_Get
 double Percentile(const std::vector<double>& v, double p) { return FrameStats::Percentile(v, p); }
 
 std::optional<KeyCode> MapKey(SDL_Keycode key) {
+  // Every letter, so any of them can be bound to a lane.
+  if (key >= SDLK_a && key <= SDLK_z)
+    return KeyFromName(std::string(1, static_cast<char>('A' + (key - SDLK_a))));
   switch (key) {
-    case SDLK_a: return KeyCode::A;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_d: return KeyCode::D;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return KeyCode::Escape;
     default: return std::nullopt;
@@ -73,10 +80,12 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
   draw_ = std::make_unique<SdlRenderer>(renderer_);
   audio_ = std::make_unique<SdlAudio>();
   if (audio_->ok()) SetAudioBackend(audio_.get());
+  controllers_ = std::make_unique<SdlControllers>();
 }
 
 SdlBackend::~SdlBackend() {
   if (GetAudioBackend() == audio_.get()) SetAudioBackend(nullptr);
+  controllers_.reset();
   audio_.reset();
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -103,6 +112,7 @@ int SdlBackend::PointerIdFor(SDL_FingerID finger) {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+  if (controllers_ && controllers_->HandleEvent(e, runtime_)) return;
   switch (e.type) {
     case SDL_QUIT: closeRequested_ = true; break;
     case SDL_WINDOWEVENT:

@@ -13,6 +13,7 @@
 namespace eng::sdl {
 
 class SdlAudio;
+class SdlControllers;
 class SdlRenderer;
 
 struct DesktopConfig {
@@ -53,6 +54,7 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
   std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SdlControllers> controllers_;
   std::string error_;
   bool closeRequested_ = false;
   bool vsync_ = false;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/ui/play_settings.h"
 #include "gameplay/ui/screens_fixture.h"
 #include "platform/engine/input.h"
+#include "platform/engine/prefs.h"
 
 namespace tugbeat::test {
 namespace {
@@ -194,6 +196,56 @@ TEST_F(UIGameplayTest, KeysASWDPressTheirLanesEvenDuringTheCountdown) {
   for (auto k : keys) Key(k, false);
   EXPECT_TRUE(session.held.empty());
   EXPECT_EQ(session.calls.size(), 8u);
+}
+
+TEST_F(UIGameplayTest, ArrowKeysFJKAndControllerButtonsPressTheirLanes) {
+  using K = eng::KeyCode;
+  struct Case {
+    K key;
+    int lane;
+  };
+  const Case cases[] = {{K::Left, 0}, {K::Down, 1}, {K::Up, 2}, {K::Right, 3}, {K::F, 1},
+                        {K::J, 2},    {K::K, 3},    {K::PadLeft, 0}, {K::PadSouth, 1},
+                        {K::PadNorth, 2}, {K::PadEast, 3}};
+  Show(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(eng::KeyName(c.key)));
+    Key(c.key, true);
+    EXPECT_EQ(session.held, (std::set<int>{c.lane}));
+    Key(c.key, false);
+    EXPECT_TRUE(session.held.empty());
+  }
+}
+
+TEST_F(UIGameplayTest, RebindingTakesEffectAtTheNextSongAndRefusesTakenKeys) {
+  using K = eng::KeyCode;
+  using Core::PlaySettings;
+  std::string why;
+  EXPECT_FALSE(PlaySettings::Bind(0, K::D, &why)) << "D is the right lane's";
+  EXPECT_NE(why.find("taken"), std::string::npos);
+  EXPECT_FALSE(PlaySettings::Bind(0, K::Escape, &why));
+  EXPECT_FALSE(PlaySettings::Bind(2, K::Left)) << "a key belongs to one lane";
+  // Free D first, then it can go left (the D F J K hand).
+  ASSERT_TRUE(PlaySettings::Bind(3, K::K));
+  ASSERT_TRUE(PlaySettings::Bind(0, K::D));
+  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), K::D);
+  EXPECT_EQ(PlaySettings::LaneOf(K::A), -1) << "D replaced A";
+  EXPECT_EQ(PlaySettings::LaneOf(K::Left), 0) << "the other keys stay";
+  EXPECT_EQ(PlaySettings::LaneKeys(3).front(), K::K);
+  EXPECT_EQ(PlaySettings::LaneOf(K::Right), 3);
+
+  Show(true);
+  Key(K::D, true);
+  EXPECT_EQ(session.held, (std::set<int>{0}));
+  Key(K::D, false);
+  Key(K::A, true);
+  EXPECT_TRUE(session.held.empty()) << "A is no lane's key now";
+  Key(K::A, false);
+
+  eng::PlayerPrefs::Reload();
+  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), K::D) << "kept in the preferences";
+  PlaySettings::ResetKeys();
+  EXPECT_EQ(PlaySettings::LaneOf(K::A), 0);
 }
 
 TEST_F(UIGameplayTest, AutoplayPressReleasesAHeldLaneFirst) {
