@@ -4,14 +4,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/headless/audio_clock.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
 namespace eng {
 
 namespace {
-AudioBackend* g_backend = nullptr;
 // Read by the mixer on the audio thread, hence atomic rather than a runtime service.
 std::atomic<float> g_listenerVolume{1.0f};
 
@@ -19,12 +17,20 @@ std::atomic<float> g_listenerVolume{1.0f};
 struct ListenerReset : RuntimeService {
   ~ListenerReset() override { g_listenerVolume.store(1.0f); }
 };
+
+// The current runtime's sound output; null is silent.
+AudioBackend* Output() { return Runtime::Current().audioOutput(); }
+
+void FollowMusic(AudioSource& source) {
+  if (Backend* backend = Runtime::Current().backend()) backend->FollowMusic(source);
+}
 }  // namespace
 
-void SetAudioBackend(AudioBackend* backend) { g_backend = backend; }
-AudioBackend* GetAudioBackend() { return g_backend; }
+void SetAudioBackend(AudioBackend* backend) { Runtime::Current().SetAudioOutput(backend); }
+AudioBackend* GetAudioBackend() { return Output(); }
 std::optional<double> AudioOutputDelay() {
-  return g_backend ? g_backend->OutputDelay() : std::optional<double>(0.0);
+  AudioBackend* out = Output();
+  return out ? out->OutputDelay() : std::optional<double>(0.0);
 }
 
 float AudioListener::volume() { return g_listenerVolume.load(std::memory_order_relaxed); }
@@ -46,30 +52,30 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   ++playId_;
-  Runtime::Current().Service<headless::AudioClock>().Track(*this);
-  if (g_backend) g_backend->OnPlay(*this);
+  FollowMusic(*this);
+  if (AudioBackend* out = Output()) out->OnPlay(*this);
 }
 
 void AudioSource::Pause() {
   if (!playing_) return;
   playing_ = false;
   paused_ = true;
-  if (g_backend) g_backend->OnPause(*this);
+  if (AudioBackend* out = Output()) out->OnPause(*this);
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
   playing_ = true;
-  Runtime::Current().Service<headless::AudioClock>().Track(*this);
-  if (g_backend) g_backend->OnUnPause(*this);
+  FollowMusic(*this);
+  if (AudioBackend* out = Output()) out->OnUnPause(*this);
 }
 
 void AudioSource::Stop() {
   bool wasOn = playing_ || paused_;
   playing_ = paused_ = cued_ = false;
   position_ = 0;
-  if (wasOn && g_backend) g_backend->OnStop(*this);
+  if (AudioBackend* out = wasOn ? Output() : nullptr) out->OnStop(*this);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
@@ -78,7 +84,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volum
     Debug::LogWarning("Can not play a disabled audio source (" + gameObject().Path() + ")");
     return;
   }
-  if (g_backend) g_backend->OnOneShot(*this, std::move(shot), volumeScale);
+  if (AudioBackend* out = Output()) out->OnOneShot(*this, std::move(shot), volumeScale);
 }
 
 void AudioSource::setTime(float seconds) {
@@ -86,7 +92,7 @@ void AudioSource::setTime(float seconds) {
   double to = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, length) : 0.0;
   position_ = to;
   cued_ = !playing_ && !paused_;
-  if (g_backend && !cued_) g_backend->OnSeek(*this);
+  if (AudioBackend* out = cued_ ? nullptr : Output()) out->OnSeek(*this);
 }
 
 void AudioSource::OnEnable() {

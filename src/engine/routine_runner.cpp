@@ -73,20 +73,20 @@ void Resume(Runtime::State& st, RoutineEntry& e) {
   e.handle.resume();
   e.running = false;
   st.currentRoutine = previous;
-  e.suspendFrame = st.frameCount;
+  e.suspendFrame = st.clock.frame;
   if (e.stopRequested || e.handle.done()) Finish(st, e);
 }
 
-bool Ready(Runtime::State& st, RoutineEntry& e) {
-  if (st.frameCount <= e.suspendFrame) return false;  // never resume in the frame it paused
+bool Ready(Runtime::State& st, RoutineEntry& e, const FrameClock& clock) {
+  if (clock.frame <= e.suspendFrame) return false;  // never resume in the frame it paused
   auto& wait = e.handle.promise().wait;
   return std::visit(
       [&](auto& w) -> bool {
         using W = std::decay_t<decltype(w)>;
         if constexpr (std::is_same_v<W, std::monostate>) return true;
-        else if constexpr (std::is_same_v<W, FrameWait>) return st.frameCount > w.frame;
+        else if constexpr (std::is_same_v<W, FrameWait>) return clock.frame > w.frame;
         else if constexpr (std::is_same_v<W, TimeWait>)
-          return (w.real ? st.unscaledTime : st.time) >= w.until;
+          return (w.real ? clock.unscaledTime : clock.time) >= w.until;
         else if constexpr (std::is_same_v<W, ConditionWait>)
           return w.condition() != w.whileTrue;
         else if constexpr (std::is_same_v<W, std::shared_ptr<AsyncOperation>>)
@@ -131,7 +131,7 @@ void StopRoutinesOwnedBy(Component* owner) {
   }
 }
 
-void TickRoutines() {
+void TickRoutines(const FrameClock& clock) {
   auto& st = St();
   size_t n = st.routines.size();
   for (size_t i = 0; i < n; ++i) {
@@ -141,7 +141,7 @@ void TickRoutines() {
       Finish(st, e);
       continue;
     }
-    if (Ready(st, e)) Resume(st, e);
+    if (Ready(st, e, clock)) Resume(st, e);
   }
   std::erase_if(st.routines, [](auto& e) { return e->finished; });
 }

@@ -36,6 +36,7 @@ Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), state_(std::make_unique<State>()), reachability_(options_.reachability) {
   if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
   g_current = this;
+  backend_ = detail::MakeHeadlessBackend();
   state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
   // The frame's lists start with room for a busy scene, so steady play never grows them.
   state_->updaters.reserve(1024);
@@ -67,12 +68,26 @@ Runtime::~Runtime() {
   g_current = nullptr;
 }
 
-void Runtime::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+void Runtime::SetBackend(std::unique_ptr<Backend> backend) {
+  backend_ = backend ? std::move(backend) : detail::MakeHeadlessBackend();
+}
 
-int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+AudioBackend* Runtime::audioOutput() const {
+  if (audioOutput_) return audioOutput_;
+  return backend_ ? backend_->Audio() : nullptr;
+}
+
+const FrameClock& Runtime::clock() const { return state_->clock; }
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void(const FrameClock&)> hook) {
   int id = state_->nextHookId++;
   state_->hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
   return id;
+}
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+  if (!hook) return AddPhaseHook(phase, std::function<void(const FrameClock&)>());
+  return AddPhaseHook(phase, [hook = std::move(hook)](const FrameClock&) { hook(); });
 }
 
 void Runtime::RemovePhaseHook(int id) {
@@ -109,7 +124,7 @@ namespace {
 void RunHooks(Runtime::State& st, FramePhase phase) {
   auto& list = st.hooks[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].fn) list[i].fn();
+    if (list[i].fn) list[i].fn(st.clock);
   std::erase_if(list, [](auto& h) { return !h.fn; });
 }
 
@@ -186,12 +201,13 @@ void Runtime::Step() { Step(options_.fixedStep); }
 void Runtime::Step(double realDelta) {
   State& st = *state_;
   inFrame_ = true;
-  ++st.frameCount;
-  st.unscaledDeltaTime = static_cast<float>(realDelta);
-  st.unscaledTime += realDelta;
+  FrameClock& clock = st.clock;
+  ++clock.frame;
+  clock.unscaledDeltaTime = static_cast<float>(realDelta);
+  clock.unscaledTime += realDelta;
   float scaled = std::min(static_cast<float>(realDelta), st.maximumDeltaTime) * st.timeScale;
-  st.deltaTime = scaled;
-  st.time += scaled;
+  clock.deltaTime = scaled;
+  clock.time += scaled;
 
   if (backend_) backend_->BeginFrame();
   ApplyInput(st.input);
@@ -211,7 +227,7 @@ void Runtime::Step(double realDelta) {
   CompactUpdaters(st);
   RunHooks(st, FramePhase::Update);
 
-  detail::TickRoutines();
+  detail::TickRoutines(clock);
   RunHooks(st, FramePhase::Routines);
   detail::TickSceneLoads();
   RunHooks(st, FramePhase::Timers);
@@ -305,14 +321,14 @@ void detail::EndBuild() {
 
 // ---- Static facades.
 
-float Time::deltaTime() { return detail::St().deltaTime; }
-float Time::unscaledDeltaTime() { return detail::St().unscaledDeltaTime; }
-double Time::time() { return detail::St().time; }
-double Time::unscaledTime() { return detail::St().unscaledTime; }
-double Time::realtimeSinceStartup() { return detail::St().unscaledTime; }
+float Time::deltaTime() { return detail::St().clock.deltaTime; }
+float Time::unscaledDeltaTime() { return detail::St().clock.unscaledDeltaTime; }
+double Time::time() { return detail::St().clock.time; }
+double Time::unscaledTime() { return detail::St().clock.unscaledTime; }
+double Time::realtimeSinceStartup() { return detail::St().clock.unscaledTime; }
 float Time::timeScale() { return detail::St().timeScale; }
 void Time::setTimeScale(float scale) { detail::St().timeScale = scale < 0 ? 0 : scale; }
-int64_t Time::frameCount() { return detail::St().frameCount; }
+int64_t Time::frameCount() { return detail::St().clock.frame; }
 
 std::string Application::persistentDataPath() { return Runtime::Current().options().storageDir; }
 bool Application::isPlaying() { return Runtime::TryCurrent() && !detail::St().quitting; }

@@ -55,9 +55,7 @@ struct InputState {
 
 struct Runtime::State {
   // Clocks.
-  int64_t frameCount = 0;
-  double time = 0, unscaledTime = 0;
-  float deltaTime = 0, unscaledDeltaTime = 0;
+  FrameClock clock;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
   int targetFrameRate = -1;
@@ -92,7 +90,7 @@ struct Runtime::State {
   // Hooks.
   struct Hook {
     int id;
-    std::function<void()> fn;
+    std::function<void(const FrameClock&)> fn;
   };
   std::vector<Hook> hooks[kFramePhaseCount];
   int nextHookId = 1;
@@ -117,7 +115,9 @@ struct LifecycleAccess {
 
 Runtime::State& St();
 void StopRoutinesOwnedBy(Component* owner);
-void TickRoutines();
+void TickRoutines(const FrameClock& clock);
+/// The backend every runtime starts with (engine/headless/).
+std::unique_ptr<Backend> MakeHeadlessBackend();
 void TickSceneLoads();
 void FlushDestroys();
 void BeginBuild();

@@ -39,9 +39,9 @@ class RxService : public RuntimeService {
 
  private:
   void Sweep();
-  void TickFrames();
-  void TickTimers();
-  void Emit(Stream& s);
+  void TickFrames(const FrameClock& clock);
+  void TickTimers(const FrameClock& clock);
+  void Emit(Stream& s, int64_t frame);
   void Compact();
 
   static RxService* instance_;

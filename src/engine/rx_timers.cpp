@@ -2,7 +2,6 @@
 
 #include "engine/rx_service.h"
 #include "platform/engine/log.h"
-#include "platform/engine/time.h"
 
 namespace eng::rx {
 
@@ -23,13 +22,13 @@ RxService::RxService() {
   // Owners are checked before anything of a frame can reach them: input, the per-frame
   // streams (after Update) and the timers.
   hooks_[0] = rt.AddPhaseHook(FramePhase::Input, [this] { Sweep(); });
-  hooks_[1] = rt.AddPhaseHook(FramePhase::Update, [this] {
+  hooks_[1] = rt.AddPhaseHook(FramePhase::Update, [this](const FrameClock& clock) {
     Sweep();
-    TickFrames();
+    TickFrames(clock);
   });
-  hooks_[2] = rt.AddPhaseHook(FramePhase::Timers, [this] {
+  hooks_[2] = rt.AddPhaseHook(FramePhase::Timers, [this](const FrameClock& clock) {
     Sweep();
-    TickTimers();
+    TickTimers(clock);
   });
 }
 
@@ -74,10 +73,10 @@ void RxService::Sweep() {
   std::erase_if(owned_, [](auto& entry) { return entry.second.IsDisposed(); });
 }
 
-void RxService::Emit(Stream& s) {
+void RxService::Emit(Stream& s, int64_t frame) {
   try {
     if (s.everyFrame) {
-      s.onNext(Time::frameCount());
+      s.onNext(frame);
     } else if (s.repeat) {
       s.onNext(s.count++);
     } else {
@@ -93,21 +92,21 @@ void RxService::Emit(Stream& s) {
   if (s.dead) Disposable(s.subscription).Dispose();
 }
 
-void RxService::TickFrames() {
+void RxService::TickFrames(const FrameClock& clock) {
   ++depth_;
   const size_t n = streams_.size();  // streams subscribed while emitting wait a frame
   for (size_t i = 0; i < n; ++i) {
     Stream& s = *streams_[i];
-    if (s.everyFrame && !s.dead) Emit(s);
+    if (s.everyFrame && !s.dead) Emit(s, clock.frame);
   }
   --depth_;
   Compact();
 }
 
-void RxService::TickTimers() {
+void RxService::TickTimers(const FrameClock& clock) {
   ++depth_;
-  const double gameDt = Time::deltaTime();
-  const double realDt = Time::unscaledDeltaTime();
+  const double gameDt = clock.deltaTime;
+  const double realDt = clock.unscaledDeltaTime;
   const size_t n = streams_.size();
   for (size_t i = 0; i < n; ++i) {
     Stream& s = *streams_[i];
@@ -118,7 +117,7 @@ void RxService::TickTimers() {
     if (s.elapsed < s.period - kEpsilon) continue;
     // At most one tick per frame; a long frame's backlog drains over the next frames.
     s.elapsed = std::max(0.0, s.elapsed - s.period);
-    Emit(s);
+    Emit(s, clock.frame);
   }
   --depth_;
   Compact();

@@ -122,7 +122,7 @@ void detail::TickSceneLoads() {
       st.pendingLoads[i].op->Complete();
       continue;
     }
-    load.elapsed += st.unscaledDeltaTime;
+    load.elapsed += st.clock.unscaledDeltaTime;
     float seconds = std::max(st.simulatedLoadSeconds, 1e-6f);
     float progress = std::min(0.9f, static_cast<float>(load.elapsed / seconds) * 0.9f);
     load.op->SetProgress(progress);

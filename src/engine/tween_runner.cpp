@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/engine/time.h"
 
 namespace eng::tween {
 
@@ -40,7 +39,7 @@ Runner::Runner() {
   for (uint32_t i = kReservedSlots; i-- > 0;) free_.push_back(i);  // index 0 is handed out first
   pendingRelease_.reserve(kReservedSlots);
   order_.reserve(kReservedSlots);
-  hook_ = Runtime::Current().AddPhaseHook(FramePhase::Timers, [this] { Tick(); });
+  hook_ = Runtime::Current().AddPhaseHook(FramePhase::Timers, [this](const FrameClock& clock) { Tick(clock); });
 }
 
 Runner::~Runner() {
@@ -78,10 +77,10 @@ Slot* Runner::Find(uint64_t key) {
   return s.live && s.generation == generation ? &s : nullptr;
 }
 
-void Runner::Tick() {
+void Runner::Tick(const FrameClock& clock) {
   ++depth_;
-  const double gameDt = Time::deltaTime();
-  const double realDt = Time::unscaledDeltaTime();
+  const double gameDt = clock.deltaTime;
+  const double realDt = clock.unscaledDeltaTime;
   // Tweens started by callbacks during this tick join the end of the list and wait a frame.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -82,7 +82,7 @@ struct Runner : RuntimeService {
   /// The live slot behind `key`, or null when it has ended.
   Slot* Find(uint64_t key);
 
-  void Tick();
+  void Tick(const FrameClock& clock);
   void KillKey(uint64_t key, bool complete);
   /// Kills every live tween that `match` accepts; returns how many.
   template <class Match>

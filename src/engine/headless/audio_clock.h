@@ -1,7 +1,8 @@
 #pragma once
-// The simulated music clock: at the start of every frame each playing source moves on by the
-// real time that passed, so Update reads this frame's position. Music ignores the time scale.
-// A backend that drives positions itself (the desktop mixer) takes over.
+// The music clock of a backend without an audio device: at the start of every frame each
+// followed source moves on by the real time that passed, so Update reads this frame's
+// position. Music ignores the time scale. When the sound output sets positions itself (a
+// mixer following its device), the clock leaves them alone.
 #include <vector>
 
 #include "platform/engine/audio.h"
@@ -17,7 +18,7 @@ class AudioClock : public RuntimeService {
   void Track(AudioSource& source);
 
  private:
-  void Tick();
+  void Tick(const FrameClock& clock);
   int hook_ = 0;
   double last_ = 0;
   std::vector<Handle<AudioSource>> sources_;

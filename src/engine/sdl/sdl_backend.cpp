@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/headless/audio_clock.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_controllers.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -79,12 +80,17 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
   // Drawn at the window's own resolution, letterboxed to the reference aspect (SdlRenderer).
   draw_ = std::make_unique<SdlRenderer>(renderer_);
   audio_ = std::make_unique<SdlAudio>();
-  if (audio_->ok()) SetAudioBackend(audio_.get());
   controllers_ = std::make_unique<SdlControllers>();
 }
 
+AudioBackend* SdlBackend::Audio() { return audio_ && audio_->ok() ? audio_.get() : nullptr; }
+
+void SdlBackend::FollowMusic(AudioSource& source) {
+  // Without a device nothing moves the music on; the frame clock does, as headless.
+  if (!Audio()) Runtime::Current().Service<headless::AudioClock>().Track(source);
+}
+
 SdlBackend::~SdlBackend() {
-  if (GetAudioBackend() == audio_.get()) SetAudioBackend(nullptr);
   controllers_.reset();
   audio_.reset();
   draw_.reset();

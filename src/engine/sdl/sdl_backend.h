@@ -34,6 +34,8 @@ class SdlBackend : public Backend {
 
   void BeginFrame() override;
   void Render() override;
+  AudioBackend* Audio() override;
+  void FollowMusic(AudioSource& source) override;
   const char* Name() const override { return "sdl"; }
 
   bool closeRequested() const { return closeRequested_; }

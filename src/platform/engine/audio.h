@@ -82,10 +82,11 @@ class AudioBackend {
   /// when the backend can tell.
   virtual std::optional<double> OutputDelay() const { return std::nullopt; }
 };
-/// Process-wide; null (the default) means no sound, positions kept by the headless clock.
+/// The current runtime's sound output: SetAudioBackend puts one in place of the backend's own
+/// (null goes back to it); without any, sources are silent and the headless clock keeps time.
 void SetAudioBackend(AudioBackend* backend);
 AudioBackend* GetAudioBackend();
-/// The installed backend's output delay; 0 without a backend (headless: nothing is heard
+/// The sound output's delay; 0 without one (headless: nothing is heard
 /// late), empty when the backend cannot tell.
 std::optional<double> AudioOutputDelay();
 

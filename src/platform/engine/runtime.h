@@ -26,6 +26,9 @@
 
 namespace eng {
 
+class AudioBackend;
+class AudioSource;
+
 enum class FramePhase { Input, Update, Routines, Timers, Physics, LateUpdate, Render, EndOfFrame };
 constexpr int kFramePhaseCount = 8;
 
@@ -40,18 +43,35 @@ struct RuntimeOptions {
   float simulatedLoadSeconds = 1.0f;  // how long a headless async scene load takes to reach 0.9
 };
 
+/// The clocks of one frame, set once by the step before anything runs. The engine's runners
+/// (routines, tweens, timers, the headless music clock) take it from the step; game code reads
+/// the same values through the Time facade.
+struct FrameClock {
+  int64_t frame = 0;
+  double time = 0;          // game time: scaled, stops at a time scale of 0
+  double unscaledTime = 0;  // real time
+  float deltaTime = 0, unscaledDeltaTime = 0;
+};
+
 /// A per-runtime service made on first use (tween runner, physics world, audio mixer, ...).
 class RuntimeService {
  public:
   virtual ~RuntimeService() = default;
 };
 
-/// What a backend does each frame: feed input, draw, play sound. Headless does nothing.
+/// What a backend does each frame: feed input, draw, play sound. The runtime starts with the
+/// headless one (no pixels, no sound, music positions kept from the frame clock); a host may
+/// choose another before the first frame.
 class Backend {
  public:
   virtual ~Backend() = default;
   virtual void BeginFrame() {}
   virtual void Render() {}
+  /// Its sound output, told of every source's transitions; null is silent.
+  virtual AudioBackend* Audio() { return nullptr; }
+  /// A source starts or resumes playing. A backend whose output does not set positions from
+  /// a device follows it and moves it on by the real time of each frame.
+  virtual void FollowMusic(AudioSource&) {}
   virtual const char* Name() const = 0;
 };
 
@@ -66,8 +86,13 @@ class Runtime {
   static Runtime* TryCurrent();
 
   const RuntimeOptions& options() const { return options_; }
+  /// Chooses the backend; null goes back to the headless one.
   void SetBackend(std::unique_ptr<Backend> backend);
   Backend* backend() const { return backend_.get(); }
+  /// Puts `output` in place of the backend's sound output (a test's recorder); null goes back.
+  void SetAudioOutput(AudioBackend* output) { audioOutput_ = output; }
+  /// The sound output sources report to: the one put in place, else the backend's.
+  AudioBackend* audioOutput() const;
 
   /// One frame of `realDelta` seconds of real time (the fixed step by default).
   void Step();
@@ -87,7 +112,9 @@ class Runtime {
   void QueuePointer(int id, Vec2 screenPosition, bool down);
   void QueuePointerMove(int id, Vec2 screenPosition);
 
-  /// Calls `hook` in `phase` every frame until removed. Hooks run in the order added.
+  /// Calls `hook` in `phase` every frame until removed, with the frame's clock. Hooks run in
+  /// the order added.
+  int AddPhaseHook(FramePhase phase, std::function<void(const FrameClock&)> hook);
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
 
@@ -106,12 +133,16 @@ class Runtime {
     return ref;
   }
 
+  /// This frame's clocks (the last frame's between steps).
+  const FrameClock& clock() const;
+
   struct State;
   State& state() { return *state_; }
 
  private:
   RuntimeOptions options_;
   std::unique_ptr<Backend> backend_;
+  AudioBackend* audioOutput_ = nullptr;
   std::unique_ptr<State> state_;
   std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
   std::vector<std::type_index> serviceOrder_;
