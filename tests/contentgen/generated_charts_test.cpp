@@ -143,4 +143,86 @@ TEST(GeneratedCharts, TheChartsTogetherUseEveryNoteKindAndTheGlitchEvent) {
   EXPECT_GT(otherUnits, 0);
 }
 
+// Player notes in seconds with their lanes, sorted.
+std::vector<std::pair<double, int>> PlayerNotes(const gen::SongRef& s, const std::string& suffix) {
+  const Chart c = gen::ReadChart(s.config["nameJson"], suffix);
+  const double valueBeat = s.config["valueBeat"].get<double>();
+  std::vector<std::pair<double, int>> out;
+  for (const Note& n : c.All())
+    if (n.mustHit && n.lane >= 0) out.push_back({n.time / valueBeat, n.lane});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(GeneratedCharts, DifficultiesFormALadderWithShortJacksCalmStartsAndUsedOuterLanes) {
+  for (const auto& s : gen::Songs()) {
+    const double bpm = gen::ReadChart(s.config["nameJson"], "-hard").doc["song"]["bpm"].get<double>();
+    // A grid step is a sixteenth, or a triplet eighth in a swung song: allow the wider.
+    const double step = 60.0 / bpm / 3 + 0.002;
+    std::vector<size_t> counts;
+    for (const auto& suffix : gen::Suffixes()) {
+      SCOPED_TRACE(s.Name() + suffix);
+      const auto notes = PlayerNotes(s, suffix);
+      ASSERT_FALSE(notes.empty());
+      counts.push_back(notes.size());
+      // Same-lane runs a grid step apart: four at most.
+      for (int lane = 0; lane < 4; ++lane) {
+        int run = 1;
+        double last = -1;
+        for (const auto& [t, l] : notes) {
+          if (l != lane) continue;
+          run = last >= 0 && t - last <= step ? run + 1 : 1;
+          EXPECT_LE(run, 4) << "lane " << lane << " at " << t << " s";
+          last = t;
+        }
+      }
+      // No second with 11 notes before the last third of the playing time.
+      const double from = notes.front().first, to = notes.back().first;
+      for (size_t i = 0, j = 0; i < notes.size(); ++i) {
+        while (notes[i].first - notes[j].first >= 1.0) ++j;
+        if (notes[i].first < from + (to - from) * 2 / 3) {
+          EXPECT_LE(i - j + 1, 10u) << "at " << notes[i].first << " s";
+        }
+      }
+      for (int lane : {0, 3}) {
+        const double share = static_cast<double>(std::count_if(notes.begin(), notes.end(),
+                                                               [&](const auto& n) { return n.second == lane; })) /
+                             static_cast<double>(notes.size());
+        EXPECT_GE(share, 0.20) << "lane " << lane;
+        EXPECT_LE(share, 0.30) << "lane " << lane;
+      }
+    }
+    const double normalPerEasy = static_cast<double>(counts[1]) / static_cast<double>(counts[0]);
+    const double hardPerNormal = static_cast<double>(counts[2]) / static_cast<double>(counts[1]);
+    EXPECT_NEAR(normalPerEasy, 1.5, 0.2) << s.Name();
+    EXPECT_NEAR(hardPerNormal, 2.0, 0.35) << s.Name();
+  }
+}
+
+TEST(GeneratedCharts, TheTutorialTeachesTapsThenHoldsThenChords) {
+  for (const auto& s : gen::Songs()) {
+    if (s.config["nameSong"] != "Tutorial") continue;
+    for (const auto& suffix : gen::Suffixes()) {
+      SCOPED_TRACE(suffix);
+      std::vector<Note> notes;
+      for (const Note& n : gen::ReadChart(s.config["nameJson"], suffix).All())
+        if (n.mustHit) notes.push_back(n);
+      std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.time < b.time; });
+      double firstHold = -1, firstChord = -1;
+      for (size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i].tailMs > 440 && firstHold < 0) firstHold = notes[i].time;
+        // Its chords are rolled: a second lane within 80 ms (its spawner needs distinct times).
+        if (i > 0 && firstChord < 0 && notes[i].time - notes[i - 1].time <= 80 && notes[i].lane != notes[i - 1].lane)
+          firstChord = notes[i - 1].time;
+      }
+      ASSERT_GT(firstHold, 0);
+      ASSERT_GT(firstChord, 0);
+      EXPECT_GT(firstHold, notes.front().time + 5000) << "holds before the taps were learnt";
+      EXPECT_GT(firstChord, firstHold + 5000) << "chords before the holds were learnt";
+    }
+    return;
+  }
+  FAIL() << "no song named Tutorial";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "phrase_builder.h"
 #include "rng.h"
 
 namespace cg {
@@ -18,67 +19,6 @@ constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 // Shortest gap after a hold ends before its lane is used again, in beats.
 constexpr double kHoldClear = 0.5;
 
-struct PhraseBuilder {
-  Rng& rng;
-  int beats;
-  std::vector<ChartNote> notes;  // beats relative to the section start
-
-  bool LaneBusy(int lane, double b) const {
-    for (const auto& n : notes) {
-      if (n.lane != lane) continue;
-      if (std::abs(n.beat - b) < 1e-9) return true;
-      if (n.holdBeats > 0 && b > n.beat && b <= n.beat + n.holdBeats + kHoldClear) return true;
-    }
-    return false;
-  }
-  bool AnyHoldOver(double b) const {
-    for (const auto& n : notes) {
-      if (n.holdBeats > 0 && b > n.beat - 1e-9 && b <= n.beat + n.holdBeats + kHoldClear)
-        return true;
-    }
-    return false;
-  }
-  int CountAt(double b) const {
-    int c = 0;
-    for (const auto& n : notes) c += std::abs(n.beat - b) < 1e-9 ? 1 : 0;
-    return c;
-  }
-  const ChartNote* LastBefore(double b) const {
-    const ChartNote* best = nullptr;
-    for (const auto& n : notes) {
-      if (n.beat < b - 1e-9 && (!best || n.beat > best->beat)) best = &n;
-    }
-    return best;
-  }
-  int NextLane(int prev) {
-    const double r = rng.Uniform();
-    if (prev < 0 || r < 0.3) return rng.Int(0, 3);
-    if (r < 0.45) return prev;
-    int step = rng.Chance(0.5) ? 1 : -1;
-    int l = prev + step;
-    if (l < 0 || l > 3) l = prev - step;
-    return l;
-  }
-  /// A free lane near the melody for a note at `b`, or -1.
-  int FreeLane(double b, int prefer) {
-    int lane = NextLane(prefer);
-    for (int k = 0; k < 4; ++k) {
-      const int l = (lane + k) % 4;
-      if (!LaneBusy(l, b)) return l;
-    }
-    return -1;
-  }
-  void Add(double b, int lane, double hold, int level) {
-    ChartNote n;
-    n.beat = b;
-    n.lane = lane;
-    n.chartLane = lane;
-    n.holdBeats = hold;
-    n.level = level;
-    notes.push_back(n);
-  }
-};
-
 /// Hold length in beats that lasts 0.55 to 1.6 seconds and ends inside the section.
 double PickHold(Rng& rng, double spb, double beat, int beats) {
   const double maxBeats = beats - 0.5 - beat;
@@ -91,18 +31,20 @@ double PickHold(Rng& rng, double spb, double beat, int beats) {
   return options[static_cast<size_t>(rng.Int(0, static_cast<int>(options.size()) - 1))];
 }
 
-std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, const SongPlan& plan,
-                                  double intensity, bool holdsAllowed) {
+// What the tutorial teaches, in this order: taps, then held notes, then chords.
+enum class Lesson { Taps, Holds, Chords, Song };
+
+std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensity, Lesson lesson) {
   const double bpm = plan.bpm;
   const int beats = plan.sectionBeats;
   // Offbeat eighths sit at the half beat, or on the last triplet when the groove swings.
   const int sub = plan.stepsPerBeat;
   const double eighth = sub == 3 ? 2.0 / 3.0 : 0.5;
-  PhraseBuilder p{rng, beats, {}};
+  PhraseBuilder p{rng, beats, 1.0 / sub, {}};
   const double spb = 60.0 / bpm;
-  const bool tut = song.tutorial;
+  const bool tut = lesson != Lesson::Song;
   const double pEasy = std::min(0.85, (tut ? 0.55 : 0.66) * intensity);
-  const double pHold = holdsAllowed ? (tut ? 0.12 : 0.15) : 0.0;
+  const double pHold = lesson == Lesson::Taps ? 0.0 : tut ? 0.3 : 0.15;
 
   // Easy skeleton: at most one note a beat, holds that silence the phrase while they last.
   int lane = -1;
@@ -135,7 +77,7 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, const SongPlan
       if (base.level != 0 || std::fmod(base.beat, 2.0) != 0 || !rng.Chance(0.14)) continue;
       if (p.AnyHoldOver(base.beat + 1e-6) && base.holdBeats == 0) continue;
       const int l = (base.lane + rng.Int(1, 3)) % 4;
-      if (!p.LaneBusy(l, base.beat)) p.Add(base.beat, l, 0, 1);
+      if (!p.LaneBusy(l, base.beat) && p.JackRun(l, base.beat) == 0) p.Add(base.beat, l, 0, 1);
     }
   }
 
@@ -157,7 +99,23 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongSpec& song, const SongPlan
       const ChartNote base = p.notes[i];
       if (p.CountAt(base.beat) > 1 || base.holdBeats > 0 || !rng.Chance(0.16)) continue;
       const int l = (base.lane + rng.Int(1, 3)) % 4;
-      if (!p.LaneBusy(l, base.beat)) p.Add(base.beat, l, 0, 2);
+      if (!p.LaneBusy(l, base.beat) && p.JackRun(l, base.beat) == 0) p.Add(base.beat, l, 0, 2);
+    }
+  }
+  BalanceLadder(p, eighth, !tut);
+  if (lesson == Lesson::Chords) {
+    // The tutorial's spawner takes one note at a time, so its chords are rolled: the second
+    // lane follows 60 ms after the first, well inside one press.
+    const double roll = 0.06 / spb;
+    for (size_t i = 0, n = p.notes.size(); i < n; ++i) {
+      const ChartNote base = p.notes[i];
+      if (base.holdBeats > 0 || std::fmod(base.beat, 1.0) != 0 || p.CountAt(base.beat + roll) > 0) continue;
+      const ChartNote* after = nullptr;
+      for (const auto& m : p.notes)
+        if (m.beat > base.beat + 1e-9 && (!after || m.beat < after->beat)) after = &m;
+      if (after && after->beat - base.beat < 2 * roll + 0.1) continue;
+      const int l = (base.lane + 2) % 4;
+      if (!p.LaneBusy(l, base.beat) && !p.AnyHoldOver(base.beat + roll)) p.Add(base.beat + roll, l, 0, base.level);
     }
   }
   std::sort(p.notes.begin(), p.notes.end(), [](const ChartNote& a, const ChartNote& b) {
@@ -224,11 +182,19 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
 
   plan.sections.push_back({0, plan.introBeats, false, {}});
   double at = plan.introBeats;
+  std::vector<std::vector<ChartNote>> phrases;
   for (int k = 0; k < pairs; ++k) {
     const double intensity = 0.85 + 0.3 * k / std::max(1, pairs - 1);
-    const bool holds = !song.tutorial || k >= 2;
-    std::vector<ChartNote> phrase =
-        MakePhrase(rng, song, plan, intensity, holds);
+    Lesson lesson = Lesson::Song;
+    if (song.tutorial) lesson = 3 * k < pairs ? Lesson::Taps : 3 * k < 2 * pairs ? Lesson::Holds : Lesson::Chords;
+    PhraseBuilder p{rng, plan.sectionBeats, 1.0 / plan.stepsPerBeat, MakePhrase(rng, plan, intensity, lesson)};
+    // The busiest seconds are kept for the last third of the song.
+    if (3 * k < 2 * pairs) CapDensity(p, spb);
+    phrases.push_back(p.notes);
+  }
+  BalanceLanes(phrases);
+  for (int k = 0; k < pairs; ++k) {
+    const std::vector<ChartNote>& phrase = phrases[static_cast<size_t>(k)];
     for (int side = 0; side < 2; ++side) {
       ChartSection sec{at, plan.sectionBeats, side == 1, {}};
       for (ChartNote n : phrase) {

@@ -178,13 +178,14 @@ void Scale(std::vector<float>& s, double db) {
 
 void MasterTo(std::vector<float>& s, double targetLufs, double ceilingDb) {
   const double ceiling = std::pow(10.0, ceilingDb / 20.0);
-  // Limiting lowers the loudness a little; a second pass makes up for it.
-  for (int pass = 0; pass < 4; ++pass) {
-    const double lufs = IntegratedLoudness(s);
+  // Limiting takes some loudness back; later passes push harder to make up for it.
+  double lufs = IntegratedLoudness(s);
+  for (int pass = 0; pass < 5; ++pass) {
     if (lufs <= -69.0) return;
-    Scale(s, targetLufs - lufs);
+    Scale(s, (targetLufs - lufs) * (pass == 0 ? 1.0 : 1.6));
     Limit(s, ceiling);
-    if (std::abs(IntegratedLoudness(s) - targetLufs) < 0.2) return;
+    lufs = IntegratedLoudness(s);
+    if (std::abs(lufs - targetLufs) < 0.25) return;
   }
 }
 
