@@ -183,27 +183,28 @@ void GameManager::Update() {
 }
 
 void GameManager::CalculateCreateArrow(float t) {
-  if (curIndexArrow >= static_cast<int>(lsArrowDataItems.size())) return;
+  const int n = static_cast<int>(lsArrowDataItems.size());
   const float beat = configSongData ? configSongData->valueBeat : 1000.0f;
-  if (t > lsArrowDataItems[curIndexArrow].timerAppear / beat) CreateArrow();
+  // Every note whose time has come, however many: a chord's arrows arrive together, and a
+  // long frame does not leave notes behind to arrive late.
+  while (curIndexArrow < n && t > lsArrowDataItems[curIndexArrow].timerAppear / beat)
+    CreateArrow();
 }
 
 void GameManager::LoadNoteNew(float t) {
   const float ms = t * 1000.0f;
   const int n = static_cast<int>(lsArrowDataItems.size());
-  const int c = curIndexArrow;
-  if (c == n - 1) {
+  // As the normal spawner: a frame that covers several notes spawns them all.
+  while (curIndexArrow < n) {
+    const int c = curIndexArrow;
     const float appear = lsArrowDataItems[c].timerAppear;
-    const float late = appear / 1000.0f - t;
-    if (c >= 1 && lsArrowDataItems[c - 1].timerAppear <= ms && late >= -0.15f && late <= -0.001f)
-      CreateArrow();
-    return;
-  }
-  if (c >= n - 1) return;
-  const float appear = lsArrowDataItems[c].timerAppear;
-  if (appear == 0 || appear < 1000) {
-    CreateArrow();
-  } else if (appear <= ms && lsArrowDataItems[c + 1].timerAppear > ms) {
+    if (c == n - 1) {
+      // The last note waits until the clock is just past it, then comes however late.
+      const bool previousDue = c == 0 || lsArrowDataItems[c - 1].timerAppear <= ms;
+      if (previousDue && appear / 1000.0f - t <= -0.001f) CreateArrow();
+      return;
+    }
+    if (appear >= 1000 && appear > ms) return;
     CreateArrow();
   }
 }

@@ -140,9 +140,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   // --- set-up and play loop ----------------------------------------------------------------
   void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult);
   void OnSetupGameplayUI(float timerSong);
-  /// Normal spawner: at most one note per frame once `t` passes its time in seconds.
+  /// Normal spawner: every note whose time in seconds `t` has passed.
   void CalculateCreateArrow(float t);
-  /// Tutorial spawner: note times compared in milliseconds.
+  /// Tutorial spawner: note times compared in milliseconds; notes before 1 s at once, the
+  /// last one once `t` is past it.
   void LoadNoteNew(float t);
   void CreateArrow();
   void ClearAllArrow();

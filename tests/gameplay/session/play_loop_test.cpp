@@ -12,10 +12,18 @@ using Core::GameState;
 
 class PlayLoopTest : public BattleTest {};
 
-TEST_F(PlayLoopTest, SpawnsAheadOfTimeOneNotePerFrame) {
+int LiveArrows(const Core::GameManager& gm) {
+  int n = 0;
+  for (eng::Transform* parent : gm.lsContainSpawnArrows)
+    for (int i = 0; i < parent->childCount(); ++i)
+      n += parent->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+  return n;
+}
+
+TEST_F(PlayLoopTest, SpawnsAheadOfTimeEveryDueNoteInOneFrame) {
   SetUpSong(0, 1, 0, Core::Difficult::Normal);
   ASSERT_FLOAT_EQ(gm()->timeMoveArrow, 1.8f);
-  // A chord just after 10 s, then a note with no lane: each takes a frame of its own.
+  // A chord just after 10 s, then a note with no lane.
   // (Off the frame grid, so float rounding cannot move the frame.)
   SetNotes({{10.005f, 0}, {10.005f, 2}, {10.5f, -1}});
   RunUntilPlaying();
@@ -24,11 +32,28 @@ TEST_F(PlayLoopTest, SpawnsAheadOfTimeOneNotePerFrame) {
     ASSERT_EQ(gm()->curIndexArrow, 0) << "at " << Music();
     Frames(1);
   }
-  EXPECT_EQ(gm()->curIndexArrow, 1) << "spawned in the frame the music passed 8.205 s";
-  Frames(1);
-  EXPECT_EQ(gm()->curIndexArrow, 2) << "the chord's second note a frame later";
+  EXPECT_EQ(gm()->curIndexArrow, 2) << "the whole chord in the frame the music passed 8.205 s";
+  EXPECT_EQ(LiveArrows(*gm()), 2);
   RunUntilMusic(8.71f);
   EXPECT_EQ(gm()->curIndexArrow, 3);
+  EXPECT_EQ(LiveArrows(*gm()), 2) << "the laneless note spawns nothing";
+}
+
+TEST_F(PlayLoopTest, ALongFrameInTheTutorialLosesNoNote) {
+  // Three notes ahead of the spawn clock; one 0.5 s frame passes the first two at once.
+  SetUpSong(0, 0, 0, Core::Difficult::Normal);
+  ASSERT_EQ(gm()->configSongData->nameSong, "Tutorial");
+  RunUntilPlaying();
+  const float now = (Music() + gm()->deltaTime) * 1000.0f;
+  auto& notes = gm()->lsArrowDataItems;
+  notes.clear();
+  for (float ahead : {200.0f, 300.0f, 1500.0f}) notes.emplace_back(now + ahead, 1, 0.0f, true);
+  gm()->curIndexArrow = 0;
+  runtime_->Step(0.5);
+  EXPECT_EQ(gm()->curIndexArrow, 2) << "both notes the long frame covered";
+  EXPECT_EQ(LiveArrows(*gm()), 2);
+  Seconds(1.2);
+  EXPECT_EQ(gm()->curIndexArrow, 3) << "and spawning goes on";
 }
 
 TEST_F(PlayLoopTest, TutorialSpawner) {
@@ -50,10 +75,12 @@ TEST_F(PlayLoopTest, TutorialSpawner) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"early notes one per frame", {0, 500, 900, 3000, 4000}, {{0, 1}, {0, 2}, {0, 3}, {0, 3}}},
+      {"early notes all at once", {0, 500, 900, 3000, 4000}, {{0, 3}, {0, 3}}},
       {"a later note waits for its time", {2000, 3000, 4000}, {{1.999f, 0}, {2.0f, 1}, {2.5f, 1}}},
-      {"last note only 1..150 ms past", {2000, 3000}, {{2.5f, 1}, {3.0f, 1}, {3.1f, 2}}},
-      {"last note window skipped", {2000, 3000}, {{2.5f, 1}, {3.2f, 1}, {3.3f, 1}}},
+      {"one step past two notes", {2000, 3000, 4000, 5000}, {{3.5f, 2}, {4.0f, 3}}},
+      {"last note once 1 ms past", {2000, 3000}, {{2.5f, 1}, {3.0f, 1}, {3.1f, 2}}},
+      {"last note however late", {2000, 3000}, {{2.5f, 1}, {9.0f, 2}}},
+      {"a single note", {3000}, {{2.9f, 0}, {3.1f, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
