@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "menus/daily_login/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
 #include "menus/ui_manager/ui_manager.h"
+#include "platform/wall_clock.h"
 
 namespace Core {
 
@@ -27,7 +29,12 @@ void SlotItem::OnSetup(int index, int coin, bool getReward, bool isToday) {
     DisableSlot();
     return;
   }
-  if (btnClick) btnClick->setEnabled(isToday);
+  // A slot claimed earlier in this run is open again in a new cycle.
+  if (goFade) goFade->SetActive(false);
+  if (btnClick) {
+    btnClick->interactable = true;
+    btnClick->setEnabled(isToday);
+  }
   if (isToday) SetBackground(spriteOn);
 }
 
@@ -44,7 +51,11 @@ void SlotItem::OnLoginClick() {
   reward.numberCoin = valueCoin;
   UIManager::Instance()->ShowUI(UIIndex::UIReward, &reward);
   indexLogin = indexLogin + 1 > 6 ? 0 : indexLogin + 1;
-  if (GameSave* save = meta::Save()) save->CurrentDayLogin = indexLogin;
+  if (GameSave* save = meta::Save()) {
+    save->CurrentDayLogin = indexLogin;
+    // A finished cycle starts again tomorrow: one claim a day, not seven in a row.
+    if (indexLogin == 0) save->CurrentDayOfWeekLogin = LoginCycle::NextCycleStart(wallclock::Now());
+  }
   meta::WriteSave();
 }
 

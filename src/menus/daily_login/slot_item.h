@@ -23,7 +23,7 @@ class SlotItem : public eng::Component {
   void Awake() override;
   /// `getReward`: not yet claimed in this cycle; `isToday`: claimable now.
   void OnSetup(int index, int coin, bool getReward, bool isToday);
-  /// Shows the slot as claimed. Nothing lifts this again on the same screen.
+  /// Shows the slot as claimed, until the screen is shown again in a new cycle.
   void DisableSlot();
   void OnLoginClick();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/catalogue/config_rewards.h"
+#include "menus/daily_login/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
@@ -13,8 +14,7 @@ void UIRewardLogin::OnSetUp(UIParam*) {
   const GameSave* save = meta::Save();
   if (!save) return;
   const int d = save->CurrentDayLogin;
-  // Within the calendar year: negative from New Year until the start day comes round again.
-  const int e = wallclock::DayOfYear() - save->CurrentDayOfWeekLogin;
+  const int e = LoginCycle::DaysElapsed(save->CurrentDayOfWeekLogin, wallclock::Now());
   for (size_t i = 0; i < lsSlotItems.size(); ++i) {
     eng::Debug::Log(std::to_string(d) + "-" + std::to_string(e));
     const int index = static_cast<int>(i);

@@ -1,7 +1,7 @@
 #pragma once
 // The seven-day login reward. Slot CurrentDayLogin is claimable once at least that many days
 // have passed since the save was created (CurrentDayOfWeekLogin); earlier slots show as
-// claimed, later ones as waiting. After the seventh the cycle starts again.
+// claimed, later ones as waiting. After the seventh a new cycle starts the next day.
 #include <vector>
 
 #include "menus/daily_login/slot_item.h"

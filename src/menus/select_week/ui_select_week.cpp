@@ -9,6 +9,7 @@
 #include "framework/timer.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
+#include "menus/daily_login/login_cycle.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
@@ -80,9 +81,8 @@ void UISelectWeek::Update() {
   RefreshCountdown();
   GameSave* save = Save();
   if (!save) return;
-  const int today = wallclock::DayOfYear();
-  if (notifyReward)
-    notifyReward->SetActive(save->CurrentDayLogin == today - save->CurrentDayOfWeekLogin);
+  // Whenever a slot can be claimed, also after missed days.
+  if (notifyReward) notifyReward->SetActive(LoginCycle::CanClaim(*save, wallclock::Now()));
   if (notifySpin) notifySpin->SetActive(timerCountdown <= 0);
 }
 

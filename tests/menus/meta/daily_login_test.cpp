@@ -24,7 +24,17 @@ class DailyLoginTest : public MetaTest {
     return out;
   }
   /// Today is `days` after the start day of the cycle.
-  void DaysSinceStart(int days) { save().CurrentDayOfWeekLogin = Today().DayOfYear() - days; }
+  void DaysSinceStart(int days) { save().CurrentDayOfWeekLogin = Now().DayOfYear() - days; }
+  wallclock::LocalDateTime Now() const { return wallclock::Now(); }
+  void NextDay() {
+    SetNow(wallclock::LocalDateTime::FromSecondsSince0001(Now().SecondsSince0001() + 86400));
+  }
+  /// Claims slot `i` and closes the popup and the screen, as a player does.
+  void Claim(int i) {
+    Tap(Slot(i));
+    Tap("UIReward/btnClose");
+    Tap("UIRewardLogin/btnClose");
+  }
 };
 
 TEST_F(DailyLoginTest, FirstDayOffersDayOneAndClaimingItCreditsAndSaves) {
@@ -74,11 +84,12 @@ TEST_F(DailyLoginTest, ClaimableSlotFollowsTheDaysSinceTheStart) {
     int d, e;
     std::vector<int> claimable;
   };
-  // In ascending d: claimed marks are never lifted on one screen, and each case only adds some.
+  // In ascending d, as one player's cycle goes: the slots before d show as claimed.
   const Case cases[] = {
-      {0, 0, {0}},       {0, 30, {0}},  // after a full cycle
+      {0, -1, {}},  // a cycle that starts tomorrow
+      {0, 0, {0}},       {0, 30, {0}},
       {1, 0, {}},        {1, 1, {1}},  {2, 10, {2}},
-      {3, 69 - 360, {}},  // started on day 360 of last year: e < 0 until that day comes round
+      {3, 69 - 360, {3}},  // started on day 360 of last year, 74 days ago
       {6, 6, {6}},
   };
   for (const Case& c : cases) {
@@ -105,15 +116,47 @@ TEST_F(DailyLoginTest, AfterAGapMissedSlotsComeOnePerOpening) {
   EXPECT_EQ(Claimable(), std::vector<int>{3});
 }
 
-TEST_F(DailyLoginTest, ClaimingTheSeventhSlotStartsTheCycleAgain) {
-  save().CurrentDayLogin = 6;
-  save().Coin = 1;
-  DaysSinceStart(6);
+TEST_F(DailyLoginTest, ACycleStartedOn26DecemberOffersItsClaimOn2January) {
+  save().CurrentDayOfWeekLogin = wallclock::LocalDateTime{2026, 12, 26}.DayOfYear();
+  save().CurrentDayLogin = 6;  // Day 1 to Day 6 claimed up to New Year's Eve
+  SetNow({2027, 1, 2, 10, 0, 0});
   Open(UIIndex::UIRewardLogin);
-  Tap(Slot(6));
-  EXPECT_EQ(save().CurrentDayLogin, 0);
-  EXPECT_EQ(save().Coin, 501);
-  EXPECT_EQ(SavedFile().CurrentDayLogin, 0);
+  EXPECT_EQ(Claimable(), std::vector<int>{6});
+}
+
+TEST_F(DailyLoginTest, AfterDaySevenTheNextCycleOffersOneClaimADayFromTomorrow) {
+  // On an ordinary day and on the last day of the year.
+  for (wallclock::LocalDateTime day : {Today(), wallclock::LocalDateTime{2026, 12, 31, 20}}) {
+    SCOPED_TRACE(day.ToIso8601());
+    SetNow(day);
+    save().CurrentDayLogin = 6;
+    save().Coin = 1;
+    DaysSinceStart(6);
+    Open(UIIndex::UIRewardLogin);
+    Claim(6);
+    EXPECT_EQ(save().CurrentDayLogin, 0);
+    EXPECT_EQ(save().Coin, 501);
+    EXPECT_EQ(SavedFile().CurrentDayLogin, 0);
+    EXPECT_EQ(SavedFile().CurrentDayOfWeekLogin, save().CurrentDayOfWeekLogin);
+
+    Open(UIIndex::UIRewardLogin);
+    EXPECT_TRUE(Claimable().empty()) << "reopened the same day";
+    Tap("UIRewardLogin/btnClose");
+    Seconds(0.2);
+
+    NextDay();
+    Open(UIIndex::UIRewardLogin);
+    EXPECT_EQ(Claimable(), std::vector<int>{0});
+    Claim(0);
+    Open(UIIndex::UIRewardLogin);
+    EXPECT_TRUE(Claimable().empty()) << "one claim that day";
+    Tap("UIRewardLogin/btnClose");
+
+    NextDay();
+    Open(UIIndex::UIRewardLogin);
+    EXPECT_EQ(Claimable(), std::vector<int>{1});
+    Tap("UIRewardLogin/btnClose");
+  }
 }
 
 }  // namespace

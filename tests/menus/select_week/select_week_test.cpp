@@ -268,6 +268,13 @@ TEST_F(HubTest, TheLoginBadgeShowsWhileTodaysRewardWaits) {
   wallclock::StartAt({2026, 12, 24, 9, 0, 0});  // the next day
   Frames(1);
   EXPECT_TRUE(Active("UISelectWeek/bottomBar/btnRewardLogin/notifyReward"));
+  wallclock::StartAt({2027, 1, 5, 9, 0, 0});  // missed days, across the new year
+  Frames(1);
+  EXPECT_TRUE(Active("UISelectWeek/bottomBar/btnRewardLogin/notifyReward"));
+  save().CurrentDayLogin = 0;
+  save().CurrentDayOfWeekLogin = 6;  // a new cycle that starts tomorrow
+  Frames(1);
+  EXPECT_FALSE(Active("UISelectWeek/bottomBar/btnRewardLogin/notifyReward"));
 }
 
 TEST_F(HubTest, TheScrollArrowsPageThroughTheCards) {
