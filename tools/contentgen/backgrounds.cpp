@@ -8,6 +8,7 @@
 #include "catalogue.h"
 #include "jobs.h"
 #include "pictures.h"
+#include "stage_props.h"
 #include "rng.h"
 
 namespace cg {
@@ -163,18 +164,6 @@ void Floor(cairo_t* cr, int kind, Rgb a, Rgb b) {
   Rect(cr, 0, kFloor - 44, kW, 12, Darker(a, 0.35));
 }
 
-/// A pair of stage speakers in the middle, for the girl to stand by.
-void Speakers(cairo_t* cr, Rgb body) {
-  for (int k = 0; k < 2; ++k) {
-    const double x = kW / 2.0 - 150 + k * 160, y = kFloor - 240;
-    RoundRect(cr, x, y, 140, 210, 14);
-    FillOutline(cr, body, 8);
-    Circle(cr, x + 70, y + 140, 46, Darker(body, 0.5), 6);
-    Circle(cr, x + 70, y + 140, 16, Lighter(body, 0.3), 4);
-    Circle(cr, x + 70, y + 55, 24, Darker(body, 0.5), 5);
-  }
-}
-
 void Beam(cairo_t* cr, double x, double y, double angle, double length, double width, Rgb c,
           double alpha) {
   cairo_save(cr);
@@ -255,10 +244,13 @@ void Lighthouse(cairo_t* cr, bool eclipse) {
   cairo_close_path(cr);
   FillOutline(cr, stripe, 10);
   Floor(cr, 4, eclipse ? Hex(0x3a3042) : Hex(0x8d99ae), eclipse ? Hex(0x4f4259) : Hex(0xa3b1c2));
-  Speakers(cr, eclipse ? Hex(0x2b2233) : Hex(0x3d405b));
+  StageProp(cr, Prop::Barrels, kW / 2.0, kFloor - 20, eclipse ? Hex(0x2b2233) : Hex(0x3d405b));
 }
 
-void Draw(cairo_t* cr, const std::string& name) {
+// "<name>:base" draws only a stage's sky and floor, for the margins of a widened picture.
+void Draw(cairo_t* cr, const std::string& full) {
+  const bool baseOnly = full.size() > 5 && full.compare(full.size() - 5, 5, ":base") == 0;
+  const std::string name = baseOnly ? full.substr(0, full.size() - 5) : full;
   Rng rng(MixSeed(1, name));
   if (name == "Porch") {
     Bands(cr, 0, kFloor,
@@ -282,7 +274,7 @@ void Draw(cairo_t* cr, const std::string& name) {
     Floor(cr, 0, Hex(0xb08968), Hex(0x8a6a4f));
     for (double x = 20; x < 620; x += 60) Rect(cr, x, kFloor - 170, 20, 130, Hex(0xf4f1de), 6);
     Rect(cr, 0, kFloor - 190, 640, 26, Hex(0xf4f1de), 6);
-    Speakers(cr, Hex(0x3d405b));
+    StageProp(cr, Prop::Boombox, kW / 2.0, kFloor - 20, Hex(0x3d405b));
   } else if (name == "Garden") {
     Bands(cr, 0, kFloor, {Hex(0x7ec8e3), Hex(0x9ad4ea), Hex(0xb5e2f0), Hex(0xd3eef6)});
     Circle(cr, 860, 300, 110, Hex(0xfff07c));
@@ -302,7 +294,7 @@ void Draw(cairo_t* cr, const std::string& name) {
       Circle(cr, x, y, 9, Hex(0xffb703), 4);
     }
     Floor(cr, 0, Hex(0xc8a27a), Hex(0xa07d5a));
-    Speakers(cr, Hex(0x4a4e69));
+    StageProp(cr, Prop::FlowerPots, kW / 2.0, kFloor - 20, Hex(0x4a4e69));
   } else if (name == "Alley") {
     Rect(cr, 0, 0, kW, kFloor, Hex(0x9e4a3b));
     SetColor(cr, Hex(0x7d3a2f));
@@ -334,7 +326,7 @@ void Draw(cairo_t* cr, const std::string& name) {
     FillOutline(cr, Hex(0x2a9d8f), 10);
     Rect(cr, 30, kFloor - 280, 320, 40, Hex(0x21867a), 8);
     Floor(cr, 4, Hex(0x4a4e69), Hex(0x5c607d));
-    Speakers(cr, Hex(0x22223b));
+    StageProp(cr, Prop::TrashCans, kW / 2.0, kFloor - 20, Hex(0x22223b));
   } else if (name == "Rookery") {
     Rect(cr, 0, 0, kW, kFloor, Hex(0x3c3c5a));
     for (int i = 0; i < 3; ++i) {
@@ -357,13 +349,17 @@ void Draw(cairo_t* cr, const std::string& name) {
     }
     Rect(cr, 0, 950, kW, 24, Hex(0x55557a), 6);
     Floor(cr, 0, Hex(0x5a3e36), Hex(0x3f2b26));
-    Speakers(cr, Hex(0x2b2d42));
+    StageProp(cr, Prop::Books, kW / 2.0, kFloor - 20, Hex(0x2b2d42));
   } else if (name == "Lighthouse" || name == "LighthouseEclipse") {
     Lighthouse(cr, name == "LighthouseEclipse");
   } else if (name == "Bandstand") {
     Bands(cr, 0, kFloor, {Hex(0xffb4a2), Hex(0xffcdb2), Hex(0xffe5d9), Hex(0xfff1e6)});
     Clouds(cr, rng, 4, 600, kWhite);
     Pines(cr, rng, kFloor - 200, 7, 130, Hex(0x52796f), 0);
+    if (baseOnly) {
+      Floor(cr, 2, Hex(0x8ab17d), Hex(0x6a994e));
+      return;
+    }
     // The bandstand: a striped dome on thin columns.
     for (int i = 0; i < 5; ++i) Rect(cr, 150 + i * 190, 620, 28, kFloor - 660, kWhite, 8);
     cairo_new_path(cr);
@@ -383,7 +379,7 @@ void Draw(cairo_t* cr, const std::string& name) {
     Circle(cr, 540, 400, 24, Hex(0xe9c46a), 6);
     Floor(cr, 2, Hex(0x8ab17d), Hex(0x6a994e));
     Rect(cr, 100, kFloor - 80, 880, 60, Hex(0xf4f1de), 8);
-    Speakers(cr, Hex(0x264653));
+    StageProp(cr, Prop::DrumKit, kW / 2.0, kFloor - 20, Hex(0x264653));
   } else if (name == "Ballroom") {
     Rect(cr, 0, 0, kW, kFloor, Hex(0x6d213c));
     for (int i = 0; i < 4; ++i) {
@@ -401,28 +397,15 @@ void Draw(cairo_t* cr, const std::string& name) {
       cairo_close_path(cr);
       FillOutline(cr, Hex(0xa4133c), 10);
     }
-    // The chandelier.
+    // The chandelier's chain; the chandelier itself hangs in the top layer, in front of the
+    // valance.
     SetColor(cr, kInk);
     cairo_set_line_width(cr, 8);
     cairo_move_to(cr, 540, 0);
-    cairo_line_to(cr, 540, 220);
+    cairo_line_to(cr, 540, 240);
     cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 340, 260);
-    cairo_curve_to(cr, 400, 400, 680, 400, 740, 260);
-    SetColor(cr, kInk);
-    cairo_set_line_width(cr, 22);
-    cairo_stroke_preserve(cr);
-    SetColor(cr, Hex(0xe9c46a));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    for (int i = 0; i < 5; ++i) {
-      const double x = 360 + i * 90, y = 270 + (i == 0 || i == 4 ? 0 : 50) - (i == 2 ? -20 : 0);
-      Rect(cr, x - 8, y - 50, 16, 50, kWhite, 5);
-      Circle(cr, x, y - 62, 10, Hex(0xffd166), 4);
-    }
     Floor(cr, 1, Hex(0xf4f1de), Hex(0x22223b));
-    Speakers(cr, Hex(0x22223b));
+    StageProp(cr, Prop::Gramophone, kW / 2.0, kFloor - 20, Hex(0x22223b));
   } else if (name == "CraterRim") {
     Bands(cr, 0, kFloor, {Hex(0x10002b), Hex(0x240046), Hex(0x3c096c), Hex(0x5a189a)});
     Stars(cr, rng, 110, kFloor - 300, Hex(0xe0aaff));
@@ -448,7 +431,7 @@ void Draw(cairo_t* cr, const std::string& name) {
     FillOutline(cr, Hex(0xc0c7d1), 8);
     Circle(cr, 260, kFloor - 360, 50, Hex(0x7bd957), 8);
     Floor(cr, 4, Hex(0x9d4edd), Hex(0x7b2cbf));
-    Speakers(cr, Hex(0x3c096c));
+    StageProp(cr, Prop::Dish, kW / 2.0, kFloor - 20, Hex(0x3c096c));
   } else if (name == "Bodega") {
     Bands(cr, 0, kFloor, {Hex(0x0b132b), Hex(0x1c2541), Hex(0x3a506b)});
     Stars(cr, rng, 30, 400, Hex(0xfff3b0));
@@ -473,7 +456,7 @@ void Draw(cairo_t* cr, const std::string& name) {
     FillOutline(cr, Hex(0x1b1b2f), 10, Hex(0xff4fd8));
     Label(cr, "OPEN", 540, 755, 70, Hex(0xffe0fb), 5, Hex(0xff4fd8));
     Floor(cr, 4, Hex(0x6c757d), Hex(0x868e96));
-    Speakers(cr, Hex(0x1b1b2f));
+    StageProp(cr, Prop::Crates, kW / 2.0, kFloor - 20, Hex(0x1b1b2f));
   } else if (name == "Orbital") {
     Rect(cr, 0, 0, kW, kFloor, Hex(0x8d99ae));
     SetColor(cr, Hex(0x7a8599));
@@ -504,7 +487,7 @@ void Draw(cairo_t* cr, const std::string& name) {
       Circle(cr, 540 + 372 * std::cos(a), 620 + 372 * std::sin(a), 12, Hex(0x6c757d), 4);
     }
     Floor(cr, 3, Hex(0x495057), Hex(0x343a40));
-    Speakers(cr, Hex(0x212529));
+    StageProp(cr, Prop::Console, kW / 2.0, kFloor - 20, Hex(0x212529));
   } else if (name == "Pinewood") {
     Bands(cr, 0, kFloor, {Hex(0x03071e), Hex(0x0b1d3a), Hex(0x13315c), Hex(0x1b4079)});
     Stars(cr, rng, 80, 900, Hex(0xfff3b0));
@@ -534,10 +517,36 @@ void Draw(cairo_t* cr, const std::string& name) {
     cairo_curve_to(cr, 220, kFloor - 150, 290, kFloor - 110, 260, kFloor - 5);
     cairo_close_path(cr);
     FillOutline(cr, Hex(0xff9f1c), 8);
-    Speakers(cr, Hex(0x3a2618));
+    StageProp(cr, Prop::LogPile, kW / 2.0, kFloor - 20, Hex(0x3a2618));
   } else {
     throw std::logic_error("no background called " + name);
   }
+}
+
+/// The ballroom's chandelier, drawn `dy` pixels up from where it hangs in the background.
+void Chandelier(cairo_t* cr, double dy) {
+  cairo_save(cr);
+  cairo_translate(cr, 0, -dy);
+    SetColor(cr, kInk);
+  cairo_set_line_width(cr, 8);
+  cairo_move_to(cr, 540, 0);
+  cairo_line_to(cr, 540, 260);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 340, 260);
+  cairo_curve_to(cr, 400, 400, 680, 400, 740, 260);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 22);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, Hex(0xe9c46a));
+  cairo_set_line_width(cr, 10);
+  cairo_stroke(cr);
+  for (int i = 0; i < 5; ++i) {
+    const double x = 360 + i * 90, y = 270 + (i == 0 || i == 4 ? 0 : 50) - (i == 2 ? -20 : 0);
+    Rect(cr, x - 8, y - 50, 16, 50, kWhite, 5);
+    Circle(cr, x, y - 62, 10, Hex(0xffd166), 4);
+  }
+  cairo_restore(cr);
 }
 
 void DrawTop(cairo_t* cr, const std::string& name) {
@@ -594,8 +603,9 @@ void DrawTop(cairo_t* cr, const std::string& name) {
       }
     }
   } else if (name == "Bandstand") {
-    Rect(cr, 0, 0, w, 150, Hex(0xe76f51), 0);
-    for (int i = 0; i < 9; ++i) {
+    // One scallop more on each side, for the widened strip.
+    Rect(cr, -120, 0, w + 240, 150, Hex(0xe76f51), 0);
+    for (int i = -1; i < 10; ++i) {
       const double x = i * 120;
       Rect(cr, x + 60, 0, 60, 150, Hex(0xfff1e6));
       cairo_new_path(cr);
@@ -622,28 +632,45 @@ void DrawTop(cairo_t* cr, const std::string& name) {
       cairo_stroke(cr);
       Circle(cr, x + 108, 205, 14, Hex(0xe9c46a), 5);
     }
+    // The strip hangs with its top 190 px below the top of the background.
+    Chandelier(cr, 190);
   } else {
     throw std::logic_error("no top layer for " + name);
   }
 }
 
+// A stage whose world is moved sideways (the bandstand week moves it one unit right) is
+// drawn wider, so no edge of the picture shows: its sky and floor, stretched, fill the margins.
+int SideMargin(const std::string& name) { return name == "Bandstand" ? 100 : 0; }
+
+Bytes Widened(const std::string& name, int w, int h, void (*draw)(cairo_t*, const std::string&),
+             bool underlay) {
+  const int margin = SideMargin(name);
+  Canvas cv(w + 2 * margin, h);
+  if (margin > 0 && underlay) {
+    cairo_save(cv.cr());
+    cairo_scale(cv.cr(), (w + 2.0 * margin) / w, 1.0);
+    draw(cv.cr(), name + ":base");
+    cairo_restore(cv.cr());
+  }
+  cairo_save(cv.cr());
+  cairo_translate(cv.cr(), margin, 0);
+  draw(cv.cr(), name);
+  cairo_restore(cv.cr());
+  return cv.Png();
+}
+
 }  // namespace
 
 void BackgroundJob(const Context& ctx, const BackgroundRef& bg) {
-  Canvas cv(kW, kH);
-  Draw(cv.cr(), bg.name);
-  const Bytes png = cv.Png();
+  const Bytes png = Widened(bg.name, kW, kH, Draw, true);
   if (bg.streamed) {
     const std::string lower = ToLower(bg.name);
     ctx.out.Bundle(ServedPath(lower), MakeBundle({{lower + ".png", png}}));
   } else {
     ctx.out.Asset(BackgroundPath(bg.name) + ".png", png);
   }
-  if (bg.top) {
-    Canvas top(kW, 420);
-    DrawTop(top.cr(), bg.name);
-    ctx.out.Asset(BackgroundPath(bg.name) + "_top.png", top.Png());
-  }
+  if (bg.top) ctx.out.Asset(BackgroundPath(bg.name) + "_top.png", Widened(bg.name, kW, 420, DrawTop, false));
 }
 
 }  // namespace cg

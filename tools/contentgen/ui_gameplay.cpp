@@ -1,3 +1,4 @@
+#include <algorithm>
 // Pictures of the gameplay screen: arrows and tails, lane targets and buttons, hit effects,
 // hit texts, combo digits, the countdown, difficulty badges and the health bar.
 #include <cmath>
@@ -118,7 +119,10 @@ void Burst(const Context& ctx, const std::string& path, int lane) {
 void Word(const Context& ctx, const std::string& path, const std::string& text, Rgb color, int w,
           int h, double size) {
   Canvas cv(w, h);
-  Label(cv.cr(), text, w / 2.0, h / 2.0, size, color, 9);
+  // Shrink the word until it and its outline fit the box with a margin.
+  const double outline = 9;
+  const double fit = (w - 2 * outline - 16) / LabelWidth(cv.cr(), text, size);
+  Label(cv.cr(), text, w / 2.0, h / 2.0, size * std::min(1.0, fit), color, outline);
   Save(ctx, path, cv);
 }
 
@@ -140,10 +144,12 @@ void Countdown(const Context& ctx, const std::string& path, const std::string& t
   Canvas cv(w, h);
   cairo_t* cr = cv.cr();
   const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 10;
+  // A wide picture gets a burst stretched to its width.
+  const double stretch = (w / 2.0 - 10) / r;
   cairo_new_path(cr);
   for (int i = 0; i < 24; ++i) {
     const double a = i * kPi / 12, rr = i % 2 ? r * 0.8 : r;
-    const double x = cx + rr * std::cos(a) * (w / static_cast<double>(h) > 1.3 ? 1.5 : 1.0);
+    const double x = cx + rr * std::cos(a) * stretch;
     const double y = cy + rr * std::sin(a);
     if (i == 0) {
       cairo_move_to(cr, x, y);
@@ -153,7 +159,12 @@ void Countdown(const Context& ctx, const std::string& path, const std::string& t
   }
   cairo_close_path(cr);
   FillOutline(cr, color, 10);
-  Label(cr, text, cx, cy + 4, h * 0.56, kWhite, 12);
+  // The text, outline included, stays inside the burst's inner points.
+  const double inner = r * 0.8;
+  double size = h * 0.56;
+  size = std::min(size, size * (1.3 * inner * stretch - 24) / LabelWidth(cr, text, size));
+  size = std::min(size, inner * 1.15);
+  Label(cr, text, cx, cy + 4, size, kWhite, 12);
   Save(ctx, path, cv);
 }
 

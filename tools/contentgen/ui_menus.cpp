@@ -539,8 +539,11 @@ void UiCommon(const Context& ctx) {
     FillOutline(cr, kLane[1], 9);
     const double tug = LabelWidth(cr, "TUG", 150), beat = LabelWidth(cr, "BEAT", 150);
     const double x0 = 430 - (tug + beat + 30) / 2;
-    Label(cr, "TUG", x0 + tug / 2, 140, 150, kLane[0], 14);
-    Label(cr, "BEAT", x0 + tug + 30 + beat / 2, 140, 150, kLane[1], 14);
+    // A thin outline keeps the holes of A, B and G open; the shadow gives the weight.
+    Label(cr, "TUG", x0 + tug / 2, 148, 150, kInk, 7);
+    Label(cr, "BEAT", x0 + tug + 30 + beat / 2, 148, 150, kInk, 7);
+    Label(cr, "TUG", x0 + tug / 2, 140, 150, kLane[0], 7);
+    Label(cr, "BEAT", x0 + tug + 30 + beat / 2, 140, 150, kLane[1], 7);
     Save(ctx, "UI/Common/logo", cv);
   }
 }
@@ -556,6 +559,17 @@ void UiScreens(const Context& ctx) {
     FillOutline(cr, Darker(frames[i], 0.4), 0);
     RoundRect(cr, 8, 8, 944, 226, 48);
     FillOutline(cr, frames[i], 10);
+    // A light rim inside the outline and studs at the right corners: a frame, not a flat slab.
+    RoundRect(cr, 22, 20, 916, 202, 38);
+    SetColor(cr, Lighter(frames[i], 0.45));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    for (const auto& [x, y] : {std::pair{916.0, 40.0}, {916.0, 204.0}}) {
+      cairo_arc(cr, x, y, 9, 0, 2 * kPi);
+      FillOutline(cr, Hex(0xffd166), 4);
+    }
+    RoundRect(cr, 30, 24, 202, 202, 34);
+    FillOutline(cr, Lighter(frames[i], 0.6), 6);
     RoundRect(cr, 36, 30, 190, 190, 30);
     FillOutline(cr, Darker(frames[i], 0.25), 0);
     Save(ctx, "UI/SongSelect/card_frame_" + std::to_string(i), cv);
