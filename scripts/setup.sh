@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   clang-14
   libclang-rt-14-dev
+  clang-tidy
   libfluidsynth-dev
   musescore-general-soundfont-small
 )

@@ -127,15 +127,15 @@ void PhysicsWorld::Step() {
   found_.clear();
   for (int la = 0; la < kLayers; ++la) {
     if (!((used >> la) & 1u)) continue;
-    const auto& A = buckets_[la];
+    const auto& lower = buckets_[la];
     if (!Ignores(la, la))
-      for (size_t i = 0; i < A.size(); ++i)
-        for (size_t j = i + 1; j < A.size(); ++j) TestPair(A[i], A[j]);
+      for (size_t i = 0; i < lower.size(); ++i)
+        for (size_t j = i + 1; j < lower.size(); ++j) TestPair(lower[i], lower[j]);
     uint32_t others = used & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
     for (int lb = la + 1; others; ++lb) {
       if (!((others >> lb) & 1u)) continue;
       others &= ~(1u << lb);
-      for (const Proxy& p : A)
+      for (const Proxy& p : lower)
         for (const Proxy& q : buckets_[lb]) TestPair(p, q);
     }
   }

@@ -13,18 +13,18 @@ constexpr float kElastic = 2 * kPi / 3;
 constexpr float kElasticInOut = 2 * kPi / 4.5f;
 
 float OutBounce(float t) {
-  constexpr float n = 7.5625f, d = 2.75f;
-  if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
+  constexpr float kScale = 7.5625f, kSpan = 2.75f;
+  if (t < 1 / kSpan) return kScale * t * t;
+  if (t < 2 / kSpan) {
+    t -= 1.5f / kSpan;
+    return kScale * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
+  if (t < 2.5f / kSpan) {
+    t -= 2.25f / kSpan;
+    return kScale * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  t -= 2.625f / kSpan;
+  return kScale * t * t + 0.984375f;
 }
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace eng {
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vec2(float vx, float vy) : x(vx), y(vy) {}
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
@@ -16,7 +16,7 @@ struct Vec2 {
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
-  constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vec3(float vx, float vy, float vz = 0) : x(vx), y(vy), z(vz) {}
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }

@@ -171,11 +171,13 @@ class Routine {
 
 class Component;
 /// Routines that no component owns (services, tests). They run until they end or are stopped.
-namespace Routines {
-RoutineId Start(Routine routine);
-RoutineId StartOwned(Component* owner, Routine routine);
-void Stop(RoutineId id);
-bool IsRunning(RoutineId id);
-}  // namespace Routines
+class Routines {
+ public:
+  Routines() = delete;
+  static RoutineId Start(Routine routine);
+  static RoutineId StartOwned(Component* owner, Routine routine);
+  static void Stop(RoutineId id);
+  static bool IsRunning(RoutineId id);
+};
 
 }  // namespace eng
