@@ -2,6 +2,7 @@
 
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
+#include "gameplay/stage/character_pose.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/haptics.h"
@@ -126,7 +127,7 @@ void Arrow::SetCorrect() {
   haptics::Pop();
   if (sprTrail) sprTrail->sortingOrder = 3;
   if (indexArrow < static_cast<int>(gm->lsTargetArrowofGames.size()))
-    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(indexArrow + 1, timeAnim);
+    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(static_cast<int>(pose::Sing(indexArrow)), timeAnim);
   if (gm->uiGameplay) {
     gm->uiGameplay->SetCorrectArrow(indexArrow);
     gm->uiGameplay->ShowText(indexArrow);
@@ -141,7 +142,7 @@ void Arrow::SetCorrect() {
 void Arrow::SetInvisibleTrail() {
   if (sprTrail) sprTrail->gameObject().SetActive(false);
   if (box2D) box2D->setEnabled(false);
-  GameManager::Instance()->SetAnimationMain(0, 0);
+  GameManager::Instance()->SetAnimationMain(pose::kIdle, 0);
 }
 
 void Arrow::DestroySelf() {
@@ -155,7 +156,7 @@ void Arrow::OnTriggerEnter2D(eng::BoxCollider2D& other) {
   isCollider = true;
   GameManager* gm = GameManager::Instance();
   if (!mustHit) {
-    gm->SetAnimationEnemy(static_cast<float>(indexArrow + 1), timeAnim);
+    gm->SetAnimationEnemy(pose::Sing(indexArrow), timeAnim);
     return;
   }
   gm->lsTargetArrowofGames[indexArrow]->SetCollider(this);
@@ -170,7 +171,7 @@ void Arrow::OnTriggerExit2D(eng::BoxCollider2D& other) {
     if (isCorrectArrow) {
       gm->AddScore();
     } else {
-      gm->SetAnimationMain(static_cast<float>(indexArrow + 5), 0);
+      gm->SetAnimationMain(pose::Miss(indexArrow), 0);
       gm->SubScore();
     }
   }

@@ -4,6 +4,7 @@
 
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/session/game_manager.h"
+#include "gameplay/stage/character_pose.h"
 
 namespace Core {
 
@@ -14,7 +15,7 @@ void TargetArrow::SetIsPress(bool value) {
     const bool anyInReach =
         std::any_of(lsArrows.begin(), lsArrows.end(), [](Arrow* a) { return a->isCollider; });
     if (!anyInReach) {
-      gm->SetAnimationMain(static_cast<float>(index + 5), 0);
+      gm->SetAnimationMain(pose::Miss(index), 0);
       gm->SubScore();
     }
     // Only the oldest overlapping arrow can be hit by one press.

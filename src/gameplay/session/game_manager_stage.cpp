@@ -55,6 +55,28 @@ void GameManager::SetCharacter(CharacterType type, CharacterDataBinding* dataBin
   }
 }
 
+namespace {
+// Stages that put the opponent somewhere else than the usual spot: the first songs of weeks 5
+// and 6 of the first mode. Week 5 also moves the whole stage, and its opponent goes to
+// PosParentEnemy; week 6's has a spot of its own.
+struct SpecialPlacement {
+  int mode, week, lastSong;
+  bool movesStage;
+  bool ownEnemySpot;
+  eng::Vec3 enemySpot;
+};
+constexpr SpecialPlacement kSpecialPlacements[] = {
+    {0, 5, 1, true, false, {}},
+    {0, 6, 1, false, true, {-2, -0.5f, 0}},
+};
+
+const SpecialPlacement* FindPlacement(int mode, int week, int song) {
+  for (const SpecialPlacement& p : kSpecialPlacements)
+    if (p.mode == mode && p.week == week && song <= p.lastSong) return &p;
+  return nullptr;
+}
+}  // namespace
+
 void GameManager::SetupCharacter(int songIndex, int modIndex, int weekIndex) {
   boyDatabiding = boyDefault;
   girlDatabinding = girlDefault;
@@ -103,11 +125,11 @@ void GameManager::SetupCharacter(int songIndex, int modIndex, int weekIndex) {
       enemyDatabinding->SetAnimation(0);
       enemyDatabinding->gameObject().SetActive(true);
     }
-    if (modIndex == 0 && weekIndex == 5 && songIndex <= 1) {
-      if (goGameplayContent) goGameplayContent->transform().setPosition(PosParentContentGame);
-      if (bossDatabinding) bossDatabinding->transform().localPosition = PosParentEnemy;
-    } else if (modIndex == 0 && weekIndex == 6 && songIndex <= 1) {
-      if (bossDatabinding) bossDatabinding->transform().localPosition = {-2, -0.5f, 0};
+    if (const SpecialPlacement* place = FindPlacement(modIndex, weekIndex, songIndex)) {
+      if (place->movesStage && goGameplayContent)
+        goGameplayContent->transform().setPosition(PosParentContentGame);
+      if (bossDatabinding)
+        bossDatabinding->transform().localPosition = place->ownEnemySpot ? place->enemySpot : PosParentEnemy;
     } else {
       resetPositions();
     }

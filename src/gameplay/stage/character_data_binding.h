@@ -1,6 +1,6 @@
 #pragma once
 // A character on stage: an animator whose controller is swapped per song and skin, posed
-// through its float "Index" (0 idle, lane + 1 singing, lane + 5 missing).
+// through its float "Index" (the poses of gameplay/stage/character_pose.h).
 #include <memory>
 #include <string>
 

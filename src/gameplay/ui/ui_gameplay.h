@@ -99,6 +99,10 @@ class UIGameplay : public BaseUI {
   void OnArrowClickDownUp(int lane);
   void OnArrowClickUpUp(int lane);
   void OnArrowClickRightUp(int lane);
+  /// A lane's button went down or up: that lane's handler of the eight above (lanes outside
+  /// 0..3 are ignored).
+  void OnLaneDown(int lane);
+  void OnLaneUp(int lane);
   void OnPauseClick();
 
   /// The hit-flash tween id of a lane: DefaultIdEffect + the lane number.

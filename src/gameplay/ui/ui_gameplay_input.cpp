@@ -80,39 +80,31 @@ void UIGameplay::OnArrowClickRightUp(int lane) { OnArrowClickDownUp(lane); }
 void UIGameplay::Press(int lane) {
   if (lane < 0 || lane >= kLanes) return;
   if (BattleLink::Get().CheckPress(lane)) Release(lane);
-  switch (lane) {
-    case 0:
-      OnArrowClick(lane);
-      break;
-    case 1:
-      OnArrowDownClick(lane);
-      break;
-    case 2:
-      OnArrowUpClick(lane);
-      break;
-    default:
-      OnArrowRightClick(lane);
-      break;
-  }
+  OnLaneDown(lane);
 }
 
-void UIGameplay::Release(int lane) {
-  switch (lane) {
-    case 0:
-      OnArrowClickUp(lane);
-      break;
-    case 1:
-      OnArrowClickDownUp(lane);
-      break;
-    case 2:
-      OnArrowClickUpUp(lane);
-      break;
-    case 3:
-      OnArrowClickRightUp(lane);
-      break;
-    default:
-      break;
-  }
+void UIGameplay::Release(int lane) { OnLaneUp(lane); }
+
+namespace {
+// Each lane's pair of button handlers, in lane order.
+struct LaneHandlers {
+  void (UIGameplay::*down)(int);
+  void (UIGameplay::*up)(int);
+};
+constexpr LaneHandlers kLaneHandlers[UIGameplay::kLanes] = {
+    {&UIGameplay::OnArrowClick, &UIGameplay::OnArrowClickUp},
+    {&UIGameplay::OnArrowDownClick, &UIGameplay::OnArrowClickDownUp},
+    {&UIGameplay::OnArrowUpClick, &UIGameplay::OnArrowClickUpUp},
+    {&UIGameplay::OnArrowRightClick, &UIGameplay::OnArrowClickRightUp},
+};
+}  // namespace
+
+void UIGameplay::OnLaneDown(int lane) {
+  if (lane >= 0 && lane < kLanes) (this->*kLaneHandlers[lane].down)(lane);
+}
+
+void UIGameplay::OnLaneUp(int lane) {
+  if (lane >= 0 && lane < kLanes) (this->*kLaneHandlers[lane].up)(lane);
 }
 
 namespace {

@@ -187,38 +187,10 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
     auto* btn = btnGo->AddComponent<eng::Button>();
     eng::Handle<Core::UIGameplay> self(ui);
     btn->onPointerDown.AddListener([self, i] {
-      if (!self) return;
-      switch (i) {
-        case 0:
-          self->OnArrowClick(i);
-          break;
-        case 1:
-          self->OnArrowDownClick(i);
-          break;
-        case 2:
-          self->OnArrowUpClick(i);
-          break;
-        default:
-          self->OnArrowRightClick(i);
-          break;
-      }
+      if (self) self->OnLaneDown(i);
     });
     btn->onPointerUp.AddListener([self, i] {
-      if (!self) return;
-      switch (i) {
-        case 0:
-          self->OnArrowClickUp(i);
-          break;
-        case 1:
-          self->OnArrowClickDownUp(i);
-          break;
-        case 2:
-          self->OnArrowClickUpUp(i);
-          break;
-        default:
-          self->OnArrowClickRightUp(i);
-          break;
-      }
+      if (self) self->OnLaneUp(i);
     });
   }
 
