@@ -124,7 +124,8 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
 void Arrow::SetCorrect() {
   if (!mustHit || isCorrectArrow) return;
   GameManager* gm = GameManager::Instance();
-  haptics::Pop();
+  // The song list's vibration switch.
+  if (gm->gameSave && gm->gameSave->VibrateOn) haptics::Pop();
   if (sprTrail) sprTrail->sortingOrder = 3;
   if (indexArrow < static_cast<int>(gm->lsTargetArrowofGames.size()))
     gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(static_cast<int>(pose::Sing(indexArrow)), timeAnim);

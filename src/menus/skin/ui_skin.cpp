@@ -129,8 +129,13 @@ void UISkin::ChangeSkin(bool girl, SkinItem* skinItem) {
 
   GameSave* save = meta::Save();
   if (!save) return;
-  if (Owns(girl ? save->GirlFriendSkinBoughts : save->BoyFriendSkinBoughts, index))
-    (girl ? save->CurrentIndexGirl : save->CurrentIndexBoy) = index;
+  std::vector<int32_t>& owned = girl ? save->GirlFriendSkinBoughts : save->BoyFriendSkinBoughts;
+  // A free skin costs nothing to own: choosing it adds it, so it can be worn.
+  if (!Owns(owned, index) && skinItem->configSkinData.coin == 0) {
+    owned.push_back(skinItem->configSkinData.id);
+    skinItem->isBought = true;
+  }
+  if (Owns(owned, index)) (girl ? save->CurrentIndexGirl : save->CurrentIndexBoy) = index;
 }
 
 }  // namespace Core

@@ -123,20 +123,31 @@ TEST_F(SkinShopTest, LockedSkinTapsChangeNothingButClick) {
   }
 }
 
-TEST_F(SkinShopTest, FreeSkinOutsideTheOwnedListIsPreviewedButNotChosen) {
+TEST_F(SkinShopTest, AFreeSkinNotYetOwnedCanBeWornAndIsOwnedFromThen) {
+  save().Coin = 7;
   Open(UIIndex::UISkin);
   Tap(Tile(false, 1));
+  Tap("UISkin/btnGirl");
+  Tap(Tile(true, 1));
   EXPECT_TRUE(Highlighted(false, 1));
   EXPECT_FALSE(Highlighted(false, 0));
   EXPECT_EQ(PreviewController(false), "Boy_1");
-  EXPECT_EQ(save().CurrentIndexBoy, 0);
+  EXPECT_EQ(save().CurrentIndexBoy, 1);
+  EXPECT_EQ(save().CurrentIndexGirl, 1);
+  EXPECT_EQ(save().BoyFriendSkinBoughts, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(save().GirlFriendSkinBoughts, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(save().Coin, 7) << "free";
 
-  // The next showing highlights the chosen skin again.
+  // Worn back to skin 0 and again: owned once, and the next showing keeps the choice.
+  Tap("UISkin/btnBoy");
+  Tap(Tile(false, 0));
+  Tap(Tile(false, 1));
+  EXPECT_EQ(save().BoyFriendSkinBoughts, (std::vector<int32_t>{0, 1}));
   Tap("UISkin/btnClose");
   Open(UIIndex::UISkin);
-  EXPECT_TRUE(Highlighted(false, 0));
-  EXPECT_FALSE(Highlighted(false, 1));
-  EXPECT_EQ(PreviewController(false), "Boy_0");
+  EXPECT_TRUE(Highlighted(false, 1));
+  EXPECT_FALSE(Highlighted(false, 0));
+  EXPECT_EQ(PreviewController(false), "Boy_1");
 }
 
 TEST_F(SkinShopTest, EachEarnedAdvertPaysAHundredCoins) {
