@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analytics/analytics_manager.h"
+#include "ads/consent_link.h"
+#include "ads/custom_mediation_ads.h"
 #include "ads/notices.h"
 #include "analytics/remote_config_manager.h"
 #include "framework/run_state.h"
@@ -36,6 +38,7 @@ bool Advertisements::CanShowAds() { return eng::PlayerPrefs::GetInt("REMOVE_ADS"
 void Advertisements::Initialize() {
   eng::Debug::Log(std::string("Initialize ") + kTypeName);
   if (initialized) return;
+  InstallConsentLink();
   // The selection runs inside this call: a routine runs up to its first suspension at once.
   auto selection = [](Advertisements* self) -> eng::Routine {
     self->SelectAdapter();
@@ -54,7 +57,8 @@ void Advertisements::SelectAdapter() {
     case SupportedAdvertisers::AltMediation:
     case SupportedAdvertisers::Mediation: {
       auto& factory = mediationAdapterFactory();
-      ICustomAds* adapter = factory ? factory(gameObject()) : nullptr;
+      ICustomAds* adapter =
+          factory ? factory(gameObject()) : gameObject().AddComponent<CustomMediationAds>();
       auto entry = std::find_if(advertisers.begin(), advertisers.end(), [](const Advertiser& a) {
         return a.advertiser == SupportedAdvertisers::Mediation;
       });

@@ -44,8 +44,8 @@ class Advertisements : public Singleton<Advertisements>, public IService {
   /// setting, off by default: rewarded requests are then granted at once.
   static bool& enableAdsSetting();
   /// Makes the mediation adapter on the facade's object when a mediation network is chosen.
-  /// Per run; empty until the mediation adapter exists (no adapter is added then). Tests
-  /// install scripted adapters here.
+  /// Per run; when empty the facade adds a CustomMediationAds. Tests install scripted
+  /// adapters here.
   using AdapterFactory = std::function<ICustomAds*(eng::GameObject&)>;
   static AdapterFactory& mediationAdapterFactory();
 

@@ -125,6 +125,7 @@ void InstallGame(Host& host) {
     if (!values) throw FlagError("--settings: " + error);
     Kestrune::BuildSettings::Override(std::move(*values));
   }
+  InstallStartup(host);
   host.driver().AddStateProvider(AddSessionState);
   // --autoplay holds for every battle of the run, however it was started.
   const bool autoplay = host.options().autoplay;
@@ -140,7 +141,11 @@ void InstallGame(Host& host) {
   Core::AssetBundleManager::SetBaseAddress(url.empty() ? "file://" TUGBEAT_DEFAULT_BUNDLES : url);
 }
 
-std::string FirstScene(const Options&) { return "Main"; }
+// A song to start needs the game scene at once; tools and tests may ask for it too.
+std::string FirstScene(const Options& o) {
+  if (o.scene == "Main" || !o.song.empty() || o.demo) return "Main";
+  return "Preload";
+}
 
 void AfterStart(Host& host) {
   const Options& o = host.options();

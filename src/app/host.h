@@ -33,7 +33,10 @@ class Host {
 
 /// What the game adds to a host: scenes, start-up hooks, driver state. Defined in game_install.cpp.
 void InstallGame(Host& host);
-/// The scene the game starts in.
+/// The first screen's part: the Preload scene, the SDK stand-ins' settings, driver state.
+/// Defined in startup_install.cpp.
+void InstallStartup(Host& host);
+/// The scene the game starts in: Preload, unless --scene Main or a song to start.
 std::string FirstScene(const Options& options);
 /// After the first scene loaded: starts `--song` (or the demo song) when asked.
 void AfterStart(Host& host);

@@ -10,5 +10,8 @@ void Init();
 void Pop();
 /// Stops any running vibration.
 void Cancel();
+/// The library's global switch (the player's vibration setting): while off, nothing vibrates.
+void SetEnabled(bool on);
+bool Enabled();
 
 }  // namespace haptics

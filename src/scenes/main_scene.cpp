@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "framework/base_scene.h"
 #include "framework/build_settings.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
 #include "scenes/arrow_prefabs.h"
+#include "scenes/dialogs.h"
 #include "scenes/lane_target_switch.h"
 #include "scenes/level_custom_prefabs.h"
 #include "scenes/main_layout.h"
@@ -163,6 +165,9 @@ void BuildMainScene() {
   cameraGo->transform().localPosition = {0, 0, -10};
   cameraGo->AddComponent<eng::Camera>()->orthographicSize = kOrthographicSize;
 
+  // The back key closes the topmost dialog or popup.
+  eng::GameObject::Create("BaseScene")->AddComponent<Kestrune::BaseScene>();
+
   eng::GameObject* gmGo = eng::GameObject::Create("GameManager");
   auto* gm = gmGo->AddComponent<Core::GameManager>();
   gm->difficultSettingItems = {
@@ -178,6 +183,7 @@ void BuildMainScene() {
 
 void RegisterMainScene() {
   RegisterLevelCustomPrefabs();
+  RegisterDialogPrefabs();
   if (eng::SceneManager::HasScene("Main")) return;
   eng::SceneManager::RegisterScene("Main", [] { BuildMainScene(); });
 }

@@ -9,6 +9,8 @@ class HapticsStandIn : public eng::RuntimeService {
  public:
   static HapticsStandIn& Current();
   bool initialized = false;
+  /// The global switch; pops while off are not felt (nor counted).
+  bool enabled = true;
   int pops = 0;
   int cancels = 0;
   /// Length of the last pop in milliseconds.

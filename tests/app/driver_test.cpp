@@ -18,7 +18,7 @@ std::vector<json> RunScript(const std::string& script, const std::string& extraF
   tugbeat::test::TempDir dir;
   std::string file = dir.path() + "/script.jsonl";
   std::ofstream(file) << script;
-  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --storage " + dir.path() + "/storage --script " + file +
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --scene Main --storage " + dir.path() + "/storage --script " + file +
                     " " + extraFlags + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -126,6 +126,52 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   EXPECT_NE(out.find("--settings: settings file '" + dir.path() + "/settings.json': \"store_link\" must be a text"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Without --scene the game opens on the first screen, asks for consent on a first run, shows
+// the app-open advert, and reaches the song list with the banner at the bottom.
+TEST(DriverStartupTest, TheFirstScreenAsksForConsentThenOpensTheGameWithTheBanner) {
+  tugbeat::test::TempDir dir;
+  const std::string file = dir.path() + "/script.jsonl";
+  std::ofstream(file) << "{\"cmd\":\"state\"}\n{\"cmd\":\"seconds\",\"s\":3}\n{\"cmd\":\"state\"}\n"
+                         "{\"cmd\":\"tap\",\"path\":\"ConsentDialog/imgPanel/btnYes\"}\n"
+                         "{\"cmd\":\"seconds\",\"s\":4}\n{\"cmd\":\"state\"}\n"
+                         "{\"cmd\":\"tap\",\"path\":\"HouseAd/btnClose\"}\n"
+                         "{\"cmd\":\"seconds\",\"s\":1}\n{\"cmd\":\"state\"}\n";
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --storage " + dir.path() + "/s --script " + file +
+                    " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<json> answers;
+  char buffer[1 << 16];
+  while (fgets(buffer, sizeof buffer, pipe)) answers.push_back(json::parse(buffer, nullptr, false));
+  EXPECT_EQ(pclose(pipe), 0);
+  ASSERT_EQ(answers.size(), 9u);
+  EXPECT_EQ(answers[0]["scene"], "Preload");
+  EXPECT_TRUE(answers[0]["startup"]["step"].is_string());
+  const json& asking = answers[2];
+  EXPECT_EQ(asking["scene"], "Preload");
+  EXPECT_EQ(asking["consent"]["dialogShown"], true);
+  EXPECT_EQ(asking["timeScale"], 0.0) << "the clock stands still while the dialog is up";
+  EXPECT_EQ(asking["dialogs"], json::array({"ConsentDialog"}));
+  EXPECT_EQ(answers[3]["ok"], true) << answers[3].dump();
+  const json& advert = answers[5];
+  EXPECT_EQ(advert["scene"], "Preload");
+  EXPECT_EQ(advert["advert"]["kind"], "app_open");
+  EXPECT_EQ(advert["advert"]["closable"], true);
+  EXPECT_EQ(answers[6]["ok"], true) << answers[6].dump();
+  const json& done = answers[8];
+  EXPECT_TRUE(done["advert"].is_null());
+  EXPECT_EQ(done["scene"], "Main");
+  EXPECT_EQ(done["startup"]["step"], "Done");
+  EXPECT_EQ(done["consent"]["accept"], 1);
+  EXPECT_EQ(done["banner"]["shown"], true);
+  EXPECT_EQ(done["banner"]["position"], "bottom");
+  EXPECT_EQ(done["screens"][0], "UISelectWeek");
 }
 
 }  // namespace

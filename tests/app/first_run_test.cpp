@@ -104,7 +104,7 @@ TEST_F(FirstRunTest, AutoplayHoldsForASongStartedFromTheList) {
                            "{\"cmd\":\"tap\",\"path\":\"Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay\"}\n"
                            "{\"cmd\":\"seconds\",\"s\":25}\n{\"cmd\":\"state\"}\n";
   for (bool autoplay : {true, false}) {
-    Outcome o = RunGame(kGame + " --headless --storage " + Storage() + (autoplay ? "/a" : "/b") +
+    Outcome o = RunGame(kGame + " --headless --scene Main --storage " + Storage() + (autoplay ? "/a" : "/b") +
                     " --script " + script + (autoplay ? " --autoplay" : ""));
     ASSERT_EQ(o.status, 0) << o.output;
     std::vector<nlohmann::json> answers;

@@ -39,6 +39,11 @@ int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(TotalWinKey, 0); }
 void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(TotalWinKey, value); }
 
 void GameManager::Awake() {
+  // A reloaded game scene brings a controller wired to its own panels; the one kept from the
+  // last load points at panels that went with that scene, so this one takes over.
+  for (GameManager* older : eng::FindObjectsOfType<GameManager>())
+    if (older != this) eng::Destroy(&older->gameObject());
+  Kestrune::detail::RunState<Kestrune::detail::SingletonMonoState<GameManager>>().singleton = this;
   InstallSessionListeners();
   SaveManager::RegisterSession(this);
   eng::Application::setTargetFrameRate(60);

@@ -1,3 +1,4 @@
+#include "framework/dialog_manager.h"
 #include "scenes/panels/result_panels.h"
 
 namespace Scenes {
@@ -42,6 +43,14 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   ui->toggleDownscroll->SetIsOnWithoutNotify(true);
   ui->spriteOn = LoadSprite("UI/Options/frame_on");
   ui->spriteOff = LoadSprite("UI/Options/frame_off");
+
+  // Sound and vibration live in the framework's settings dialog.
+  eng::GameObject* sound = Rect(root, "btnSound", {0, -400}, {560, 120});
+  AddImage(sound, "UI/Common/btn_purple");
+  AddText(Rect(sound, "txtLabel", {0, 4}, {500, 90}), "SOUND & VIBRATION", 44);
+  sound->AddComponent<eng::Button>()->onClick.AddListener([] {
+    if (auto* dialogs = Kestrune::DialogManager::Instance()) dialogs->OpenSettingsGame();
+  });
 
   result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {390, 440}, {120, 120},
                                        "UI/Common/btn_close", ui, &Core::BaseUI::OnCloseClick);
