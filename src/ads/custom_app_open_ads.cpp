@@ -1,5 +1,6 @@
 #include "ads/custom_app_open_ads.h"
 
+#include "analytics/analytics_manager.h"
 #include "framework/build_settings.h"
 #include "framework/game_messages.h"
 #include "framework/game_utils.h"
@@ -97,7 +98,10 @@ bool CustomAppOpenAds::ShowAppOpenAd(std::function<void()> closed) {
     eng::Debug::Log("Displayed app open ad");
     if (self) self->isShowingAd = true;
   };
-  ad->onImpressionRecorded = [] { eng::Debug::Log("Recorded ad impression"); };
+  ad->onImpressionRecorded = [] {
+    eng::Debug::Log("Recorded ad impression");
+    AnalyticsManager::LogEventClickAOAAds();
+  };
   ad->onPaid = [](const std::string& currency, int64_t value) {
     eng::Debug::Log(Format("Received paid event. (currency: {0}, value: {1}",
                            {currency, std::to_string(value)}));

@@ -6,10 +6,12 @@
 #include "ads/advertisements.h"
 #include "ads/app_open_ad_manager.h"
 #include "ads/notices.h"
+#include "analytics/analytics_manager.h"
 #include "analytics/consent_dialog.h"
 #include "analytics/remote_config_manager.h"
 #include "framework/build_settings.h"
 #include "platform/analytics.h"
+#include "platform/attribution.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
@@ -111,7 +113,7 @@ void CustomMediationAds::SdkInitializationCompletedEvent() {
       if (self) self->LoadBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
     }));
   };
-  ev.onBannerClicked = [] { analytics::LogEvent("ad_click_banner"); };
+  ev.onBannerClicked = [] { AnalyticsManager::LogEventClickBannerAds(); };
   if (Advertisements::CanShowAds()) {
     LoadBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
     InitInterstitial();
@@ -152,7 +154,7 @@ void CustomMediationAds::InitInterstitial() {
   };
   ev.onInterstitialClicked = [] {
     Log("Interstitial clicked");
-    analytics::LogEvent("ad_click_interstitial");
+    AnalyticsManager::LogEventClickInterAds();
   };
   ev.onInterstitialClosed = [self] {
     if (!self) return;
@@ -212,7 +214,7 @@ void CustomMediationAds::InitRewardVideo() {
   };
   ev.onRewardedVideoClicked = [](const std::string& reward) {
     Log("Rewarded video clicked " + reward);
-    analytics::LogEvent("ad_click_reward");
+    AnalyticsManager::LogEventClickRewardedVideoAds();
   };
 }
 
@@ -307,6 +309,13 @@ void CustomMediationAds::OnImpression(const admediation::ImpressionData& d) {
                        {"placement", data.Placement},
                        {"country_code", data.CountryCode},
                        {"ad_format", data.AdFormat}});
+  attribution::LogAdRevenue({data.NetworkName, BuildSettings::Get(BuildSettings::kAttributionMediationName),
+                             "USD", data.Revenue},
+                            {{"country", d.country},
+                             {"ad_unit", d.adUnit},
+                             {"ad_type", d.instanceName},
+                             {"placement", d.placement},
+                             {"ecpm_payload", d.encryptedCpm}});
 }
 
 void CustomMediationAds::OnApplicationPause(bool paused) { admediation::OnApplicationPause(paused); }

@@ -3,8 +3,9 @@
 #include "ads/advertisements.h"
 #include "ads/app_open_ad_manager.h"
 #include "ads/notices.h"
+#include "analytics/analytics_sdk_manager.h"
 #include "analytics/app_tracking_transparency.h"
-#include "platform/analytics.h"
+#include "analytics/attribution_manager.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -61,13 +62,26 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
   }
 
   EnterStep("Attribution", "=== Step Attribution SDK ===");
+  if (auto* attribution = AttributionManager::Instance()) {
+    attribution->Initialize();
+    eng::Handle<AttributionManager> h(attribution);
+    const double until = eng::Time::unscaledTime() + bounds.attribution;
+    while (h && !h->initialized && !TimedOut(until, "Attribution", bounds.attribution)) co_await eng::NextFrame{};
+  }
 
   EnterStep("LoadSceneAsync", "=== Step LoadSceneAsync ===");
   load_ = eng::SceneManager::LoadSceneAsync(ToString(sceneNameToLoad), eng::LoadSceneMode::Single);
   if (load_) load_->allowSceneActivation = false;
 
   EnterStep("Analytics", "=== Step Analytics SDK ===");
-  if (enableAnalyticsSdk) analytics::Initialize();
+  if (enableAnalyticsSdk) {
+    if (auto* sdk = AnalyticsSdkManager::Instance()) {
+      sdk->Initialize();
+      eng::Handle<AnalyticsSdkManager> h(sdk);
+      const double until = eng::Time::unscaledTime() + bounds.analytics;
+      while (h && !h->IsSdkReady() && !TimedOut(until, "Analytics", bounds.analytics)) co_await eng::NextFrame{};
+    }
+  }
 
   EnterStep("AOA", "=== Step AOA ===");
   if (enableAppOpenAd) {

@@ -4,7 +4,9 @@
 #include "ads/app_open_ad_manager.h"
 #include "ads/notices.h"
 #include "ads/sdk_auto_initializer.h"
+#include "analytics/analytics_sdk_manager.h"
 #include "analytics/app_tracking_transparency.h"
+#include "analytics/attribution_manager.h"
 #include "framework/base_scene.h"
 #include "framework/build_settings.h"
 #include "framework/dialog_manager.h"
@@ -75,6 +77,8 @@ void BuildPreloadScene() {
   init->sceneNameToLoad = Kestrune::SceneName::Main;
 
   Service<Kestrune::ATT::AppTrackingTransparency>("AppTrackingTransparency");
+  Service<Kestrune::AttributionManager>("AttributionManager");
+  Service<Kestrune::AnalyticsSdkManager>("AnalyticsSdkManager");
 
   auto* aoa = Service<Ads::AppOpenAdManager>("AppOpenAdManager");
   aoa->typeAdvertiser = Ads::SupportedAdvertisers::DisplayNetwork;

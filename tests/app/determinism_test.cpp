@@ -81,7 +81,7 @@ Recorded Play(const std::vector<Input>& inputs) {
   tugbeat::test::TempDir dir;
   tugbeat::test::LogCapture quiet;
   std::string error;
-  auto options = tugbeat::app::ParseOptions({"--headless", "--storage", dir.path() + "/storage", "--seed", "20261225",
+  auto options = tugbeat::app::ParseOptions({"--headless", "--scene", "Main", "--storage", dir.path() + "/storage", "--seed", "20261225",
                                              "--now", "2026-03-14T09:30:00", "--autoplay"},
                                             error);
   EXPECT_TRUE(options) << error;
