@@ -131,6 +131,7 @@ void BuildScreens(Core::GameManager* gm) {
   screens->lsUI.emplace_back(BuildUIRewardLoginPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIRewardPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIOptionPanel(canvasGo));
+  screens->lsUI.emplace_back(BuildUICalibrationPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIRatePanel(canvasGo, Kestrune::BuildSettings::Get(Kestrune::BuildSettings::kStoreLink)));
   for (I index : {I::UIMain, I::UINoInternet})
     screens->lsUI.emplace_back(BuildShellPanel(canvasGo, index));

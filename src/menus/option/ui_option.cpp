@@ -1,6 +1,11 @@
 #include "menus/option/ui_option.h"
 
+#include <cstdio>
+
+#include "gameplay/ui/play_settings.h"
 #include "menus/result/screen_calls.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/input.h"
 #include "platform/engine/ui.h"
 
 namespace Core {
@@ -22,6 +27,72 @@ void UIOption::OnSetUp(UIParam*) {
   if (up && toggleUpscroll) toggleUpscroll->setIsOn(true);
   if (!up && toggleDownscroll) toggleDownscroll->setIsOn(true);
   RefreshFrames();
+  waitingLane_ = -1;
+  if (txtKeysMessage) txtKeysMessage->text = "Tap a lane, then press its new key";
+  RefreshOffset();
+  RefreshKeys();
+}
+
+void UIOption::RefreshOffset() {
+  if (!txtOffset) return;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "Offset %+d ms", PlaySettings::OffsetMs());
+  txtOffset->text = buf;
+}
+
+void UIOption::RefreshKeys() {
+  for (int lane = 0; lane < static_cast<int>(lsTxtLaneKeys.size()); ++lane)
+    if (lsTxtLaneKeys[lane])
+      lsTxtLaneKeys[lane]->text =
+          lane == waitingLane_ ? "?" : std::string(eng::KeyName(PlaySettings::LaneKeys(lane).front()));
+}
+
+void UIOption::ChangeOffset(int deltaMs) {
+  screens::Play(SoundIndex::Click);
+  PlaySettings::SetOffsetMs(PlaySettings::OffsetMs() + deltaMs);
+  RefreshOffset();
+}
+
+void UIOption::OnOffsetMinusClick() { ChangeOffset(-kOffsetStepMs); }
+void UIOption::OnOffsetPlusClick() { ChangeOffset(kOffsetStepMs); }
+
+void UIOption::OnCalibrateClick() {
+  screens::Play(SoundIndex::Click);
+  UIManager::Instance()->ShowUI(UIIndex::UICalibration);
+}
+
+void UIOption::OnLaneKeyClick(int lane) {
+  screens::Play(SoundIndex::Click);
+  waitingLane_ = lane;
+  static const char* kLaneNames[] = {"left", "down", "up", "right"};
+  if (txtKeysMessage && lane >= 0 && lane < 4)
+    txtKeysMessage->text = std::string("Press the new key for ") + kLaneNames[lane];
+  RefreshKeys();
+}
+
+void UIOption::OnResetKeysClick() {
+  screens::Play(SoundIndex::Click);
+  PlaySettings::ResetKeys();
+  waitingLane_ = -1;
+  if (txtKeysMessage) txtKeysMessage->text = "Default keys";
+  RefreshKeys();
+}
+
+void UIOption::Update() {
+  if (waitingLane_ < 0) return;
+  for (int k = 1; k < static_cast<int>(eng::KeyCode::Count); ++k) {
+    const auto key = static_cast<eng::KeyCode>(k);
+    if (!eng::Input::GetKeyDown(key)) continue;
+    std::string why;
+    if (PlaySettings::Bind(waitingLane_, key, &why)) {
+      if (txtKeysMessage) txtKeysMessage->text = std::string(eng::KeyName(key)) + " set";
+    } else if (txtKeysMessage) {
+      txtKeysMessage->text = why;
+    }
+    waitingLane_ = -1;
+    RefreshKeys();
+    return;
+  }
 }
 
 void UIOption::RefreshFrames() {

@@ -1,12 +1,16 @@
 #pragma once
-// The options popup: the scroll direction of the notes during play, kept in the save record.
+// The options popup: the scroll direction of the notes during play (kept in the save record),
+// the timing offset with its calibration, and the lanes' keys (kept in the preferences).
 #include <memory>
+#include <vector>
 
 #include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
 
 namespace eng {
+class Button;
 class Image;
+class Text;
 class Sprite;
 class Toggle;
 }  // namespace eng
@@ -19,6 +23,10 @@ class UIOption : public BaseUI {
   eng::Handle<eng::Toggle> toggleUpscroll, toggleDownscroll;
   eng::Handle<eng::Image> imgFrameUpScroll, imgFrameDownScroll;
   std::shared_ptr<const eng::Sprite> spriteOn, spriteOff;  // chosen / other frame
+  eng::Handle<eng::Text> txtOffset;                        // "Offset +10 ms"
+  std::vector<eng::Handle<eng::Text>> lsTxtLaneKeys;       // per lane: its first key
+  eng::Handle<eng::Text> txtKeysMessage;                   // what rebinding did
+  static constexpr int kOffsetStepMs = 5;
 
   UIOption() { uiIndex = UIIndex::UIOption; }
   /// Every change of the up toggle is written to `OptionUpsroll` at once.
@@ -27,9 +35,23 @@ class UIOption : public BaseUI {
   void OnSetUp(UIParam* param) override;
   /// The default close, a second click, and an interstitial once `isFirstOpen` is set.
   void OnCloseClick() override;
+  void Update() override;
+
+  void OnOffsetMinusClick();
+  void OnOffsetPlusClick();
+  void OnCalibrateClick();
+  /// The next key pressed becomes the lane's first key (unless another lane has it).
+  void OnLaneKeyClick(int lane);
+  void OnResetKeysClick();
+  void RefreshOffset();
+  void RefreshKeys();
+  /// The lane waiting for a key, or -1.
+  int WaitingLane() const { return waitingLane_; }
 
  private:
   void RefreshFrames();
+  void ChangeOffset(int deltaMs);
+  int waitingLane_ = -1;
 };
 
 }  // namespace Core

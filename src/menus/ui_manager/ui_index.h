@@ -21,6 +21,7 @@ enum class UIIndex : int32_t {
   UINoInternet = 13,
   COUNT = 14,
   UINotyNewSong = 15,
+  UICalibration = 16,
 };
 
 /// The enumerator's name ("UISelectWeek"), or "UIIndex(<n>)" for other values.

@@ -41,6 +41,8 @@ const char* UIIndexName(UIIndex index) {
       return "COUNT";
     case UIIndex::UINotyNewSong:
       return "UINotyNewSong";
+    case UIIndex::UICalibration:
+      return "UICalibration";
   }
   return "UIIndex(?)";
 }

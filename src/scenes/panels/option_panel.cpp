@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "framework/dialog_manager.h"
 #include "scenes/panels/result_panels.h"
 
@@ -22,6 +24,22 @@ eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, const std:
   return toggle;
 }
 
+// A small captioned button calling `click` while the screen lives; its caption is returned.
+eng::Text* SmallButton(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                       eng::Vec2 size, const std::string& caption, Core::UIOption* ui,
+                       std::function<void(Core::UIOption&)> click, int fontSize = 44) {
+  using namespace panel;
+  eng::GameObject* go = Rect(parent, name, pos, size);
+  AddImage(go, "UI/Common/btn_blue");
+  eng::Text* text = AddText(Fill(go, "Text"), caption, fontSize);
+  auto* button = go->AddComponent<eng::Button>();
+  eng::Handle<Core::UIOption> self(ui);
+  button->onClick.AddListener([self, click] {
+    if (self) click(*self);
+  });
+  return text;
+}
+
 }  // namespace
 
 Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
@@ -29,11 +47,11 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   eng::GameObject* root = Fill(canvas, "UIOption");
   AddImage(root)->color = {0, 0, 0, 0.6f};
   auto* ui = root->AddComponent<Core::UIOption>();
-  AddImage(Rect(root, "imgPanel", {0, 0}, {900, 1000}), "UI/Common/panel_medium");
-  AddText(Rect(root, "txtTitle", {0, 420}, {700, 120}), "OPTIONS", 72);
-  AddText(Rect(root, "txtScroll", {0, 260}, {800, 80}), "Note scroll direction", 48)->color = kInk;
+  AddImage(Rect(root, "imgPanel", {0, 0}, {960, 1640}), "UI/Common/panel_medium");
+  AddText(Rect(root, "txtTitle", {0, 710}, {700, 120}), "OPTIONS", 72);
+  AddText(Rect(root, "txtScroll", {0, 575}, {800, 80}), "Note scroll direction", 48)->color = kInk;
 
-  eng::GameObject* choices = Rect(root, "goScroll", {0, -90}, {860, 440});
+  eng::GameObject* choices = Rect(root, "goScroll", {0, 330}, {860, 440});
   auto* group = choices->AddComponent<eng::ToggleGroup>();
   ui->toggleUpscroll = Choice(choices, "toggleUpscroll", "imgFrameUpScroll", -210,
                               "UI/Options/icon_upscroll", "UPSCROLL", group, ui->imgFrameUpScroll);
@@ -45,14 +63,43 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   ui->spriteOff = LoadSprite("UI/Options/frame_off");
 
   // Sound and vibration live in the framework's settings dialog.
-  eng::GameObject* sound = Rect(root, "btnSound", {0, -400}, {560, 120});
+  eng::GameObject* sound = Rect(root, "btnSound", {0, 40}, {560, 110});
   AddImage(sound, "UI/Common/btn_purple");
   AddText(Rect(sound, "txtLabel", {0, 4}, {500, 90}), "SOUND & VIBRATION", 44);
   sound->AddComponent<eng::Button>()->onClick.AddListener([] {
     if (auto* dialogs = Kestrune::DialogManager::Instance()) dialogs->OpenSettingsGame();
   });
 
-  result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {390, 440}, {120, 120},
+  // Timing: the offset in steps, or measured by tapping along.
+  eng::GameObject* timing = Rect(root, "goTiming", {0, -130}, {860, 260});
+  AddText(Rect(timing, "txtCaption", {0, 95}, {800, 70}), "Timing", 48)->color = kInk;
+  SmallButton(timing, "btnOffsetMinus", {-320, 10}, {120, 100}, "-", ui,
+              [](Core::UIOption& o) { o.OnOffsetMinusClick(); }, 64);
+  ui->txtOffset = AddText(Rect(timing, "txtOffset", {0, 10}, {460, 90}), "Offset +0 ms", 48);
+  ui->txtOffset->color = kInk;
+  SmallButton(timing, "btnOffsetPlus", {320, 10}, {120, 100}, "+", ui,
+              [](Core::UIOption& o) { o.OnOffsetPlusClick(); }, 64);
+  SmallButton(timing, "btnCalibrate", {0, -100}, {420, 100}, "CALIBRATE", ui,
+              [](Core::UIOption& o) { o.OnCalibrateClick(); });
+
+  // Keys: each lane's first key; tap one, then press the new key.
+  eng::GameObject* keys = Rect(root, "goKeys", {0, -560}, {860, 500});
+  AddText(Rect(keys, "txtCaption", {0, 200}, {800, 70}), "Lane keys", 48)->color = kInk;
+  const char* lanes[] = {"LEFT", "DOWN", "UP", "RIGHT"};
+  for (int lane = 0; lane < 4; ++lane) {
+    const float x = -315 + 210.0f * static_cast<float>(lane);
+    AddText(Rect(keys, std::string("txtLane") + lanes[lane], {x, 125}, {200, 56}), lanes[lane], 32)
+        ->color = kInk;
+    ui->lsTxtLaneKeys.emplace_back(SmallButton(keys, "btnLaneKey" + std::to_string(lane), {x, 45},
+                                               {190, 100}, "?", ui,
+                                               [lane](Core::UIOption& o) { o.OnLaneKeyClick(lane); }));
+  }
+  ui->txtKeysMessage = AddText(Rect(keys, "txtKeysMessage", {0, -50}, {840, 64}), "", 36);
+  ui->txtKeysMessage->color = kInk;
+  SmallButton(keys, "btnResetKeys", {0, -160}, {420, 100}, "DEFAULT KEYS", ui,
+              [](Core::UIOption& o) { o.OnResetKeysClick(); });
+
+  result_panel::ButtonOn<Core::BaseUI>(root, "btnClose", {420, 730}, {120, 120},
                                        "UI/Common/btn_close", ui, &Core::BaseUI::OnCloseClick);
   return ui;
 }

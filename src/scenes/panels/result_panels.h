@@ -3,6 +3,7 @@
 // returns the panel's screen component for UIManager::lsUI.
 #include <string>
 
+#include "menus/option/ui_calibration.h"
 #include "menus/option/ui_option.h"
 #include "menus/option/ui_rate.h"
 #include "menus/result/ui_lose.h"
@@ -20,6 +21,8 @@ Core::ResultSummary* BuildResultSummary(eng::GameObject* parent, eng::Vec2 pos);
 Core::UILose* BuildUILosePanel(eng::GameObject* canvas);
 Core::UIPause* BuildUIPausePanel(eng::GameObject* canvas);
 Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas);
+/// The tap-along calibration screen opened from the options (it builds its own beat).
+Core::UICalibration* BuildUICalibrationPanel(eng::GameObject* canvas);
 /// `storeLink` is the game's app-store page (a setting of the build).
 Core::UIRate* BuildUIRatePanel(eng::GameObject* canvas, const std::string& storeLink);
 
