@@ -1,7 +1,9 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace eng {
 
@@ -45,6 +47,15 @@ void Debug::SetSink(Sink sink) {
   auto& s = State();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   s.sink = std::move(sink);
+}
+
+void detail::ReportMisuse(std::string_view what) {
+  Debug::LogError("Engine misuse: " + std::string(what));
+#ifndef NDEBUG
+  // Debug builds stop where the mistake is, so the stack shows who made it.
+  std::fprintf(stderr, "engine misuse: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+#endif
 }
 
 }  // namespace eng

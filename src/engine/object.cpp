@@ -58,6 +58,10 @@ Object::~Object() {
   FreeSlots().push_back(index_);
 }
 
+void detail::ReportSecondComponent(const GameObject& object, const std::type_info& type) {
+  ReportMisuse("a second " + TypeNameOf(type) + " was added to '" + object.Path() + "'");
+}
+
 std::string TypeNameOf(const std::type_info& type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

@@ -49,6 +49,11 @@ void LoadNow(std::string_view name, LoadSceneMode mode) {
     Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added");
     return;
   }
+  for (const auto& loaded : st.scenes)
+    if (loaded.get() == st.buildScene && loaded->name() == name) {
+      detail::ReportMisuse("scene '" + std::string(name) + "' was loaded again from its own builder");
+      return;
+    }
   RunStartupHooks(st);
   if (mode == LoadSceneMode::Single)
     while (!st.scenes.empty()) Unload(st, st.scenes.back().get());

@@ -1,6 +1,6 @@
 #pragma once
 // Plain-object singletons (no scene object), made with T's parameterless constructor on first use.
-// Part of the framework kept for its other users; this game calls none of it.
+// Kept as a piece of the framework for other games; this one calls none of it.
 //
 // Note: the global `::Singleton<T>` and `Kestrune::Singleton<T>` share a name; code that says
 // `using namespace Kestrune;` must qualify which one it means.

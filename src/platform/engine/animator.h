@@ -55,6 +55,7 @@ class AnimatorOverrideController : public AnimatorController {
 /// frame shows in that frame.
 class Animator : public Component {
  public:
+  static constexpr bool kOnePerObject = true;
   std::shared_ptr<const AnimatorController> runtimeAnimatorController;
   float speed = 1;
   void SetFloat(const std::string& name, float value);

@@ -33,6 +33,10 @@ class Object;
 namespace detail {
 Object* LookupHandle(uint32_t index, uint32_t generation);
 struct LifecycleAccess;
+/// A broken precondition of the engine: stops a debug build with `what`, logs it as an error
+/// in a release build (where the call then goes on as it always did).
+void ReportMisuse(std::string_view what);
+void ReportSecondComponent(const GameObject& object, const std::type_info& type);
 }  // namespace detail
 
 /// Anything a Handle can point at.
@@ -72,8 +76,8 @@ class Handle {
     return static_cast<T*>(detail::LookupHandle(index_, generation_));
   }
   explicit operator bool() const { return get() != nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   bool operator==(const Handle& o) const {
     return index_ == o.index_ && generation_ == o.generation_;
   }
@@ -81,6 +85,13 @@ class Handle {
   void reset() { index_ = generation_ = 0; }
 
  private:
+  T* Checked() const {
+    T* target = get();
+    if (!target)
+      detail::ReportMisuse(index_ ? "a handle to a destroyed object was dereferenced; test it first (if (handle))"
+                                  : "an empty handle was dereferenced");
+    return target;
+  }
   uint32_t index_ = 0;
   uint32_t generation_ = 0;
 };
@@ -161,8 +172,12 @@ class GameObject final : public Object {
   int layer = 0;
   std::string tag;
 
+  /// Kinds that declare `kOnePerObject` (a canvas, a graphic, a sprite, an animator) may be
+  /// added once per object.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    if constexpr (requires { T::kOnePerObject; })
+      if (GetComponent<T>()) detail::ReportSecondComponent(*this, typeid(T));
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     Attach(std::move(component));

@@ -14,6 +14,7 @@ namespace eng {
 
 class SpriteRenderer : public Component {
  public:
+  static constexpr bool kOnePerObject = true;
   std::shared_ptr<const Sprite> sprite;
   Color color = Color::White();
   /// Size in local units (scaled by the transform); (0,0) means the sprite's natural size.

@@ -17,6 +17,7 @@ namespace eng {
 /// order; a canvas inside another canvas draws as part of the outer one.
 class Canvas : public Component {
  public:
+  static constexpr bool kOnePerObject = true;
   Vec2 referenceResolution{1080, 1920};  // a root canvas' transform follows it
   int sortingOrder = 0;
   void Awake() override;
@@ -29,6 +30,7 @@ class Canvas : public Component {
 
 class Graphic : public Component {
  public:
+  static constexpr bool kOnePerObject = true;
   Color color = Color::White();
   bool raycastTarget = true;
   void Awake() override;  // makes the transform a rectangle
