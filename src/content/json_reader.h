@@ -30,21 +30,37 @@ class JsonReader {
   void Vec(const char* key, eng::Vec3& out) const;
   void IntList(const char* key, std::vector<int32_t>& out) const;
 
+  /// The one walk over a list: `visit(element)` for each element of the array at `key`, with
+  /// a reader that names it "key[i]" in messages, or null for a JSON null. An absent key
+  /// visits nothing; a value that is not an array fails.
+  template <class Visit>
+  void Each(const char* key, Visit visit) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return;
+    if (!v->is_array()) Fail(key, "expected an array");
+    for (size_t i = 0; i < v->size(); ++i) {
+      const auto& e = (*v)[i];
+      if (e.is_null()) {
+        visit(static_cast<const JsonReader*>(nullptr));
+        continue;
+      }
+      const JsonReader element(e, Path(key) + "[" + std::to_string(i) + "]");
+      visit(&element);
+    }
+  }
+
   /// Fills `out` from the array at `key`, one `read(JsonReader, T&)` per element; a null
-  /// element is passed to `onNull` (default: a default record).
+  /// element leaves a default record. An absent key leaves `out` as it is.
   template <class T, class Read>
   void List(const char* key, std::vector<T>& out, Read read) const {
     const nlohmann::json* v = Find(key);
     if (!v) return;
-    if (!v->is_array()) Fail(key, "expected an array");
     out.clear();
-    out.reserve(v->size());
-    for (size_t i = 0; i < v->size(); ++i) {
+    if (v->is_array()) out.reserve(v->size());
+    Each(key, [&](const JsonReader* element) {
       out.emplace_back();
-      const auto& e = (*v)[i];
-      if (e.is_null()) continue;
-      read(JsonReader(e, Path(key) + "[" + std::to_string(i) + "]"), out.back());
-    }
+      if (element) read(*element, out.back());
+    });
   }
 
   /// The value at `key`, or null when absent or JSON null.

@@ -64,16 +64,11 @@ void ReadSong(const JsonReader& r, GamePlaySongData& s) {
   r.Vec("localScaleBG", s.localScaleBG);
   r.Vec("localPositionSubBG", s.localPositionSubBG);
   r.Vec("localScaleSubBG", s.localScaleSubBG);
-  if (const auto* list = r.Find("addonData")) {
-    if (!list->is_array()) r.Fail("addonData", "expected an array");
-    s.addonData.clear();
-    for (size_t i = 0; i < list->size(); ++i) {
-      const auto& e = (*list)[i];
-      if (e.is_null()) continue;
-      s.addonData.push_back(
-          ReadAddon(JsonReader(e, r.Path("addonData") + "[" + std::to_string(i) + "]")));
-    }
-  }
+  // Null add-ons are left out rather than kept as empty ones.
+  if (r.Find("addonData")) s.addonData.clear();
+  r.Each("addonData", [&](const JsonReader* addon) {
+    if (addon) s.addonData.push_back(ReadAddon(*addon));
+  });
 }
 
 const GameplayModData& EmptyMode() {
@@ -88,15 +83,8 @@ const GameplayModData* GameplayModeAt(int index) {
 }  // namespace
 
 void ConfigGameplay::Read(const nlohmann::json& doc, ConfigGameplay& out) {
-  JsonReader root(doc, "");
-  const auto* list = root.Find("data");
-  if (!list) return;
-  if (!list->is_array()) root.Fail("data", "expected an array");
-  for (size_t i = 0; i < list->size(); ++i) {
-    const auto& e = (*list)[i];
-    auto& slot = out.data.emplace_back();
-    if (e.is_null()) continue;
-    JsonReader m(e, "data[" + std::to_string(i) + "]");
+  // A null mode stays an empty slot, so the indexes of the ones after it hold.
+  JsonReader(doc, "").List("data", out.data, [](const JsonReader& m, auto& slot) {
     slot.emplace();
     m.Str("nameMod", slot->nameMod);
     m.List("gameplayWeekDatas", slot->gameplayWeekDatas,
@@ -104,7 +92,7 @@ void ConfigGameplay::Read(const nlohmann::json& doc, ConfigGameplay& out) {
              w.Str("nameWeek", week.nameWeek);
              w.List("gamePlaySongDatas", week.gamePlaySongDatas, ReadSong);
            });
-  }
+  });
 }
 
 const ConfigGameplay& ConfigGameplay::Instance() {

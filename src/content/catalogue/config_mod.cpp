@@ -16,15 +16,8 @@ const Core::ConfigModData* ModModeAt(int index) { return detail::At(ConfigMod::I
 }  // namespace
 
 void ConfigMod::Read(const nlohmann::json& doc, ConfigMod& out) {
-  JsonReader root(doc, "");
-  const auto* list = root.Find("data");
-  if (!list) return;
-  if (!list->is_array()) root.Fail("data", "expected an array");
-  for (size_t i = 0; i < list->size(); ++i) {
-    const auto& e = (*list)[i];
-    auto& slot = out.data.emplace_back();
-    if (e.is_null()) continue;
-    JsonReader m(e, "data[" + std::to_string(i) + "]");
+  // A null mode stays an empty slot, so the indexes of the ones after it hold.
+  JsonReader(doc, "").List("data", out.data, [](const JsonReader& m, auto& slot) {
     slot.emplace();
     m.Str("nameMode", slot->nameMode);
     m.Str("nameAssetBundle", slot->nameAssetBundle);
@@ -40,7 +33,7 @@ void ConfigMod::Read(const nlohmann::json& doc, ConfigMod& out) {
                       s.Bool("isStream", song.isStream);
                     });
            });
-  }
+  });
 }
 
 const ConfigMod& ConfigMod::Instance() { return detail::CatalogueInstance<ConfigMod>(); }

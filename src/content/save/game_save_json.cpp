@@ -1,8 +1,11 @@
-// The save file format. Writing is hand-made so the autosave can fill one reused buffer
+// The save file format. The fields are listed once (Fields below) and walked by both the
+// writer and the reader. Writing is hand-made so the autosave can fill one reused buffer
 // without building a document tree; its output is byte for byte what nlohmann's indented dump
 // of the record gave (keys in field order, two spaces per level, the library's own shortest
 // round-trip double with a decimal point or an exponent). Reading goes through nlohmann.
 #include <charconv>
+#include <concepts>
+#include <type_traits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -181,90 +184,112 @@ void JsonOut::String(std::string_view v) {
   out_ += '"';
 }
 
+// The save's fields, listed once, in file order: `visit(key, field)` for each. The writer and
+// the reader below both walk these lists, so a field is added in one place.
+template <class T, class Record>
+concept Is = std::same_as<std::remove_const_t<T>, Record>;
+
+template <Is<SongProperty> R, class V>
+void Fields(R& p, V& visit) {
+  visit("IndexSong", p.IndexSong);
+  visit("NameSong", p.NameSong);
+  visit("IsUnlocked", p.IsUnlocked);
+  visit("Price", p.Price);
+}
+template <Is<SongSave> R, class V>
+void Fields(R& s, V& visit) {
+  visit("indexSong", s.indexSong);
+  visit("isBought", s.isBought);
+  visit("score", s.score);
+}
+template <Is<WeekSave> R, class V>
+void Fields(R& w, V& visit) {
+  visit("songSaves", w.songSaves);
+}
+template <Is<ModeSave> R, class V>
+void Fields(R& m, V& visit) {
+  visit("weekSaves", m.weekSaves);
+  visit("isDownloadBundle", m.isDownloadBundle);
+}
+template <Is<HotNewSong> R, class V>
+void Fields(R& h, V& visit) {
+  visit("indexMode", h.indexMode);
+  visit("indexWeek", h.indexWeek);
+  visit("indexSong", h.indexSong);
+}
+template <Is<GameSave> R, class V>
+void Fields(R& g, V& visit) {
+  visit("isFirstOpen", g.isFirstOpen);
+  visit("OptionUpsroll", g.OptionUpsroll);
+  visit("VibrateOn", g.VibrateOn);
+  visit("ShowRating", g.ShowRating);
+  visit("ShowRatingNewHot", g.ShowRatingNewHot);
+  visit("CountdownLuckyDraw", g.CountdownLuckyDraw);
+  visit("CurrentDayLogin", g.CurrentDayLogin);
+  visit("CurrentDayOfWeekLogin", g.CurrentDayOfWeekLogin);
+  visit("SongProperties", g.SongProperties);
+  visit("Coin", g.Coin);
+  visit("FirstVersion", g.FirstVersion);
+  visit("CurrentIndexBoy", g.CurrentIndexBoy);
+  visit("CurrentIndexGirl", g.CurrentIndexGirl);
+  visit("GirlFriendSkinBoughts", g.GirlFriendSkinBoughts);
+  visit("BoyFriendSkinBoughts", g.BoyFriendSkinBoughts);
+  visit("ModeSaves", g.ModeSaves);
+  visit("CurrentDay", g.CurrentDay);
+  visit("NewHotListSongs", g.NewHotListSongs);
+}
+
+// Writes each field as its key and value, records as objects and lists as arrays.
+struct FieldWriter {
+  JsonOut& j;
+
+  template <class T>
+  void operator()(const char* key, const T& value) {
+    j.Key(key);
+    Write(value);
+  }
+  void Write(bool v) { j.Bool(v); }
+  void Write(int32_t v) { j.Int(v); }
+  void Write(double v) { j.Double(v); }
+  void Write(const std::string& v) { j.String(v); }
+  template <class T>
+  void Write(const std::vector<T>& items) {
+    j.Array(items, [this](const T& item) { Write(item); });
+  }
+  template <class R>
+    requires requires(const R& r, FieldWriter& w) { Fields(r, w); }
+  void Write(const R& record) {
+    j.BeginObject();
+    Fields(record, *this);
+    j.EndObject();
+  }
+};
+
+// Reads each field by its key; a missing key keeps the field as it is.
+struct FieldReader {
+  const JsonReader& r;
+
+  void operator()(const char* key, bool& v) const { r.Bool(key, v); }
+  void operator()(const char* key, int32_t& v) const { r.Int(key, v); }
+  void operator()(const char* key, double& v) const { r.Double(key, v); }
+  void operator()(const char* key, std::string& v) const { r.Str(key, v); }
+  void operator()(const char* key, std::vector<int32_t>& v) const { r.IntList(key, v); }
+  template <class T>
+  void operator()(const char* key, std::vector<T>& items) const {
+    r.List(key, items, [](const JsonReader& element, T& item) {
+      const FieldReader sub{element};
+      Fields(item, sub);
+    });
+  }
+};
+
 }  // namespace
 
 void GameSave::WriteJson(std::string& out) const {
   out.clear();
   JsonOut j(out);
-  j.BeginObject();
-  j.Key("isFirstOpen");
-  j.Bool(isFirstOpen);
-  j.Key("OptionUpsroll");
-  j.Bool(OptionUpsroll);
-  j.Key("VibrateOn");
-  j.Bool(VibrateOn);
-  j.Key("ShowRating");
-  j.Bool(ShowRating);
-  j.Key("ShowRatingNewHot");
-  j.Bool(ShowRatingNewHot);
-  j.Key("CountdownLuckyDraw");
-  j.Double(CountdownLuckyDraw);
-  j.Key("CurrentDayLogin");
-  j.Int(CurrentDayLogin);
-  j.Key("CurrentDayOfWeekLogin");
-  j.Int(CurrentDayOfWeekLogin);
-  j.Key("SongProperties");
-  j.Array(SongProperties, [&](const SongProperty& p) {
-    j.BeginObject();
-    j.Key("IndexSong");
-    j.Int(p.IndexSong);
-    j.Key("NameSong");
-    j.String(p.NameSong);
-    j.Key("IsUnlocked");
-    j.Bool(p.IsUnlocked);
-    j.Key("Price");
-    j.Int(p.Price);
-    j.EndObject();
-  });
-  j.Key("Coin");
-  j.Int(Coin);
-  j.Key("FirstVersion");
-  j.String(FirstVersion);
-  j.Key("CurrentIndexBoy");
-  j.Int(CurrentIndexBoy);
-  j.Key("CurrentIndexGirl");
-  j.Int(CurrentIndexGirl);
-  j.Key("GirlFriendSkinBoughts");
-  j.Array(GirlFriendSkinBoughts, [&](int32_t id) { j.Int(id); });
-  j.Key("BoyFriendSkinBoughts");
-  j.Array(BoyFriendSkinBoughts, [&](int32_t id) { j.Int(id); });
-  j.Key("ModeSaves");
-  j.Array(ModeSaves, [&](const ModeSave& m) {
-    j.BeginObject();
-    j.Key("weekSaves");
-    j.Array(m.weekSaves, [&](const WeekSave& w) {
-      j.BeginObject();
-      j.Key("songSaves");
-      j.Array(w.songSaves, [&](const SongSave& s) {
-        j.BeginObject();
-        j.Key("indexSong");
-        j.Int(s.indexSong);
-        j.Key("isBought");
-        j.Bool(s.isBought);
-        j.Key("score");
-        j.Int(s.score);
-        j.EndObject();
-      });
-      j.EndObject();
-    });
-    j.Key("isDownloadBundle");
-    j.Bool(m.isDownloadBundle);
-    j.EndObject();
-  });
-  j.Key("CurrentDay");
-  j.Int(CurrentDay);
-  j.Key("NewHotListSongs");
-  j.Array(NewHotListSongs, [&](const HotNewSong& h) {
-    j.BeginObject();
-    j.Key("indexMode");
-    j.Int(h.indexMode);
-    j.Key("indexWeek");
-    j.Int(h.indexWeek);
-    j.Key("indexSong");
-    j.Int(h.indexSong);
-    j.EndObject();
-  });
-  j.EndObject();
+  FieldWriter writer{j};
+  writer.Write(*this);
 }
 
 std::string GameSave::ToJson() const {
@@ -276,43 +301,9 @@ std::string GameSave::ToJson() const {
 GameSave GameSave::FromJson(std::string_view text) {
   const auto doc = nlohmann::json::parse(text);  // throws parse_error with the position
   GameSave g;
-  JsonReader r(doc, "");
-  r.Bool("isFirstOpen", g.isFirstOpen);
-  r.Bool("OptionUpsroll", g.OptionUpsroll);
-  r.Bool("VibrateOn", g.VibrateOn);
-  r.Bool("ShowRating", g.ShowRating);
-  r.Bool("ShowRatingNewHot", g.ShowRatingNewHot);
-  r.Double("CountdownLuckyDraw", g.CountdownLuckyDraw);
-  r.Int("CurrentDayLogin", g.CurrentDayLogin);
-  r.Int("CurrentDayOfWeekLogin", g.CurrentDayOfWeekLogin);
-  r.List("SongProperties", g.SongProperties, [](const JsonReader& p, SongProperty& s) {
-    p.Int("IndexSong", s.IndexSong);
-    p.Str("NameSong", s.NameSong);
-    p.Bool("IsUnlocked", s.IsUnlocked);
-    p.Int("Price", s.Price);
-  });
-  r.Int("Coin", g.Coin);
-  r.Str("FirstVersion", g.FirstVersion);
-  r.Int("CurrentIndexBoy", g.CurrentIndexBoy);
-  r.Int("CurrentIndexGirl", g.CurrentIndexGirl);
-  r.IntList("GirlFriendSkinBoughts", g.GirlFriendSkinBoughts);
-  r.IntList("BoyFriendSkinBoughts", g.BoyFriendSkinBoughts);
-  r.List("ModeSaves", g.ModeSaves, [](const JsonReader& m, ModeSave& mode) {
-    m.List("weekSaves", mode.weekSaves, [](const JsonReader& w, WeekSave& week) {
-      w.List("songSaves", week.songSaves, [](const JsonReader& s, SongSave& song) {
-        s.Int("indexSong", song.indexSong);
-        s.Bool("isBought", song.isBought);
-        s.Int("score", song.score);
-      });
-    });
-    m.Bool("isDownloadBundle", mode.isDownloadBundle);
-  });
-  r.Int("CurrentDay", g.CurrentDay);
-  r.List("NewHotListSongs", g.NewHotListSongs, [](const JsonReader& h, HotNewSong& s) {
-    h.Int("indexMode", s.indexMode);
-    h.Int("indexWeek", s.indexWeek);
-    h.Int("indexSong", s.indexSong);
-  });
+  const JsonReader root(doc, "");
+  const FieldReader reader{root};
+  Fields(g, reader);
   return g;
 }
 
