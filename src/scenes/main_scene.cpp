@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/bundles/asset_bundle_manager.h"
-#include "framework/base_scene.h"
+#include "menus/back_key/game_base_scene.h"
 #include "framework/build_settings.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
@@ -166,8 +166,8 @@ void BuildMainScene() {
   cameraGo->transform().localPosition = {0, 0, -10};
   cameraGo->AddComponent<eng::Camera>()->orthographicSize = kOrthographicSize;
 
-  // The back key closes the topmost dialog or popup.
-  eng::GameObject::Create("BaseScene")->AddComponent<Kestrune::BaseScene>();
+  // The back key closes the topmost dialog or popup, pauses and resumes a battle.
+  eng::GameObject::Create("BaseScene")->AddComponent<Core::GameBaseScene>();
 
   eng::GameObject* gmGo = eng::GameObject::Create("GameManager");
   auto* gm = gmGo->AddComponent<Core::GameManager>();

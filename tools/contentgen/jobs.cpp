@@ -120,6 +120,7 @@ std::vector<Job> PlanJobs(const Context& ctx) {
     for (int p = 0; p < UiJobParts(); ++p) {
       jobs.push_back({"ui part " + std::to_string(p), 0.2, [p](const Context& c) { UiJob(c, p); }});
     }
+    jobs.push_back({"house adverts", 0.2, HouseAdsJob});
   }
   if (ctx.Has("levels")) {
     for (const auto& lv : cat.customLevels) {

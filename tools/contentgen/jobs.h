@@ -44,5 +44,6 @@ int UiJobParts();
 void LevelJob(const Context& ctx, const CustomLevelSpec& level);
 void SharedBundlesJob(const Context& ctx);
 void WriteBuildSettings(Output& out);
+void HouseAdsJob(const Context& ctx);
 
 }  // namespace cg

@@ -1,0 +1,131 @@
+// Adverts as a player meets them after the first screen: rewarded videos pay only when
+// watched to the end, interstitials keep their capping time between songs, and the banner
+// takes its strip at the bottom.
+#include <gtest/gtest.h>
+
+#include "ads/notices.h"
+#include "app/driver.h"
+#include "platform/engine/app.h"
+#include "analytics/remote_config_manager.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/skin/ui_skin.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+#include "support/startup_fixture.h"
+
+namespace tugbeat::test {
+namespace {
+
+using Core::UIIndex;
+
+class AdvertFlowTest : public StartupTest {
+ protected:
+  // The game with adverts on, past its first screen, on the song list.
+  void Open() {
+    switches().tracking = switches().appOpenAds = switches().analytics = switches().consentFlow = false;
+    sdk().rewarded.length = 3;
+    Launch();
+    ASSERT_TRUE(RunUntilMain());
+    Frames(30);
+    if (Screens()->IsShown(UIIndex::UINotyNewSong)) {
+      ASSERT_TRUE(Tap("Canvas/UINotyNewSong/imgPanel/btnClose")) << lastWhy;
+    }
+  }
+  Core::UIManager* Screens() { return Core::UIManager::Instance(); }
+  Core::GameManager* gm() { return Core::GameManager::Instance(); }
+  int Coins() { return gm()->gameSave->Coin; }
+  void OpenSkinShop() {
+    ASSERT_TRUE(Tap("Canvas/UISelectWeek/bottomBar/btnSkin")) << lastWhy;
+    ASSERT_TRUE(Screens()->IsShown(UIIndex::UISkin));
+  }
+};
+
+TEST_F(AdvertFlowTest, ARewardedVideoWatchedToTheEndPaysOnce) {
+  Open();
+  OpenSkinShop();
+  const int before = Coins();
+  ASSERT_TRUE(Tap("Canvas/UISkin/btnAds")) << lastWhy;
+  ASSERT_TRUE(sdk::CurrentHouseAd());
+  EXPECT_EQ(sdk::CurrentHouseAd()->kind, "rewarded");
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the game clock stands still under the advert";
+  Seconds(1);
+  EXPECT_NEAR(sdk::CurrentHouseAd()->secondsLeft, 2, 0.05) << "the countdown the player sees";
+  EXPECT_EQ(Coins(), before);
+  Seconds(2.1);
+  ASSERT_TRUE(CloseAdvert()) << lastWhy;
+  Frames(3);
+  EXPECT_EQ(Coins(), before + Core::UISkin::kCoinsPerAdvert);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  Seconds(2);
+  EXPECT_EQ(Coins(), before + Core::UISkin::kCoinsPerAdvert) << "paid once";
+}
+
+TEST_F(AdvertFlowTest, ARewardedVideoClosedEarlyPaysNothing) {
+  Open();
+  OpenSkinShop();
+  const int before = Coins();
+  ASSERT_TRUE(Tap("Canvas/UISkin/btnAds")) << lastWhy;
+  Seconds(1.5);
+  ASSERT_TRUE(CloseAdvert()) << "a rewarded advert can always be closed, for nothing";
+  Seconds(3);
+  EXPECT_EQ(Coins(), before);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+}
+
+TEST_F(AdvertFlowTest, NoRewardedVideoToShowBringsTheNoticeAndNoCoins) {
+  sdk().rewarded.fill = 0;
+  Open();
+  OpenSkinShop();
+  const int before = Coins();
+  ASSERT_TRUE(Tap("Canvas/UISkin/btnAds")) << lastWhy;
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+  EXPECT_TRUE(Kestrune::AdsNotAvailable::Instance()->IsVisible());
+  Seconds(1.2);
+  EXPECT_FALSE(Kestrune::AdsNotAvailable::Instance()->IsVisible());
+  EXPECT_EQ(Coins(), before);
+}
+
+TEST_F(AdvertFlowTest, InterstitialsBetweenSongsKeepTheirCappingTime) {
+  Open();
+  Kestrune::RemoteConfigManager::interstitialCappingTime() = 20;
+  const std::string play = "Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay";
+  ASSERT_TRUE(Tap(play)) << lastWhy;
+  EXPECT_TRUE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible()) << "the overlay comes first";
+  ASSERT_TRUE(RunUntilAdvert(1));
+  EXPECT_EQ(sdk::CurrentHouseAd()->kind, "interstitial");
+  EXPECT_FALSE(CloseAdvert()) << "closable only after a few seconds";
+  Seconds(sdk().interstitial.closableAfter);
+  ASSERT_TRUE(CloseAdvert()) << lastWhy;
+  for (int i = 0; i < 60 * 20 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the song starts once the advert is gone";
+  EXPECT_FALSE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible());
+
+  // Straight back home: within the capping time there is no advert on the way.
+  ASSERT_TRUE(Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")) << lastWhy;
+  ASSERT_TRUE(Tap("Canvas/UIPause/btnHome")) << lastWhy;
+  Frames(60);
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+  EXPECT_TRUE(Screens()->IsShown(UIIndex::UISelectWeek));
+
+  Seconds(20);
+  ASSERT_TRUE(Tap(play)) << lastWhy;
+  EXPECT_TRUE(RunUntilAdvert(1)) << "past the capping time the next song brings one again";
+}
+
+TEST_F(AdvertFlowTest, TheBannerTakesItsStripAtTheBottom) {
+  Open();
+  const sdk::BannerState banner = sdk::CurrentHouseBanner();
+  ASSERT_TRUE(banner.shown);
+  EXPECT_TRUE(banner.bottom);
+  eng::GameObject* strip = app::Driver::Resolve("HouseBanner/imgBanner");
+  ASSERT_NE(strip, nullptr);
+  const eng::Vec2 centre = eng::ui::ScreenCenter(strip);
+  const float height = sdk::kBannerHeight * eng::Screen::height() / 1920.0f;
+  EXPECT_NEAR(centre.y, height / 2, 2) << "flush with the bottom edge";
+  EXPECT_NEAR(centre.x, eng::Screen::width() / 2.0f, 2);
+}
+
+}  // namespace
+}  // namespace tugbeat::test
