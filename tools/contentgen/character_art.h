@@ -33,6 +33,8 @@ enum class Hair {
   Slick
 };
 enum class Body { Human, Ghost, Robot, Bear };
+/// A human's silhouette: straight, pear-shaped with a belly, or broad-shouldered.
+enum class Build { Slim, Round, Broad };
 enum Extra : unsigned {
   kShades = 1,
   kHeadphones = 2,
@@ -52,6 +54,7 @@ struct Look {
   Rgb skin, hair, top, bottom, shoes, accent;
   Hair hairStyle = Hair::None;
   Body body = Body::Human;
+  Build build = Build::Slim;
   unsigned extras = 0;
   double height = 1.0, girth = 1.0;
   bool dress = false, mic = true;

@@ -18,12 +18,14 @@ Look MakeLook(const std::string& id) {
     l.accent = Hex(0xe63946);
     l.hairStyle = Hair::Cap;
   } else if (id == "Boy_1") {
+    l.build = Build::Broad;
     l.skin = Hex(0xf0c8a0);
     l.hair = Hex(0x1f1f2e);
     l.top = Hex(0x2ec4b6);
     l.bottom = Hex(0x33333d);
     l.hairStyle = Hair::Spiky;
   } else if (id == "Boy_2") {
+    l.build = Build::Round;
     l.skin = Hex(0xb87a4b);
     l.hair = Hex(0x3b2418);
     l.top = Hex(0xffd23f);
@@ -64,6 +66,7 @@ Look MakeLook(const std::string& id) {
     l.mic = false;
     l.extras = kBlush | kEarrings;
   } else if (id == "Girl_2") {
+    l.build = Build::Round;
     l.skin = Hex(0xf7d6bf);
     l.hair = Hex(0xf4d35e);
     l.top = Hex(0x8e5bd6);
@@ -73,6 +76,7 @@ Look MakeLook(const std::string& id) {
     l.mic = false;
     l.extras = kBlush;
   } else if (id == "Girl_3") {
+    l.build = Build::Broad;
     l.skin = Hex(0xf1c6a6);
     l.hair = Hex(0x5ee0b5);
     l.top = Hex(0xffc93c);
@@ -91,6 +95,7 @@ Look MakeLook(const std::string& id) {
     l.mic = false;
     l.extras = kEarrings;
   } else if (id == "Bramble") {
+    l.build = Build::Round;
     l.skin = Hex(0xe0ac69);
     l.hair = Hex(0x4f772d);
     l.top = Hex(0x6a994e);
@@ -108,6 +113,7 @@ Look MakeLook(const std::string& id) {
     l.hairStyle = Hair::Mohawk;
     l.extras = kShades | kEarrings;
   } else if (id == "Korvo") {
+    l.build = Build::Broad;
     l.skin = Hex(0x4a4e69);
     l.hair = Hex(0x22223b);
     l.top = Hex(0x3d2c8d);
@@ -134,6 +140,7 @@ Look MakeLook(const std::string& id) {
     l.body = Body::Ghost;
     l.extras = kHorns | kGlow;
   } else if (id == "TwinTonks") {
+    l.build = Build::Round;
     l.skin = Hex(0xffcc99);
     l.hair = Hex(0x3a2a1a);
     l.top = Hex(0xe76f51);
@@ -155,6 +162,7 @@ Look MakeLook(const std::string& id) {
     l.height = 1.12;
     l.girth = 0.9;
   } else if (id == "Zorbo") {
+    l.build = Build::Round;
     l.skin = Hex(0x7bd957);
     l.hair = Hex(0x7bd957);
     l.top = Hex(0xc0c7d1);
@@ -163,6 +171,7 @@ Look MakeLook(const std::string& id) {
     l.hairStyle = Hair::None;
     l.extras = kAntennae | kThirdEye;
   } else if (id == "Marisol") {
+    l.build = Build::Broad;
     l.skin = Hex(0xc68642);
     l.hair = Hex(0x3d1f10);
     l.top = Hex(0xffc300);
@@ -198,6 +207,7 @@ Look TwinPartner(Look l) {
   l.hair = Hex(0x1f1a14);
   l.hairStyle = Hair::Cap;
   l.accent = Hex(0x2a9d8f);
+  l.build = Build::Broad;  // the duo reads as two people, not one copied
   return l;
 }
 

@@ -74,7 +74,7 @@ void DrawSinger(cairo_t* cr, const Look& l, const Pose& p) {
   Skeleton s;
   s.hip = {p.lean * 0.3, 130 * h - p.drop + float_};
   const double sy = s.hip.y + 112 * h + p.stretch + p.lift;
-  const double tw = 52 * g;
+  const double tw = 52 * g * (l.build == Build::Broad ? 1.45 : l.build == Build::Round ? 0.85 : 1.0);
   s.shoulderL = {p.lean - tw + 10, sy};
   s.shoulderR = {p.lean + tw - 10, sy};
   s.neck = {p.lean, sy + 8};
@@ -116,14 +116,16 @@ void DrawSinger(cairo_t* cr, const Look& l, const Pose& p) {
     }
   }
 
-  // Torso.
+  // Torso: the waist narrows under broad shoulders and swells into a round belly.
+  const double waist = l.build == Build::Broad ? 0.7 : 1.0;
+  const double belly = l.build == Build::Round ? 105 : 46;
   cairo_new_path(cr);
   cairo_move_to(cr, s.shoulderL.x - 10, s.shoulderL.y);
   cairo_line_to(cr, s.shoulderR.x + 10, s.shoulderR.y);
-  cairo_curve_to(cr, s.shoulderR.x + 16 * g, s.shoulderR.y - 50, s.hip.x + 46 * g, s.hip.y + 30,
-                 s.hip.x + 40 * g, s.hip.y - 8);
-  cairo_line_to(cr, s.hip.x - 40 * g, s.hip.y - 8);
-  cairo_curve_to(cr, s.hip.x - 46 * g, s.hip.y + 30, s.shoulderL.x - 16 * g, s.shoulderL.y - 50,
+  cairo_curve_to(cr, s.shoulderR.x + 16 * g, s.shoulderR.y - 50, s.hip.x + belly * g, s.hip.y + 30,
+                 s.hip.x + 40 * g * waist, s.hip.y - 8);
+  cairo_line_to(cr, s.hip.x - 40 * g * waist, s.hip.y - 8);
+  cairo_curve_to(cr, s.hip.x - belly * g, s.hip.y + 30, s.shoulderL.x - 16 * g, s.shoulderL.y - 50,
                  s.shoulderL.x - 10, s.shoulderL.y);
   cairo_close_path(cr);
   Blob(cr, l.top);

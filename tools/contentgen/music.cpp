@@ -43,6 +43,7 @@ SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t ser
   }
   SongFigures& f = m.figures;
   f.name = song.nameJson;
+  f.ordinal = song.ordinal;
   f.bpm = plan.bpm;
   const Groove& g = Grooves()[static_cast<size_t>(plan.band.groove)];
   f.groove = g.name;
@@ -77,7 +78,7 @@ std::vector<SongFigures> RecordedFigures() {
   std::lock_guard<std::mutex> lock(gMu);
   std::vector<SongFigures> out = gFigures;
   std::sort(out.begin(), out.end(),
-            [](const SongFigures& a, const SongFigures& b) { return a.name < b.name; });
+            [](const SongFigures& a, const SongFigures& b) { return a.ordinal < b.ordinal; });
   return out;
 }
 

@@ -16,6 +16,7 @@ constexpr double kSyncToleranceSeconds = 0.020;
 
 struct SongFigures {
   std::string name, groove, instruments;
+  int ordinal = 0;  // catalogue order
   double bpm = 0;
   double lufs = 0, truePeakDb = 0;
   int clipped = 0;                     // decoded samples at or past full scale
