@@ -31,7 +31,7 @@ SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t ser
   // a player hears stays under the limit.
   SongMusic m;
   std::vector<float> heard;
-  double ceiling = kTruePeakLimitDb - 0.6;
+  double ceiling = kTruePeakLimitDb - 1.0;
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::vector<float> mastered = mix;
     MasterTo(mastered, kSongLufs, ceiling);
