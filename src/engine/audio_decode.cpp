@@ -3,10 +3,14 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
+#include "engine/background_jobs.h"
+#include "engine/clip_pcm.h"
 #include "engine/frame_work.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 
 namespace eng {
@@ -92,7 +96,10 @@ bool ProbeVorbis(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string
 /// About six minutes of stereo at 44.1 kHz (128 MB of samples): longer than any song.
 constexpr uint64_t kMaxDecodedSamples = 32u << 20;
 
-bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error) {
+// With `ready`, `out` is sized from the stream's length up front and never grows, so another
+// thread may read the frames published in `ready` while the rest decodes.
+bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error,
+                  std::atomic<size_t>* ready) {
   VorbisReader reader(bytes);
   if (!reader.ok(error)) return false;
   vorbis_info* vi = ov_info(reader.file(), -1);
@@ -103,7 +110,10 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, st
     error = "the Ogg Vorbis stream is longer than the game plays";
     return false;
   }
-  if (total > 0) out.reserve(static_cast<size_t>(total) * channels);
+  size_t capacity = total > 0 ? static_cast<size_t>(total) * channels : 0;
+  if (ready) out.assign(capacity, 0.0f);
+  else out.reserve(capacity);
+  size_t at = 0;
   int section = 0;
   for (;;) {
     float** pcm = nullptr;
@@ -119,12 +129,20 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, st
       error = "the Ogg Vorbis stream changes its channel count";
       return false;
     }
-    if (out.size() + static_cast<size_t>(n) * channels > kMaxDecodedSamples) {
-      error = "the Ogg Vorbis stream is longer than the game plays";
-      return false;
+    if (!ready) {
+      if (out.size() + static_cast<size_t>(n) * channels > kMaxDecodedSamples) {
+        error = "the Ogg Vorbis stream is longer than the game plays";
+        return false;
+      }
+      for (long i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
+      continue;
     }
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
+    long fit = std::min<long>(n, static_cast<long>((out.size() - at) / channels));
+    for (long i = 0; i < fit; ++i)
+      for (int c = 0; c < channels; ++c) out[at++] = pcm[c][i];
+    ready->store(at / channels, std::memory_order_release);
+    if (fit < n) break;  // longer than it said: the stated length is what plays
   }
   return true;
 }
@@ -224,11 +242,12 @@ bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string&
   return false;
 }
 
-bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error) {
+bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error,
+                 std::atomic<size_t>* ready) {
   out.clear();
   switch (SniffAudio(bytes)) {
     case AudioFormat::Vorbis:
-      return DecodeVorbis(bytes, out, error);
+      return DecodeVorbis(bytes, out, error, ready);
     case AudioFormat::Wav: {
       Wav w;
       if (!ParseWav(bytes, w, error)) return false;
@@ -236,6 +255,7 @@ bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std
       size_t count = w.dataSize / w.FrameBytes() * w.channels;
       out.resize(count);
       for (size_t i = 0; i < count; ++i) out[i] = WavSample(&bytes[w.dataOffset + i * step], w);
+      if (ready) ready->store(count / w.channels, std::memory_order_release);
       return true;
     }
     case AudioFormat::Unknown:
@@ -264,16 +284,44 @@ std::shared_ptr<AudioClip> MakeClip(std::shared_ptr<const std::vector<uint8_t>> 
 }  // namespace detail
 
 const std::vector<float>& AudioClip::Samples() const {
-  if (samples_) return *samples_;
-  samples_ = std::make_shared<std::vector<float>>();
-  if (!encoded) return *samples_;
-  detail::WorkTimer timer("decode clip", name);
-  std::string error;
-  if (!detail::DecodeAudio(*encoded, *samples_, error)) {
-    samples_->clear();
-    Debug::LogError("Cannot decode audio clip " + name + ": " + error);
+  if (pcm_) {
+    pcm_->Wait();
+    return pcm_->samples;
   }
-  return *samples_;
+  auto pcm = std::make_shared<detail::ClipPcm>();
+  if (encoded) {
+    detail::WorkTimer timer("decode clip", name);
+    std::string error;
+    if (!detail::DecodeAudio(*encoded, pcm->samples, error)) {
+      pcm->samples.clear();
+      Debug::LogError("Cannot decode audio clip " + name + ": " + error);
+    }
+  }
+  pcm->readyFrames.store(pcm->samples.size() / std::max(1, channels), std::memory_order_release);
+  pcm->Finish();
+  pcm_ = std::move(pcm);
+  return pcm_->samples;
+}
+
+std::shared_ptr<const detail::ClipPcm> AudioClip::DecodedPcm() const {
+  if (pcm_) return pcm_;
+  pcm_ = std::make_shared<detail::ClipPcm>();
+  if (!encoded) {
+    pcm_->Finish();
+    return pcm_;
+  }
+  // The job holds the bytes and the buffer, not the clip: a clip dropped meanwhile is fine.
+  detail::RunInBackground([pcm = pcm_, bytes = encoded] {
+    std::string error;
+    if (!detail::DecodeAudio(*bytes, pcm->samples, error, &pcm->readyFrames))
+      pcm->error = error.empty() ? "cannot decode" : error;
+    pcm->Finish();
+  });
+  return pcm_;
+}
+
+void AudioClip::LoadAudioData() const {
+  if (AudioBackend* backend = GetAudioBackend(); backend && backend->DecodesClips()) DecodedPcm();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Audio clips from Ogg Vorbis or WAV bytes. The format is told by the bytes, not the name:
 // bundles carry Ogg data under ".mp3" names.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@ struct AudioInfo {
 
 /// Length, rate and channels without decoding; false (with `error` set) on bad bytes.
 bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error);
-/// Interleaved float samples; false (with `error` set) on bad bytes.
-bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error);
+/// Interleaved float samples; false (with `error` set) on bad bytes. With `ready`, the frames
+/// decoded so far are published there as they come (see DecodeVorbis), for a reader on
+/// another thread.
+bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error,
+                 std::atomic<size_t>* ready = nullptr);
 
 /// A clip over the bytes; null (and an error logged naming `what`) when they are neither Ogg
 /// Vorbis nor WAV, or do not read.

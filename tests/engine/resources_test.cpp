@@ -7,6 +7,7 @@
 #include <string>
 
 #include "asset_files.h"
+#include "engine/clip_pcm.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -185,6 +186,28 @@ TEST_F(ResourcesTest, PixelsAndSamplesDecodeOnDemand) {
   ASSERT_EQ(pcm.size(), 4u);
   EXPECT_FLOAT_EQ(pcm[1], 0.5f);
   EXPECT_FLOAT_EQ(pcm[2], -1.0f);
+}
+
+// The desktop mixer reads a clip while a background thread decodes it: what it is handed
+// must be the same samples a decode on the spot gives, published in order.
+TEST_F(ResourcesTest, BackgroundDecodeGivesTheSameSamplesInOrder) {
+  Put("Sounds/long.ogg", MakeOgg(50000, 22050, 2));
+  auto early = Resources::Load<AudioClip>("Sounds/long");
+  auto pcm = early->DecodedPcm();
+  size_t seen = 0;
+  while (!pcm->done.load()) {
+    size_t now = pcm->readyFrames.load();
+    EXPECT_GE(now, seen);  // never goes back
+    seen = now;
+  }
+  EXPECT_EQ(pcm->readyFrames.load(), 50000u);
+  const std::vector<float>& background = early->Samples();  // the same buffer, nothing redone
+  EXPECT_EQ(&background, &pcm->samples);
+
+  AudioClip fresh;
+  fresh.encoded = early->encoded;
+  fresh.channels = 2;
+  EXPECT_EQ(fresh.Samples(), background);
 }
 
 TEST_F(ResourcesTest, DamagedPictureDataDecodesEmptyWithAnError) {

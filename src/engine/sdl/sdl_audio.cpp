@@ -18,6 +18,7 @@ struct Lock {
   }
   SDL_AudioDeviceID device;
 };
+constexpr double kDecodeLead = 2.0;  // seconds decoded ahead before a voice starts
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / SDL_GetPerformanceFrequency(); }
 }  // namespace
 
@@ -86,18 +87,28 @@ void SdlAudio::Mix(float* out, int frames) {
   }
   for (auto& vp : voices_) {
     Voice& v = *vp;
-    if (v.finished || !v.samples) continue;
+    if (v.finished || !v.pcm) continue;
     int rate = v.clip->frequency;
+    size_t ready = v.pcm->readyFrames.load(std::memory_order_acquire);
+    bool decoded = v.pcm->done.load(std::memory_order_acquire);
+    if (v.waiting) {
+      // Start once the decoder is a couple of seconds ahead (it runs hundreds of times faster
+      // than playback); until then nothing is heard and the position stays put.
+      size_t need = static_cast<size_t>(v.frame) + static_cast<size_t>(kDecodeLead * rate);
+      if (!decoded && ready < need) continue;
+      v.waiting = false;
+    }
     // What the player hears at the filtered callback time was mixed one buffer ago.
     v.heardAt = std::max(0.0, v.frame / rate - latency_ * v.step * spec_.freq / rate);
     v.heardValid = true;
     if (v.paused) continue;
-    const auto& s = *v.samples;
-    size_t clipFrames = s.size() / v.channels;
+    const auto& s = v.pcm->samples;
+    size_t clipFrames = ready;
     float gain = v.volume * master;
     for (int i = 0; i < frames; ++i) {
       size_t f = static_cast<size_t>(v.frame);
       if (f >= clipFrames) {
+        if (!decoded) break;  // the decoder fell behind: silence rather than old samples
         if (v.loop && clipFrames > 0) {
           v.frame = std::fmod(v.frame, static_cast<double>(clipFrames));
           f = static_cast<size_t>(v.frame);
@@ -124,7 +135,7 @@ SdlAudio::Voice* SdlAudio::Find(AudioSource& source) {
 
 void SdlAudio::Start(AudioSource& source) {
   if (!device_ || !source.clip) return;
-  const auto& samples = source.clip->Samples();  // decode on the main thread
+  auto pcm = source.clip->DecodedPcm();
   Lock lock(device_);
   Voice* v = Find(source);
   if (!v) {
@@ -133,7 +144,8 @@ void SdlAudio::Start(AudioSource& source) {
     v->source = &source;
   }
   v->clip = source.clip;
-  v->samples = &samples;
+  v->pcm = std::move(pcm);
+  v->waiting = true;
   v->channels = std::max(1, source.clip->channels);
   v->step = static_cast<double>(source.clip->frequency) / spec_.freq;
   v->frame = source.timeExact() * source.clip->frequency;
@@ -174,13 +186,13 @@ void SdlAudio::OnStop(AudioSource& source) {
 
 void SdlAudio::OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) {
   if (!device_ || !clip) return;
-  const auto& samples = clip->Samples();
+  auto pcm = clip->DecodedPcm();
   Lock lock(device_);
   auto v = std::make_unique<Voice>();
   v->channels = std::max(1, clip->channels);
   v->step = static_cast<double>(clip->frequency) / spec_.freq;
   v->volume = volume * source.volume;
-  v->samples = &samples;
+  v->pcm = std::move(pcm);
   v->clip = std::move(clip);
   voices_.push_back(std::move(v));
 }
@@ -202,6 +214,10 @@ void SdlAudio::Sync(double frameSeconds) {
     if (!src) {
       v.finished = true;
       continue;
+    }
+    if (!v.errorLogged && v.pcm && v.pcm->done.load(std::memory_order_acquire) && !v.pcm->error.empty()) {
+      v.errorLogged = true;
+      Debug::LogError("Cannot decode audio clip " + v.clip->name + ": " + v.pcm->error);
     }
     v.volume = src->mute ? 0 : src->volume;
     v.loop = src->loop;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/clip_pcm.h"
 #include "engine/sdl/music_clock.h"
 #include "platform/engine/audio.h"
 
@@ -26,6 +27,7 @@ class SdlAudio : public AudioBackend {
   void OnSeek(AudioSource& source) override;
   void OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) override;
   bool DrivesPositions() const override { return device_ != 0; }
+  bool DecodesClips() const override { return device_ != 0; }
   /// Estimated from the buffer the device was opened with (SDL reports no driver latency).
   std::optional<double> OutputDelay() const override;
 
@@ -43,7 +45,11 @@ class SdlAudio : public AudioBackend {
   struct Voice {
     Handle<AudioSource> source;  // empty for one-shots
     std::shared_ptr<const AudioClip> clip;
-    const std::vector<float>* samples = nullptr;
+    // Decoded in the background; the voice stays silent, and its clock still, until enough
+    // of it is ready.
+    std::shared_ptr<const detail::ClipPcm> pcm;
+    bool waiting = true;
+    bool errorLogged = false;
     int channels = 2;
     double frame = 0;      // read position in clip frames
     double step = 1;       // clip frames per device frame

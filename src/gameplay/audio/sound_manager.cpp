@@ -30,6 +30,8 @@ void SoundManager::Awake() {
 void SoundManager::BuildSoundTable() {
   dicSoundFXs.clear();
   for (const SoundFXItem& item : soundFXItems) {
+    // Ready long before they play (the result jingles first of all).
+    if (item.soundFXClip) item.soundFXClip->LoadAudioData();
     if (!dicSoundFXs.emplace(item.soundFXIndex, item).second)
       eng::Debug::LogError("SoundManager: sound index " +
                            std::to_string(static_cast<int>(item.soundFXIndex)) + " listed twice");
@@ -74,6 +76,8 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
   eng::Handle<BaseUI> loading(ui->FindUIVisible(UIIndex::UILoading));
   const std::string path = kSongPrefix + nameSong;
   std::shared_ptr<const eng::AudioClip> clip = eng::Resources::Load<eng::AudioClip>(path);
+  // Decoded behind the loading screen and the countdown, not when the music starts.
+  if (clip) clip->LoadAudioData();
 
   loadTween_.Kill();
   loadTween_ = eng::tween::To(
@@ -97,6 +101,7 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
 }
 
 void SoundManager::AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip) {
+  if (clip) clip->LoadAudioData();
   lsSoundBGMs.assign(1, std::move(clip));
   BattleLink::Get().OnSetupGameplayUI(GetSongLength());
 }

@@ -78,6 +78,8 @@ class AudioBackend {
   virtual void OnOneShot(AudioSource&, std::shared_ptr<const AudioClip>, float /*volume*/) {}
   /// True when the backend sets positions itself (the headless runner then leaves them).
   virtual bool DrivesPositions() const { return false; }
+  /// True when the backend plays samples, so clips are worth decoding ahead (LoadAudioData).
+  virtual bool DecodesClips() const { return false; }
   /// Seconds from the music position a source reports to the player hearing that sample,
   /// when the backend can tell.
   virtual std::optional<double> OutputDelay() const { return std::nullopt; }

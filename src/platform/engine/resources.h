@@ -60,17 +60,28 @@ class Sprite : public Asset {
   mutable std::shared_ptr<ImageData> pixels_;
 };
 
+namespace detail {
+struct ClipPcm;
+}
+
 class AudioClip : public Asset {
  public:
   double length = 0;  // seconds
   int frequency = 44100;
   int channels = 2;
   std::shared_ptr<const std::vector<uint8_t>> encoded;  // Ogg Vorbis or WAV bytes
-  /// Interleaved float samples, decoded once on demand. Empty when the bytes do not decode.
+  /// Interleaved float samples, decoded once on demand (waiting for a background decode
+  /// under way). Empty when the bytes do not decode. Main thread.
   const std::vector<float>& Samples() const;
+  /// Starts decoding on a background thread where the backend plays sound, so that playing
+  /// the clip later waits for nothing; headless (no sound) it does nothing. Main thread.
+  void LoadAudioData() const;
+  /// For backends: the samples as they are decoded, the decode started in the background
+  /// if it was not yet. Main thread.
+  std::shared_ptr<const detail::ClipPcm> DecodedPcm() const;
 
  private:
-  mutable std::shared_ptr<std::vector<float>> samples_;
+  mutable std::shared_ptr<detail::ClipPcm> pcm_;
 };
 
 /// Builds a fresh object tree: every copy gets fresh component state, and references the
