@@ -96,7 +96,7 @@ const FileHelper::ReplaceTarget& SaveManager::Target() {
 void SaveManager::WriteSave() {
   if (!gameSave || writeBlocked_) return;
   gameSave->WriteJson(saveText_);
-  FileHelper::ReplaceFile(saveText_, Target(), writeHooks);
+  saveWriter.Write(saveText_, Target(), writeHooks);
 }
 
 void SaveManager::RegisterSession(eng::Component* session) {
@@ -110,6 +110,8 @@ bool SaveManager::SessionPresent() {
 }
 
 void SaveManager::Update() {
+  // A background write that failed: the record is still here, the next write tries again.
+  if (auto error = saveWriter.TakeError()) eng::Debug::LogError("Cannot write the game save: " + *error);
   if (!gameSave || !SessionPresent()) return;
   timeSinceSave += eng::Time::deltaTime();
   if (timeSinceSave >= gameSaveInterval) {
@@ -124,6 +126,8 @@ void SaveManager::OnApplicationQuit() {
   // Whatever changed since the last autosave (up to ten seconds of play, or the coins of a
   // win just credited) would otherwise be lost on a clean exit.
   WriteSave();
+  saveWriter.Flush();  // the process may end right after: the last write must have landed
+  if (auto error = saveWriter.TakeError()) eng::Debug::LogError("Cannot write the game save: " + *error);
 }
 
 }  // namespace Core

@@ -8,6 +8,7 @@
 
 #include "content/file_helper.h"
 #include "content/save/game_save.h"
+#include "content/save/save_writer.h"
 #include "framework/singleton_mono.h"
 
 namespace Core {
@@ -28,6 +29,8 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   std::function<bool()> isSessionPresent;
   /// Crash simulation for tests of the atomic write.
   FileHelper::ReplaceHooks writeHooks;
+  /// Writes the bytes, on the desktop from a thread of its own (quit waits for it).
+  SaveWriter saveWriter;
 
   /// Loads the record if needed, completes it against the catalogue and returns it. A record
   /// that did not come from a readable file starts with the first-run defaults and is
@@ -37,8 +40,10 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// file that cannot be read or parsed is kept aside under a new name
   /// ("game-save.corrupt-<n>.json") and the game starts fresh, as on a first run.
   std::shared_ptr<GameSave> Init();
-  /// Writes the record now, replacing the file atomically. Errors throw std::runtime_error
-  /// and leave the previous file intact.
+  /// Writes the record now, replacing the file atomically; on the desktop the bytes are taken
+  /// now and written by `saveWriter`'s thread, whose failures are logged by the next Update.
+  /// Errors of a write in place throw std::runtime_error. Either way a failed write leaves the
+  /// previous file intact.
   void WriteSave();
 
   /// Private storage directory + `gameSaveFilename`.

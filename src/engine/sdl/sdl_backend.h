@@ -37,6 +37,7 @@ class SdlBackend : public Backend {
   AudioBackend* Audio() override;
   void FollowMusic(AudioSource& source) override;
   const char* Name() const override { return "sdl"; }
+  bool Deterministic() const override { return false; }
 
   bool closeRequested() const { return closeRequested_; }
   /// Waits out the rest of the frame when there is no vsync.

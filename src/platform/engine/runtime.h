@@ -73,6 +73,10 @@ class Backend {
   /// a device follows it and moves it on by the real time of each frame.
   virtual void FollowMusic(AudioSource&) {}
   virtual const char* Name() const = 0;
+  /// True where runs must be bit-for-bit repeatable (headless): work the game could hand to a
+  /// thread (save writes, decoding ahead) is then done in place or not at all. The desktop
+  /// says false and runs it in the background.
+  virtual bool Deterministic() const { return true; }
 };
 
 class Runtime {

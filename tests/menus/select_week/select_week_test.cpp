@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 
 #include "content/catalogue/config_gameplay.h"
 #include "content/save/save_manager.h"
@@ -125,6 +129,29 @@ TEST_F(HubTest, BuyingWithoutEnoughCoinsDoesNothing) {
   EXPECT_TRUE(Active(Card(kStaticKiss, "goBought")));
   EXPECT_FALSE(save().ModeSaves[0].weekSaves[2].songSaves[0].isBought);
   EXPECT_EQ(SavedFile(), before) << "nothing was written";
+}
+
+// On the desktop the save is written from a thread of its own: a player who buys a song and
+// quits at once still finds it bought, and the quit's own write lands after the purchase's.
+TEST_F(HubTest, AQuitRightAfterAPurchaseWritesThePurchase) {
+  auto* saves = Core::SaveManager::Instance();
+  saves->saveWriter.SetBackground(true);
+  const auto mainThread = std::this_thread::get_id();
+  std::atomic<int> offMain{0};
+  // A slow disk: the purchase is still being written when the quit comes.
+  saves->writeHooks.beforeRename = [&](const std::string&) {
+    if (std::this_thread::get_id() != mainThread) ++offMain;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  };
+  save().Coin = 100;
+  Tap(Card(kStaticKiss, "goBought/btnBuy"));
+  runtime_->Quit();
+  EXPECT_GE(offMain.load(), 1);
+  const Core::GameSave onDisk = SavedFile();
+  EXPECT_TRUE(onDisk.ModeSaves[0].weekSaves[2].songSaves[0].isBought);
+  EXPECT_EQ(onDisk.Coin, 0);
+  EXPECT_TRUE(onDisk.isFirstOpen) << "the quit's write is the last one";
+  saves->writeHooks.beforeRename = nullptr;
 }
 
 TEST_F(HubTest, APurchaseThatCannotBeWrittenStaysInTheRecord) {

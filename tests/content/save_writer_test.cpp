@@ -1,0 +1,71 @@
+// The desktop's background save writes: whole files, in order, the last one waited for.
+#include "content/save/save_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "content/content_fixture.h"
+#include "support/engine_fixture.h"
+
+namespace tugbeat::test {
+namespace {
+
+using Core::FileHelper;
+
+TEST(SaveWriterTest, BackgroundWritesLandInOrderAndFlushWaitsForTheLast) {
+  TempDir dir;
+  const FileHelper::ReplaceTarget target(dir.path() + "/game-save.json");
+  std::mutex mutex;
+  std::vector<int> landed;
+  bool offMainThread = true;
+  const auto mainThread = std::this_thread::get_id();
+  FileHelper::ReplaceHooks hooks;
+  // A slow disk: later writes arrive while earlier ones are still being flushed.
+  hooks.beforeRename = [&](const std::string& temp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    std::lock_guard lock(mutex);
+    landed.push_back(std::stoi(ReadText(temp)));
+    offMainThread = offMainThread && std::this_thread::get_id() != mainThread;
+  };
+  Core::SaveWriter writer;
+  writer.SetBackground(true);
+  for (int i = 1; i <= 6; ++i) writer.Write(std::to_string(i), target, hooks);
+  writer.Flush();
+  EXPECT_EQ(ReadText(target.path), "6");
+  std::lock_guard lock(mutex);
+  ASSERT_FALSE(landed.empty());
+  EXPECT_TRUE(std::is_sorted(landed.begin(), landed.end())) << "an older save never follows a newer one";
+  EXPECT_EQ(landed.back(), 6);
+  EXPECT_TRUE(offMainThread);
+  EXPECT_FALSE(writer.TakeError());
+}
+
+TEST(SaveWriterTest, AFailedBackgroundWriteIsReportedOnceAndKeepsTheOldFile) {
+  TempDir dir;
+  const FileHelper::ReplaceTarget target(dir.path() + "/game-save.json");
+  FileHelper::ReplaceHooks ok, full;
+  full.beforeRename = [](const std::string&) { throw std::runtime_error("disk full"); };
+  Core::SaveWriter writer;
+  writer.SetBackground(true);
+  writer.Write("old", target, ok);
+  writer.Write("new", target, full);
+  writer.Flush();
+  EXPECT_EQ(ReadText(target.path), "old");
+  auto error = writer.TakeError();
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("disk full"), std::string::npos);
+  EXPECT_FALSE(writer.TakeError());
+  // In the foreground (headless) the same failure throws at the caller, as before.
+  writer.SetBackground(false);
+  EXPECT_THROW(writer.Write("new", target, full), std::runtime_error);
+  EXPECT_EQ(ReadText(target.path), "old");
+}
+
+}  // namespace
+}  // namespace tugbeat::test
