@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sdk/link_opener_standin.h"
+#include "sdk/reachability_probe.h"
 
 #ifdef TUGBEAT_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
@@ -31,6 +32,11 @@ int RunDesktop(Host& host) {
   config.trace = o.trace;
   // A player at a desktop gets the store and privacy pages in the system's browser.
   links::LinkOpenerStandIn::Current().useSystemOpener = true;
+  // The no-network overlay follows whether the content server can really be reached.
+  std::string probeHost;
+  int probePort = 0;
+  if (!sdk::ReachabilityProbe::HostOf(o.contentUrl, probeHost, probePort)) probeHost.clear();
+  sdk::ReachabilityProbe probe(probeHost, probePort);
   return eng::sdl::RunDesktop(host.runtime(), config);
 }
 #else

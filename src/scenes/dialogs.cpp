@@ -2,6 +2,7 @@
 
 #include "analytics/consent_dialog.h"
 #include "framework/back_obj.h"
+#include "framework/dialog_manager.h"
 #include "framework/settings_dialog.h"
 #include "scenes/panels/panel_util.h"
 
@@ -60,6 +61,11 @@ eng::GameObject* BuildSettingDialog(eng::GameObject* parent) {
   dialog->vibrationToggle =
       SwitchRow(panel, "rowVibration", -120, "UI/Common/icon_vibrate_on", "Vibration",
                 dialog->vibrationToggleOffGraphic, dialog->vibrationToggleOnGraphic);
+  // The consent answer can be changed here at any time.
+  TextButton(panel, "btnPrivacy", {0, -280}, {560, 110}, "UI/Common/btn_blue", "PRIVACY CHOICES", 40)
+      ->onClick.AddListener([] {
+        if (auto* dialogs = Kestrune::DialogManager::Instance()) dialogs->OpenConsentFlow();
+      });
   eng::GameObject* close = Rect(panel, "btnClose", {370, 300}, {120, 120});
   AddImage(close, "UI/Common/btn_close");
   // The close button and the back key close it like any popup.
@@ -73,9 +79,9 @@ eng::GameObject* BuildConsentDialog(eng::GameObject* parent) {
   eng::GameObject* panel = Rect(root, "imgPanel", {0, 0}, {900, 1000});
   AddImage(panel, "UI/Common/panel_medium");
   AddText(Rect(panel, "txtTitle", {0, 400}, {760, 110}), "YOUR PRIVACY", 66);
-  const char* lines[] = {"We show adverts to keep Tugbeat free.", "May our advert partners use data",
+  const char* lines[] = {"Adverts keep Tugbeat free.", "May our advert partners use data",
                          "from this device to pick adverts", "that suit you? You can change your",
-                         "mind later in the settings."};
+                         "mind later in the sound settings."};
   float y = 250;
   for (const char* line : lines) {
     AddText(Rect(panel, "txtBody", {0, y}, {820, 70}), line, 40)->color = kInk;

@@ -15,6 +15,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
 #include "scenes/arrow_prefabs.h"
+#include "ads/consent_link.h"
 #include "scenes/dialogs.h"
 #include "scenes/lane_target_switch.h"
 #include "scenes/level_custom_prefabs.h"
@@ -156,6 +157,8 @@ static void BuildAssetBundleManager() {
 }
 
 void BuildMainScene() {
+  // The consent dialog can be opened from the settings whichever scene the run began in.
+  Kestrune::Ads::InstallConsentLink();
   eng::SortingLayers::Set({"Background", "Default", "Character", "Lane", "Arrow", "Effect"});
   eng::Physics2D::IgnoreLayerCollision(kArrowLayer, kArrowLayer);
   eng::Physics2D::IgnoreLayerCollision(kArrowLayer, 0);

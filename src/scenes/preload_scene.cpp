@@ -15,6 +15,7 @@
 #include "framework/run_state.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
+#include "ads/consent_link.h"
 #include "scenes/dialogs.h"
 #include "scenes/panels/panel_util.h"
 
@@ -57,6 +58,8 @@ void BuildScreen(Kestrune::SdkAutoInitializer* init) {
 PreloadSwitches& NextPreloadSwitches() { return Kestrune::detail::RunState<PreloadRun>().switches; }
 
 void BuildPreloadScene() {
+  // The consent dialog can be opened from the settings whichever scene the run began in.
+  Kestrune::Ads::InstallConsentLink();
   using Kestrune::BuildSettings;
   namespace Ads = Kestrune::Ads;
   const PreloadSwitches& sw = NextPreloadSwitches();

@@ -111,6 +111,16 @@ TEST_F(SettingsDialogTest, SoundMutesTheMixerAndStaysMutedAcrossShowsVibrationSw
   ASSERT_TRUE(Tap("SettingDialog/imgPanel/rowVibration/toggle")) << lastWhy;
   EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::SettingsDialog::kVibrationOn, -1), 0);
   EXPECT_FALSE(haptics::Enabled());
+
+  // The consent answer can be changed from here.
+  ASSERT_TRUE(Tap("SettingDialog/imgPanel/btnPrivacy")) << lastWhy;
+  Frames(1);
+  ASSERT_TRUE(Shown("ConsentDialog"));
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Tap("ConsentDialog/imgPanel/btnNo")) << lastWhy;
+  EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::ConsentDialog::kAcceptConsent, -1), 0);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Shown("SettingDialog"));
 }
 
 }  // namespace

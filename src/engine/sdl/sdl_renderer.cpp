@@ -155,7 +155,10 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
   size = std::clamp(size, 4, 400);
   uint32_t packed = Pack(color);
   CachedText& ct = texts_[owner];
-  if (!ct.texture || ct.text != text || ct.size != size || ct.bold != bold || ct.color != packed) {
+  // A box that grows (a dialog popping in) must wrap the text again at its new width.
+  const int wrap = static_cast<int>(std::max(1.0f, box.w));
+  if (!ct.texture || ct.text != text || ct.size != size || ct.bold != bold || ct.color != packed ||
+      ct.wrap != wrap) {
     detail::WorkTimer timer("text", text);
     if (ct.texture) SDL_DestroyTexture(ct.texture);
     ct = CachedText{};
@@ -164,7 +167,7 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
     ct.text.assign(text);
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), 255};
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, ct.text.c_str(), c, static_cast<Uint32>(std::max(1.0f, box.w)));
+        TTF_RenderUTF8_Blended_Wrapped(font, ct.text.c_str(), c, static_cast<Uint32>(wrap));
     if (!surface) return;
     ct.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ct.w = surface->w;
@@ -173,6 +176,7 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
     if (!ct.texture) return;
     SDL_SetTextureAlphaMod(ct.texture, Byte(color.a));
     ct.size = size;
+    ct.wrap = wrap;
     ct.bold = bold;
     ct.color = packed;
   }

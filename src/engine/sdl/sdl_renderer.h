@@ -81,6 +81,7 @@ class SdlRenderer {
     int size = 0;
     bool bold = false;
     uint32_t color = 0;
+    int wrap = 0;  // the box width the text was wrapped to
   };
   std::unordered_map<const void*, CachedText> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
