@@ -226,6 +226,19 @@ bool AssetBundle::VerifyEntries(std::string& why) const {
     why = "the bundle holds no assets";
     return false;
   }
+  const zip_int64_t count = zip_get_num_entries(impl_->zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    // An archive's links point at files of the device, never at its own data: refused.
+    if (zip_file_get_external_attributes(impl_->zip, static_cast<zip_uint64_t>(i), 0, &opsys,
+                                         &attributes) == 0 &&
+        opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000) {
+      const char* name = zip_get_name(impl_->zip, static_cast<zip_uint64_t>(i), 0);
+      why = std::string(name ? name : "an entry") + ": a symbolic link";
+      return false;
+    }
+  }
   for (const std::string& entry : impl_->names) {
     std::string fault;
     if (!ReadEntry(impl_->zip, entry, name_, &fault)) {

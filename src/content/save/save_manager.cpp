@@ -47,6 +47,9 @@ std::shared_ptr<GameSave> SaveManager::Init() {
   if (gameSave) return gameSave;
   const std::string path = SavePath();
   std::error_code ec;
+  // A write the process did not live to finish: the save it was replacing is still whole.
+  if (fs::remove(FileHelper::TempPathFor(path), ec))
+    eng::Debug::LogWarning("Removed an unfinished write of the game save");
   if (!fs::exists(path, ec)) {
     eng::Debug::Log("Game save not found, starting a new game!");
     gameSave = std::make_shared<GameSave>();

@@ -88,14 +88,13 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
                    0.0f, 1.0f, 1.0f, &gameObject())
                    .OnComplete([this, clip, path] {
                      if (isCancelLoading) return;
-                     UIManager::Instance()->HideUI(UIIndex::UILoading);
                      if (!clip) {
                        // Without its music the session cannot run: back to song selection
                        // rather than a loading screen that never ends.
-                       eng::Debug::LogError("SoundManager: song clip missing: " + path);
-                       UIManager::Instance()->ShowUI(UIIndex::UISelectWeek);
+                       BattleLink::Get().AbandonSetup("song clip missing: " + path);
                        return;
                      }
+                     UIManager::Instance()->HideUI(UIIndex::UILoading);
                      AddSoundBGM(clip);
                    });
 }

@@ -79,6 +79,26 @@ void GameManager::HideFade() {
   if (imgFade) imgFade->gameObject().SetActive(false);
 }
 
+void GameManager::AbandonSetup(const std::string& reason) {
+  eng::Debug::LogError("GameManager: " + reason + "; back to the song list");
+  ReturnToSongList();
+}
+
+void GameManager::ReturnToSongList() {
+  gameState = GameState::None;
+  setupAbandoned_ = true;
+  // Pending loads of this battle stop, and no music arrives later.
+  if (SoundManager* sm = eng::FindObjectOfType<SoundManager>()) sm->isCancelLoading = true;
+  UIManager* ui = eng::FindObjectOfType<UIManager>();
+  if (!ui) return;
+  // Several loads of one battle may fail; the player goes back once.
+  if (ui->IsShown(UIIndex::UISelectWeek) && !ui->IsShown(UIIndex::UILoading)) return;
+  ui->HideUI(UIIndex::UILoading);
+  DisableGameContent();
+  HideFade();
+  ui->ShowUI(UIIndex::UISelectWeek);
+}
+
 void GameManager::DoFadeOut() {
   SetTotalPlay(TotalPlay() + 1);
   if (!imgFade) return;
@@ -90,6 +110,7 @@ void GameManager::DoFadeOut() {
 
 void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
   DoFadeIn();
+  setupAbandoned_ = false;
   if (goGameplayContent) goGameplayContent->SetActive(true);
   gameState = GameState::None;
   indexSongOfWeek = songIndex;
@@ -100,8 +121,8 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   configWeekData = ConfigMod::ConfigWeekData(indexMod, indexWeek);
   if (!configWeekData || indexSongOfWeek < 0 ||
       indexSongOfWeek >= static_cast<int>(configWeekData->configSongDatas.size())) {
-    eng::Debug::LogError("OnSetup: no song at " + std::to_string(indexMod) + "," +
-                         std::to_string(indexWeek) + "," + std::to_string(indexSongOfWeek));
+    AbandonSetup("OnSetup: no song at " + std::to_string(indexMod) + "," +
+                 std::to_string(indexWeek) + "," + std::to_string(indexSongOfWeek));
     return;
   }
   configSongData = &configWeekData->configSongDatas[indexSongOfWeek];
@@ -110,11 +131,13 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   const GamePlaySongData* stage =
       ConfigGameplay::ConfigSongData(indexMod, indexWeek, indexSongOfWeek);
   if (!stage) {
-    eng::Debug::LogError("OnSetup: no stage record for " + currentLevelName);
+    AbandonSetup("OnSetup: no stage record for " + currentLevelName);
     return;
   }
-  LoadStageAssets(*stage);
+  // A stage or add-on refused at once has already sent the player back: ask for no music.
+  if (!LoadStageAssets(*stage) || setupAbandoned_) return;
   InitAddon(*stage);
+  if (setupAbandoned_) return;
   SoundManager::Instance()->GetSongGameplay(indexMod, configSongData->nameJson,
                                             configSongData->isStream);
 }
@@ -123,7 +146,10 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   if (!configSongData) return;
   eventTime.clear();
   currentEvent = 0;
-  if (!LoadChart()) return;
+  if (!LoadChart()) {
+    AbandonSetup("the chart of " + currentLevelName + " cannot be used");
+    return;
+  }
 
   distanceMoveArrow = uiGameplay->GetDistanceMoveArrow();
   lsPositionSpawnArrows = uiGameplay->GetListTransformSpawnArrow();

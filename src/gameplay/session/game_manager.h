@@ -152,6 +152,11 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void DoFadeIn();
   void DoFadeOut();
   void HideFade();
+  /// A battle whose song, chart, clip or stage cannot be used: logs why and returns the player
+  /// to the song list with the loading screen and the fade taken down.
+  void AbandonSetup(const std::string& reason);
+  /// The song list again after a battle was left before it began (no log).
+  void ReturnToSongList();
 
   // --- judging ------------------------------------------------------------------------------
   void OnButtonClickDown(int indexArrow);
@@ -196,7 +201,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
 
  private:
   void CheckSongTimer();
-  void LoadStageAssets(const GamePlaySongData& stage);
+  /// False when the battle was abandoned because a packaged stage asset does not load.
+  bool LoadStageAssets(const GamePlaySongData& stage);
   bool LoadChart();
   void BuildChartEvents();
   void BuildTimeline();
@@ -212,6 +218,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   eng::tween::Tween mainIdle_, enemyIdle_, fade_;
   bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
   bool silentClear_ = false;
+  bool setupAbandoned_ = false;  // the battle being set up went back to the song list
 };
 
 }  // namespace Core

@@ -3,6 +3,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/session/game_manager.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/resources.h"
@@ -17,7 +18,13 @@ std::string RemoveAll(std::string text, const std::string& part) {
 }
 }  // namespace
 
-void GameManager::LoadStageAssets(const GamePlaySongData& stage) {
+bool GameManager::LoadStageAssets(const GamePlaySongData& stage) {
+  // A packaged stage asset that is named but does not load leaves nothing to play on.
+  if (!stage.isStreamAnimator && !stage.enemyAnimatorName.empty() &&
+      !eng::LoadAnimatorController(stage.enemyAnimatorName)) {
+    AbandonSetup("the opponent " + stage.enemyAnimatorName + " cannot be loaded");
+    return false;
+  }
   // Streamed animators and backgrounds come through the content-bundle manager; packaged
   // ones are loaded here.
   AssetBundleManager* bundles = AssetBundleManager::Instance();
@@ -33,7 +40,12 @@ void GameManager::LoadStageAssets(const GamePlaySongData& stage) {
                              });
   } else if (bg) {
     bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
+    if (!bg->sprite && !stage.spriteBgPath.empty()) {
+      AbandonSetup("the background " + stage.spriteBgPath + " cannot be loaded");
+      return false;
+    }
   }
+  return true;
 }
 
 void GameManager::SetCharacter(CharacterType type, CharacterDataBinding* dataBinding) {

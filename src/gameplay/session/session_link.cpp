@@ -25,6 +25,9 @@ void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(t
 void SessionLink::DisableGameContent() {
   if (GameManager* gm = Found()) gm->DisableGameContent();
 }
+void SessionLink::AbandonSetup(const std::string& reason) {
+  if (GameManager* gm = Found()) gm->AbandonSetup(reason);
+}
 void SessionLink::HideFade() {
   if (GameManager* gm = Found()) gm->HideFade();
 }

@@ -39,6 +39,10 @@ void SessionBundleListener::OnSongReady(std::shared_ptr<const eng::AudioClip> cl
 }
 
 void SessionBundleListener::OnLoadAbandoned() {
+  if (GameManager* gm = eng::FindObjectOfType<GameManager>()) {
+    gm->ReturnToSongList();
+    return;
+  }
   if (SoundManager* sm = eng::FindObjectOfType<SoundManager>()) sm->isCancelLoading = true;
   UIManager* ui = eng::FindObjectOfType<UIManager>();
   if (!ui) return;

@@ -1,6 +1,7 @@
 #include "gameplay/ui/battle_link.h"
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -18,6 +19,14 @@ void BattleLink::GetSongFromBundle(const std::string& nameBundle, const std::str
 
 std::shared_ptr<const eng::AnimatorController> BattleLink::LoadAnimator(const std::string& name) {
   return AssetBundleManager::Instance()->LoadAnimator(name);
+}
+
+void BattleLink::AbandonSetup(const std::string& reason) {
+  eng::Debug::LogError(reason + "; back to the song list");
+  if (UIManager* ui = eng::FindObjectOfType<UIManager>()) {
+    ui->HideUI(UIIndex::UILoading);
+    ui->ShowUI(UIIndex::UISelectWeek);
+  }
 }
 
 BattleLink& BattleLink::Get() {

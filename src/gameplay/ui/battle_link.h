@@ -33,6 +33,9 @@ class BattleLink {
   virtual void DisableGameContent() {}
   /// Takes the set-up's black fade down at once (a battle left before it began).
   virtual void HideFade() {}
+  /// The battle being set up cannot be played: back to the song list, saying why.
+  /// Without a session the screens alone go back.
+  virtual void AbandonSetup(const std::string& reason);
   /// The save's OptionUpsroll flag.
   virtual bool OptionUpsroll() const { return false; }
   /// Sets the save's isFirstOpen.
