@@ -46,7 +46,7 @@ class Game {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 2);
       ::execl(TUGBEAT_BINARY, TUGBEAT_BINARY, "--headless", "--storage", storage.c_str(),
-              "--now", "2026-03-01T10:00:00", "--script", "-", static_cast<char*>(nullptr));
+              "--scene", "Main", "--now", "2026-03-01T10:00:00", "--script", "-", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(in[0]);
