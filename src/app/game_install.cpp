@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/analytics_setup.h"
 #include "app/host.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/catalogue/config_gameplay.h"
@@ -125,6 +126,7 @@ void InstallGame(Host& host) {
     if (!values) throw FlagError("--settings: " + error);
     Kestrune::BuildSettings::Override(std::move(*values));
   }
+  SetUpAnalytics(host);
   InstallStartup(host);
   host.driver().AddStateProvider(AddSessionState);
   // --autoplay holds for every battle of the run, however it was started.

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/analytics_setup.h"
 #include "app/desktop.h"
 #include "app/flag_checks.h"
 #include "app/host.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (!options->script.empty() || options->demo) options->headless = true;
+  if (!options->script.empty() || options->demo || options->events) options->headless = true;
   // A screenshot asks for a window (SDL's dummy driver can give one without a display).
   if (!options->headless && !display && options->screenshot.empty()) {
     std::cerr << "tugbeat: no display to open a window on; run 'tugbeat --headless --demo' for a demo "
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (options->events) return tugbeat::app::ListQueuedEvents(options->storage, std::cout);
     tugbeat::app::Host host(*options);
     host.Start();
     if (!options->headless) return tugbeat::app::RunDesktop(host);

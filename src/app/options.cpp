@@ -38,6 +38,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--content-url") { if (!value(o.contentUrl)) return std::nullopt; }
     else if (a == "--sdk") { if (!value(o.sdkFile)) return std::nullopt; }
     else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
+    else if (a == "--analytics-url") { if (!value(o.analyticsUrl)) return std::nullopt; }
+    else if (a == "--config-url") { if (!value(o.configUrl)) return std::nullopt; }
+    else if (a == "--events") o.events = true;
     else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
       if (o.scene != "Preload" && o.scene != "Main") { error = "--scene takes Preload or Main, not '" + o.scene + "'"; return std::nullopt; }
@@ -86,6 +89,9 @@ Usage: tugbeat [flags]
   --now ISO-8601        start the local wall clock at this moment
   --sdk FILE            behaviour of the SDK stand-ins (JSON)
   --settings FILE       build settings (links, advert keys) over the packaged ones (JSON)
+  --analytics-url URL   send queued analytics events to this collector (HTTP POST)
+  --config-url URL      remote configuration document (file:// or http://)
+  --events              list the analytics events queued on this device, then leave
   --scene NAME          first scene: Preload (the default) or Main (skips the start-up
                         screen and its SDKs; --song implies it)
   --song M,W,S          start this song (mode, week, song) directly

@@ -26,6 +26,9 @@ struct Options {
   std::string difficulty;
   unsigned long long seed = 1;
   long long frames = -1;
+  std::string analyticsUrl;  // event collector (POST); empty keeps events on the device
+  std::string configUrl;     // remote configuration document (file:// or http://)
+  bool events = false;       // list the queued events and leave
   bool autoplay = false;
   bool stats = false;
 };

@@ -77,11 +77,12 @@ int64_t EventQueue::Append(std::span<const std::string_view> bodies, int64_t max
   return dropped;
 }
 
-std::vector<QueuedRecord> EventQueue::Peek(int limit) {
+std::vector<QueuedRecord> EventQueue::PeekAfter(int64_t afterId, int limit) {
   std::vector<QueuedRecord> out;
   if (!db_) return out;
-  Statement q(db_, "SELECT id, body FROM queue ORDER BY id LIMIT ?");
-  sqlite3_bind_int(q.s, 1, limit);
+  Statement q(db_, "SELECT id, body FROM queue WHERE id > ? ORDER BY id LIMIT ?");
+  sqlite3_bind_int64(q.s, 1, afterId);
+  sqlite3_bind_int(q.s, 2, limit);
   while (sqlite3_step(q.s) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
     out.push_back({sqlite3_column_int64(q.s, 0), text ? std::string(text, sqlite3_column_bytes(q.s, 1)) : ""});

@@ -33,7 +33,9 @@ class EventQueue {
   /// Returns how many were dropped, or -1 when the transaction failed (nothing written).
   int64_t Append(std::span<const std::string_view> bodies, int64_t maxRecords);
   /// Up to `limit` records from the oldest, in order.
-  std::vector<QueuedRecord> Peek(int limit);
+  std::vector<QueuedRecord> Peek(int limit) { return PeekAfter(0, limit); }
+  /// Up to `limit` records with ids above `afterId`, in order.
+  std::vector<QueuedRecord> PeekAfter(int64_t afterId, int limit);
   /// Removes records `firstId`..`lastId` (a batch the collector has taken).
   bool Remove(int64_t firstId, int64_t lastId);
   int64_t Count();

@@ -21,8 +21,20 @@ void WriteBuildSettings(Output& out) {
       {"app_open_unit_tier2", "aoa-unit-tier2"},
       {"app_open_unit_tier3", "aoa-unit-tier3"},
       {"app_open_test_unit", "aoa-unit-test"},
+      // Empty: events stay on the device, and the packaged document below is the remote one.
+      {"analytics_url", ""},
+      {"config_url", ""},
   };
   out.Asset("Configs/Build Settings.json", settings.dump(2) + "\n");
+  // The remote-configuration document of an offline build: the game's own defaults.
+  const nlohmann::ordered_json remote = {
+      {"ad_capping_time", 0},
+      {"inters_start_level", 2},
+      {"popup_rate_us_level", "5,10,15,20,25,30,35,40,45,50,55,60,65"},
+      {"zyntra2_enable_inter", true},
+      {"zyntra2_enable_new_song", true},
+  };
+  out.Asset("Configs/Remote Config.json", remote.dump(2) + "\n");
 }
 
 }  // namespace cg
