@@ -158,6 +158,9 @@ TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
     o.storageDir = storage;
     eng::Runtime rt(o);
     Configure(url);
+    // No retry before the kill: a retry left in the collector's socket would be answered
+    // after the switch below and arrive twice (the ids let a real collector see that).
+    analytics::Settings().requestTimeoutMs = 20000;
     Log(6);
     EventPipeline::Current().Flush();
     for (;;) pause();  // killed while the collector holds the first batch
