@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/analytics.h"
@@ -38,12 +39,17 @@ TEST(QueuedEventsTest, EventsListsWhatAnOfflineRunKept) {
   EXPECT_NE(out.find("2 events queued"), std::string::npos) << out;
 }
 
+// The start-up fetches the document given with --config-url and puts it in force.
 TEST(QueuedEventsTest, StateShowsTheQueueAndTheRemoteValuesInForce) {
   tugbeat::test::TempDir dir;
-  const std::string out = RunTugbeatCli("--headless --storage " + dir.path() + " --script /dev/stdin <<'EOF'\n" +
-                              R"({"cmd":"frames","n":2})" + "\n" + R"({"cmd":"state"})" + "\nEOF");
-  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":0})"), std::string::npos) << out;
-  EXPECT_NE(out.find(R"("remote":{"ad_capping_time":0,"inters_start_level":2,"popup_rate_us_level":[],)"),
+  const std::string doc = dir.path() + "/remote.json";
+  std::ofstream(doc) << R"({"ad_capping_time":30,"popup_rate_us_level":"2,4"})";
+  const std::string out =
+      RunTugbeatCli("--headless --storage " + dir.path() + "/s --config-url file://" + doc +
+                    " --script /dev/stdin <<'EOF'\n" + R"({"cmd":"seconds","s":10})" + "\n" + R"({"cmd":"state"})" +
+                    "\nEOF");
+  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":0,"ready":true})"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("remote":{"ad_capping_time":30,"inters_start_level":2,"popup_rate_us_level":[2,4],)"),
             std::string::npos)
       << out;
 }
