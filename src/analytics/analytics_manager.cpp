@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_event_names.h"
 #include "analytics/analytics_sdk_manager.h"
+#include "framework/run_state.h"
 #include "platform/attribution.h"
 #include "platform/engine/app.h"
 #include "platform/engine/prefs.h"
@@ -11,9 +12,16 @@ namespace Kestrune {
 
 namespace {
 
+struct SdkHandle : eng::RuntimeService {
+  eng::Handle<AnalyticsSdkManager> manager;
+};
+
 // The manager is absent only while the application quits; asking then must not make one.
+// Held in a handle: the instance lookup builds its type name, which events must not pay for.
 AnalyticsSdkManager* Sdk() {
-  return AnalyticsSdkManager::IsExist() ? AnalyticsSdkManager::Instance() : nullptr;
+  auto& cached = detail::RunState<SdkHandle>().manager;
+  if (!cached && AnalyticsSdkManager::IsExist()) cached = AnalyticsSdkManager::Instance();
+  return cached.get();
 }
 
 void LogShow(const char* event, bool hasAds, const std::string& placement) {
