@@ -3,10 +3,15 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/background_jobs.h"
 #include "engine/frame_work.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/log.h"
 #include "platform/json_number.h"
 
@@ -97,8 +102,28 @@ std::shared_ptr<Sprite> MakeSprite(std::shared_ptr<const std::vector<uint8_t>> p
 
 }  // namespace detail
 
+namespace detail {
+struct PixelJob {
+  ImageData image;
+  std::string error;
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable cv;
+};
+}  // namespace detail
+
 const ImageData& Sprite::Pixels() const {
   if (pixels_) return *pixels_;
+  if (job_) {
+    {
+      std::unique_lock lock(job_->mutex);
+      job_->cv.wait(lock, [&] { return job_->done.load(std::memory_order_acquire); });
+    }
+    pixels_ = std::make_shared<ImageData>(std::move(job_->image));
+    if (!job_->error.empty()) Debug::LogError("Cannot decode sprite " + path + ": " + job_->error);
+    job_.reset();
+    return *pixels_;
+  }
   pixels_ = std::make_shared<ImageData>();
   if (!encoded) return *pixels_;
   detail::WorkTimer timer("decode picture", path);
@@ -109,5 +134,29 @@ const ImageData& Sprite::Pixels() const {
   }
   return *pixels_;
 }
+
+void Sprite::DecodeAhead() const {
+  if (pixels_ || job_ || !encoded) return;
+  Runtime* runtime = Runtime::TryCurrent();
+  Backend* backend = runtime ? runtime->backend() : nullptr;
+  if (!backend || backend->Deterministic()) return;
+  auto job = std::make_shared<detail::PixelJob>();
+  job_ = job;
+  // The job owns the bytes and its result, not the sprite.
+  detail::RunInBackground([job, bytes = encoded] {
+    std::string error;
+    if (!detail::DecodePng(*bytes, job->image, error)) {
+      job->image = ImageData{};
+      job->error = error.empty() ? "cannot decode" : error;
+    }
+    {
+      std::lock_guard lock(job->mutex);
+      job->done.store(true, std::memory_order_release);
+    }
+    job->cv.notify_all();
+  });
+}
+
+bool Sprite::PixelsReady() const { return pixels_ || !job_ || job_->done.load(std::memory_order_acquire); }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render_list.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/ui.h"
 #include "platform/engine/app.h"
 #include "platform/engine/runtime.h"
 
@@ -70,6 +72,32 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   float ppu = PixelsPerUnit(*this);
   return {(screen.x - Screen::width() / 2.0f) / ppu + eye.x,
           (screen.y - Screen::height() / 2.0f) / ppu + eye.y, 0};
+}
+
+namespace {
+void PrepareClip(const AnimationClip* clip) {
+  if (!clip) return;
+  for (const auto& frame : clip->frames)
+    if (frame) frame->DecodeAhead();
+}
+}  // namespace
+
+void PrepareToDraw(const AnimatorController& controller) {
+  for (const auto& clip : controller.clips) PrepareClip(clip.get());
+  // An override plays its own clips where the base names them.
+  if (auto* over = dynamic_cast<const AnimatorOverrideController*>(&controller); over && over->base)
+    for (const auto& clip : over->base->clips)
+      if (clip) PrepareClip(over->ClipNamed(clip->name).get());
+}
+
+void PrepareToDraw(const GameObject& root) {
+  for (const auto& c : root.components()) {
+    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->sprite) image->sprite->DecodeAhead();
+    if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) r->sprite->DecodeAhead();
+    if (auto* a = dynamic_cast<const Animator*>(c.get()); a && a->runtimeAnimatorController)
+      PrepareToDraw(*a->runtimeAnimatorController);
+  }
+  for (const auto& child : root.children()) PrepareToDraw(*child);
 }
 
 }  // namespace eng

@@ -54,6 +54,10 @@ Letterbox ComputeLetterbox(int outputW, int outputH, int screenW, int screenH) {
 }
 
 const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, int w, int h) {
+  // A picture nobody asked for ahead starts decoding now; until the background thread is
+  // done it is left out of the frame (a frame or two) rather than waited for.
+  sprite.DecodeAhead();
+  if (!sprite.PixelsReady()) return nullptr;
   const ImageData& img = sprite.Pixels();
   if (img.width <= 0 || img.height <= 0) return nullptr;
   // Within a couple of pixels of the picture's own size, draw the picture itself; so too while

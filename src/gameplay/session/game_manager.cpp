@@ -5,6 +5,7 @@
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
+#include "gameplay/session/battle_pictures.h"
 #include "gameplay/session/session_listeners.h"
 #include "gameplay/ui/play_settings.h"
 #include "platform/engine/app.h"
@@ -140,6 +141,7 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   if (setupAbandoned_) return;
   SoundManager::Instance()->GetSongGameplay(indexMod, configSongData->nameJson,
                                             configSongData->isStream);
+  PrepareBattlePictures(*this);
 }
 
 void GameManager::OnSetupGameplayUI(float timerSong) {

@@ -2,6 +2,7 @@
 
 #include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/combo_correct.h"
+#include "gameplay/session/battle_pictures.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
@@ -166,6 +167,8 @@ void GameManager::SetupCharacter(int songIndex, int modIndex, int weekIndex) {
 
   if (comboCorrect) comboCorrect->gameObject().SetActive(false);
   StartAddon();
+  // Streamed backgrounds and opponents arrive only now; their pictures decode during the countdown.
+  PrepareBattlePictures(*this);
   UIManager::Instance()->HideUI(UIIndex::UILoading);
   DoFadeOut();
 }

@@ -60,4 +60,12 @@ class Camera : public Component {
   void OnDisable() override;
 };
 
+class AnimatorController;
+
+/// Gets pictures ready ahead of showing them (behind a loading screen): the sprites of every
+/// image and sprite renderer under `root`, active or not, and every frame of their animators'
+/// controllers start decoding in the background (Sprite::DecodeAhead). Headless: nothing.
+void PrepareToDraw(const GameObject& root);
+void PrepareToDraw(const AnimatorController& controller);
+
 }  // namespace eng

@@ -44,6 +44,10 @@ struct ImageData {
   std::vector<uint8_t> rgba;
 };
 
+namespace detail {
+struct PixelJob;
+}
+
 class Sprite : public Asset {
  public:
   std::string path;  // resource path or "bundle:<bundle>/<entry>"
@@ -53,11 +57,19 @@ class Sprite : public Asset {
   std::shared_ptr<const std::vector<uint8_t>> encoded;  // the PNG bytes
   /// Size in world units.
   Vec2 worldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
-  /// Decodes once (thread-compatible, main thread only). Empty when the bytes do not decode.
+  /// Decodes once (main thread only; waits for a decode started by DecodeAhead). Empty when
+  /// the bytes do not decode.
   const ImageData& Pixels() const;
+  /// Starts decoding the pixels on a background thread where the backend shows the game in
+  /// real time (headless: does nothing), so the frame that first shows the picture does not
+  /// decode it. Main thread.
+  void DecodeAhead() const;
+  /// False while a decode started by DecodeAhead is under way (Pixels would wait for it).
+  bool PixelsReady() const;
 
  private:
   mutable std::shared_ptr<ImageData> pixels_;
+  mutable std::shared_ptr<detail::PixelJob> job_;
 };
 
 namespace detail {

@@ -1,0 +1,24 @@
+#include "gameplay/session/battle_pictures.h"
+
+#include "content/catalogue/config_skin.h"
+#include "gameplay/session/game_manager.h"
+#include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/render.h"
+
+namespace Core {
+
+void PrepareBattlePictures(const GameManager& gm) {
+  if (UIManager* ui = UIManager::Instance()) {
+    for (UIIndex screen : {UIIndex::UIGameplay, UIIndex::UIWin, UIIndex::UILose})
+      if (BaseUI* panel = ui->FindUI(screen)) eng::PrepareToDraw(panel->gameObject());
+  }
+  if (gm.goGameplayContent) eng::PrepareToDraw(*gm.goGameplayContent);
+  if (!gm.gameSave) return;
+  // The skins' poses: every one of them shows at some point of the song.
+  for (const ConfigSkinData* skin : {&ConfigSkin::GetConfigSkinDataBoy(gm.gameSave->CurrentIndexBoy),
+                                     &ConfigSkin::GetConfigSkinDataGirl(gm.gameSave->CurrentIndexGirl)})
+    if (auto controller = eng::LoadAnimatorController(skin->skinAnimatorName)) eng::PrepareToDraw(*controller);
+}
+
+}  // namespace Core
