@@ -45,7 +45,7 @@ TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
   int lines = 0;
   while (std::getline(in, line)) ++lines, all += line + "\n";
   EXPECT_EQ(lines, 241) << all.substr(0, 2000);
-  EXPECT_NE(all.find("decode picture"), std::string::npos);
+  EXPECT_NE(all.find("texture"), std::string::npos);
   ASSERT_TRUE(std::filesystem::exists(shot)) << out;
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);  // a drawn frame, not a blank one
 }
