@@ -7,6 +7,7 @@
 #include "analytics/remote_config_manager.h"
 #include "app/host.h"
 #include "framework/build_settings.h"
+#include "scenes/preload_scene.h"
 #include "sdk/analytics_recorder.h"
 #include "sdk/analytics_settings.h"
 #include "sdk/event_pipeline.h"
@@ -46,6 +47,8 @@ void SetUpAnalytics(Host& host) {
   settings.configUrl = Pick(o.configUrl, "config_url");
   if (settings.configUrl.empty())
     settings.configUrl = "file://" + host.runtime().options().assetsDir + "/Configs/Remote Config.json";
+  // With the consent flow on, nothing leaves the device before the player's answer.
+  settings.holdUntilConsent = Scenes::NextPreloadSwitches().consentFlow;
   // The mirror is for tests; the shipped game must not allocate per event.
   analytics::AnalyticsRecorder::Current().SetKeeping(false);
   host.driver().AddStateProvider(AddAnalyticsState);

@@ -126,8 +126,8 @@ void InstallGame(Host& host) {
     if (!values) throw FlagError("--settings: " + error);
     Kestrune::BuildSettings::Override(std::move(*values));
   }
-  SetUpAnalytics(host);
   InstallStartup(host);
+  SetUpAnalytics(host);  // after the start-up switches: it follows their consent flow
   host.driver().AddStateProvider(AddSessionState);
   // --autoplay holds for every battle of the run, however it was started.
   const bool autoplay = host.options().autoplay;

@@ -115,11 +115,15 @@ RemoteConfigClient::RemoteConfigClient() {
 
 RemoteConfigClient::~RemoteConfigClient() {
   *alive_ = false;
-  JoinWorker();
+  JoinWorkers(true);
 }
 
-void RemoteConfigClient::JoinWorker() {
-  if (worker_.joinable()) worker_.join();
+void RemoteConfigClient::JoinWorkers(bool all) {
+  std::erase_if(workers_, [all](Worker& w) {
+    if (!all && !*w.done) return false;
+    w.thread.join();
+    return true;
+  });
 }
 
 void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
@@ -137,10 +141,13 @@ void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
     eng::rx::MainThreadDispatcher::Post([url, body, error, done] { Current().Complete(url, body, error, done); });
     return;
   }
-  JoinWorker();  // a previous fetch's thread has already posted its answer
+  JoinWorkers(false);  // never waits: a fetch still running is left to finish
   const http::Timeouts timeouts{std::min(settings.configTimeoutMs, settings.connectTimeoutMs), settings.configTimeoutMs};
   auto alive = alive_;
-  worker_ = std::thread([url, timeouts, alive, done] {
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  Worker worker;
+  worker.done = finished;
+  worker.thread = std::thread([url, timeouts, alive, done, finished] {
     http::Answer answer = http::GetBounded(url, timeouts, kMaxDocumentBytes, nullptr);
     std::string error = answer.error;
     if (error.empty() && (answer.status < 200 || answer.status >= 300))
@@ -148,7 +155,9 @@ void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
     eng::rx::MainThreadDispatcher::Post([url, body = std::move(answer.body), error, done, alive] {
       if (*alive) Current().Complete(url, body, error, done);
     });
+    *finished = true;
   });
+  workers_.push_back(std::move(worker));
 }
 
 void RemoteConfigClient::Complete(const std::string& url, const std::string& body, const std::string& error,

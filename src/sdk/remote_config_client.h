@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/analytics.h"
 #include "platform/engine/runtime.h"
@@ -38,9 +39,14 @@ class RemoteConfigClient : public eng::RuntimeService {
                 const std::function<void(TaskStatus)>& done);
 
  private:
-  void JoinWorker();
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  /// Joins the fetch threads that have finished (all of them when `all`).
+  void JoinWorkers(bool all);
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-  std::thread worker_;
+  std::vector<Worker> workers_;
 };
 
 }  // namespace analytics::remote

@@ -2,6 +2,8 @@
 // the adverts use them, over the real SDK clients with a configuration document on disk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "analytics/analytics_manager.h"
@@ -16,6 +18,7 @@
 #include "sdk/analytics_recorder.h"
 #include "sdk/analytics_settings.h"
 #include "support/engine_fixture.h"
+#include "support/local_collector.h"
 
 namespace {
 
@@ -137,6 +140,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"NestedValue", R"({"ad_capping_time":{"v":5}})", "is not a text, number or boolean"},
                       BadDocument{"Absent", nullptr, "not fetched from file://"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Over HTTP the fetch runs on a worker thread; frames go on while it is out.
+TEST_F(AnalyticsServiceTest, OverHttpAGoodDocumentIsAppliedAndASlowOneFallsBackToTheCache) {
+  tugbeat::test::LocalCollector server;
+  server.ServeConfig(kGoodConfig);
+  analytics::Settings().configUrl = server.configUrl();
+  auto* sdk = StartSdk();
+  for (int i = 0; i < 500 && !sdk->IsRemoteConfigReady(); ++i) {
+    Frames(1);
+    usleep(2000);
+  }
+  ASSERT_TRUE(sdk->IsRemoteConfigReady());
+  Frames(2);
+  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 30);
+
+  RestartRun();
+  server.ServeConfig(R"({"ad_capping_time":99})", 200, 600);
+  analytics::Settings().configUrl = server.configUrl();
+  analytics::Settings().configTimeoutMs = 150;
+  logs.Clear();
+  sdk = StartSdk();
+  int frames = 0;
+  for (; frames < 1000 && !sdk->IsSdkReady(); ++frames) {
+    Frames(1);
+    usleep(2000);
+  }
+  EXPECT_TRUE(sdk->IsSdkReady());
+  EXPECT_FALSE(sdk->IsRemoteConfigReady());
+  EXPECT_GT(frames, 10) << "the frames went on while the fetch waited";
+  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 30) << "the last good document";
+  EXPECT_TRUE(logs.Contains("Remote configuration not fetched from http://127.0.0.1"));
+}
 
 TEST_F(AnalyticsServiceTest, WithoutACacheAFailedFetchLeavesTheBuiltInValues) {
   Serve("oops");
