@@ -19,6 +19,8 @@ TEST(BuildSettingsParse, RefusesAnythingButAnObjectOfTexts) {
       {"[\"a\"]", "expected one JSON object of texts"},
       {"{\"store_link\": 3}", "\"store_link\" must be a text"},
       {"{\"a\": \"x\", \"b\": null}", "\"b\" must be a text"},
+      {"{\"store_link\": 1e400}", "not valid JSON"},
+      {"1e400", "not valid JSON"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # run_fuzz.sh BINARY SECONDS CORPUS [SEED...]: runs one fuzz target for SECONDS over CORPUS,
 # which is first given the seed files (up to 64 KB each). Extra libFuzzer flags may follow
-# the seeds after "--".
+# the seeds after "--". TUGBEAT_FUZZ_SECONDS, when set, overrides SECONDS (scripts/fuzz.sh).
 set -euo pipefail
-bin="$1"; secs="$2"; corpus="$3"; shift 3
+bin="$1"; secs="${TUGBEAT_FUZZ_SECONDS:-$2}"; corpus="$3"; shift 3
 mkdir -p "$corpus"
 extra=()
 while [ $# -gt 0 ]; do
