@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/engine_fixture.h"
+#include "support/sanitized.h"
 
 namespace tugbeat::test {
 namespace {
@@ -21,17 +22,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kTrials = 40;  // each start of an instrumented game is several times slower
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kTrials = 40;
-#else
-constexpr int kTrials = 200;
-#endif
-#else
-constexpr int kTrials = 200;
-#endif
+// An instrumented game starts and steps several times slower: fewer trials, later kills.
+constexpr int kTrials = kSanitized ? 40 : 200;
+constexpr int kLatestKillMs = kSanitized ? 500 : 60;
 
 /// The executable driven through pipes, as the headless driver's own user would.
 class Game {
@@ -106,7 +99,7 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
   const std::string storage = dir.path() + "/storage";
   const std::string save = storage + "/game-save.json";
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> delayMs(0, 60);
+  std::uniform_int_distribution<int> delayMs(0, kLatestKillMs);
   int expected = -1;  // coins of the last complete save; -1 before the first one
   int killedMidWrite = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
@@ -134,8 +127,11 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
     game.Kill();
     killedMidWrite += fs::exists(save + ".tmp");
   }
-  // The kills landed inside writes often enough to mean something.
-  EXPECT_GT(killedMidWrite, kTrials / 50) << killedMidWrite << " of " << kTrials;
+  // The kills landed inside writes often enough to mean something (the plain tree's timing is
+  // the one that can be relied on).
+  if (!kSanitized) {
+    EXPECT_GT(killedMidWrite, kTrials / 50) << killedMidWrite << " of " << kTrials;
+  }
   RecordProperty("killedMidWrite", killedMidWrite);
   std::printf("crash test: %d kills, %d inside a write\n", kTrials, killedMidWrite);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "content/bundles/bundle_fixture.h"
+#include "support/sanitized.h"
 #include "menus/skin/ui_skin.h"
 #include "menus/select_week/ui_select_week.h"
 #include "gameplay/ui/ui_gameplay.h"
@@ -17,17 +18,6 @@
 namespace tugbeat::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 // The instrumented tree plays fewer songs; its allocator keeps freed memory in quarantine,
 // so only the plain tree's figure says anything about growth.
 constexpr int kSongs = kSanitized ? 30 : 200;

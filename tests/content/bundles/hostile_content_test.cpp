@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bundle_fixture.h"
+#include "support/sanitized.h"
 #include "content/content_fixture.h"
 #include "platform/engine/resources.h"
 
@@ -19,17 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 /// The process's peak resident memory in MB since the last ResetPeak().
 long PeakMb() {
