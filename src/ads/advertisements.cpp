@@ -19,6 +19,7 @@ namespace {
 struct AdsRunSettings : eng::RuntimeService {
   bool enableAds = false;
   Advertisements::AdapterFactory mediationFactory;
+  float bannerReserved = 0;
 };
 
 AdsRunSettings& Settings() { return detail::RunState<AdsRunSettings>(); }
@@ -32,6 +33,8 @@ bool& Advertisements::enableAdsSetting() { return Settings().enableAds; }
 Advertisements::AdapterFactory& Advertisements::mediationAdapterFactory() {
   return Settings().mediationFactory;
 }
+
+float& Advertisements::bannerReservedHeight() { return Settings().bannerReserved; }
 
 bool Advertisements::CanShowAds() { return eng::PlayerPrefs::GetInt("REMOVE_ADS", 0) == 0; }
 

@@ -49,6 +49,10 @@ class Advertisements : public Singleton<Advertisements>, public IService {
   using AdapterFactory = std::function<ICustomAds*(eng::GameObject&)>;
   static AdapterFactory& mediationAdapterFactory();
 
+  /// Canvas units at the bottom of the screen that a shown banner covers (0 without one); the
+  /// screens keep their bottom controls above it. Per run, set by the adapter.
+  static float& bannerReservedHeight();
+
   /// Logs, then selects and starts the adapter once (a second call only logs).
   void Initialize() override;
   /// Forwards to the selected adapter, if any.

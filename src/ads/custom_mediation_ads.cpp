@@ -104,7 +104,10 @@ void CustomMediationAds::SdkInitializationCompletedEvent() {
   ev.onImpressionDataReady = [self](const admediation::ImpressionData& d) {
     if (self) self->OnImpression(d);
   };
-  ev.onBannerLoaded = [] { Log("Banner loaded"); };
+  ev.onBannerLoaded = [self] {
+    Log("Banner loaded");
+    if (self) Advertisements::bannerReservedHeight() = self->bannerBottom_ ? admediation::BannerHeight() : 0;
+  };
   ev.onBannerLoadFailed = [self](int code, const std::string& description) {
     if (!self) return;
     Log("Banner failed to load " + std::to_string(code) + "-" + description);
@@ -287,6 +290,7 @@ void CustomMediationAds::ShowBanner(BannerPosition position, BannerType type,
 
 void CustomMediationAds::LoadBanner(BannerPosition position, BannerType) {
   Log("Load banner");
+  bannerBottom_ = position == BannerPosition::BOTTOM;
   admediation::LoadBanner(position == BannerPosition::BOTTOM ? admediation::BannerPosition::Bottom
                                                              : admediation::BannerPosition::Top);
 }
@@ -294,6 +298,7 @@ void CustomMediationAds::LoadBanner(BannerPosition position, BannerType) {
 void CustomMediationAds::HideBanner() {
   Log("Hide banner");
   admediation::DestroyBanner();
+  Advertisements::bannerReservedHeight() = 0;
 }
 
 void CustomMediationAds::OnImpression(const admediation::ImpressionData& d) {

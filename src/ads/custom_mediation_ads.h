@@ -88,6 +88,7 @@ class CustomMediationAds : public BaseAds, public ICustomAds {
   eng::Routine AfterGameSeconds(float seconds, std::function<void()> then);
   eng::Routine RewardCompletion();
   void SetResumeFromAds(bool value);
+  bool bannerBottom_ = true;
 };
 
 }  // namespace Kestrune::Ads

@@ -64,6 +64,8 @@ void ShowRewardedVideo(const std::string& placement);
 /// Loads a banner of the SDK's smart size; it shows itself once loaded.
 void LoadBanner(BannerPosition position);
 void DestroyBanner();
+/// Height of the SDK's banner strip, in canvas units of the 1080 x 1920 reference screen.
+float BannerHeight();
 void OnApplicationPause(bool paused);
 
 }  // namespace admediation

@@ -198,6 +198,8 @@ void DestroyBanner() {
   sdk::HideHouseBanner();
 }
 
+float BannerHeight() { return sdk::kBannerHeight; }
+
 void OnApplicationPause(bool) {}
 
 }  // namespace admediation

@@ -125,6 +125,12 @@ TEST_F(AdvertFlowTest, TheBannerTakesItsStripAtTheBottom) {
   const float height = sdk::kBannerHeight * eng::Screen::height() / 1920.0f;
   EXPECT_NEAR(centre.y, height / 2, 2) << "flush with the bottom edge";
   EXPECT_NEAR(centre.x, eng::Screen::width() / 2.0f, 2);
+  // The song list's bottom buttons stay above the strip, where they can be tapped.
+  eng::GameObject* bar = app::Driver::Resolve("Canvas/UISelectWeek/bottomBar");
+  ASSERT_NE(bar, nullptr);
+  const float barBottom = eng::ui::ScreenCenter(bar).y - 140 * eng::Screen::height() / 1920.0f;
+  EXPECT_GE(barBottom, height - 1);
+  ASSERT_TRUE(Tap("Canvas/UISelectWeek/bottomBar/btnSkin")) << lastWhy;
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void Banner(const Context& ctx, int n, const std::string& text) {
     ArrowPath(cr, 60 + lane * 70, 78, 54, lane);
     FillOutline(cr, kLane[lane], 5);
   }
-  Label(cr, text, 640, 78, 46, kWhite, 5);
+  Label(cr, text, 600, 78, 44, kWhite, 5);
   RoundRect(cr, 930, 40, 120, 76, 38);
   FillOutline(cr, Hex(0x38c172), 5);
   Label(cr, "GO", 990, 79, 40, kWhite, 4);
@@ -122,8 +122,8 @@ void HouseAdsJob(const Context& ctx) {
   for (int i = 0; i < 3; ++i) SongCard(ctx, i, titles[i], 4);
   SkinCard(ctx, 0, "Dress the girl for the stage");
   SkinCard(ctx, 1, "A fresh look for the boy");
-  Banner(ctx, 0, "New songs every week in Tugbeat");
-  Banner(ctx, 1, "Spin the wheel for free coins");
+  Banner(ctx, 0, "New songs every week!");
+  Banner(ctx, 1, "Free spins every day!");
 }
 
 }  // namespace cg

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/catalogue/config_gameplay.h"
+#include "menus/banner/banner_safe_area.h"
 #include "menus/select_week/song_list_scroll.h"
 #include "scenes/panels/panel_util.h"
 
@@ -148,6 +149,7 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   ui->goSelectHot = hotMarker;
 
   eng::GameObject* bottom = Rect(root, "bottomBar", {0, -820}, {1080, 280});
+  bottom->AddComponent<Core::BannerSafeArea>();  // above the advert banner's strip
   bottom->AddComponent<eng::Image>()->color = {0.14f, 0.10f, 0.21f, 1};
   Button<UI>(bottom, "btnSkin", {-430, 0}, {130, 130}, "UI/Common/icon_skin", ui, &UI::OnSkinClick);
   ui->notifySpin = Badge(Button<UI>(bottom, "btnLuckyDraw", {-270, 0}, {130, 130},
