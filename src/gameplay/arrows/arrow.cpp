@@ -1,5 +1,8 @@
 #include "gameplay/arrows/arrow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
 #include "gameplay/stage/character_pose.h"
@@ -54,6 +57,7 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
   if (m_Sprite) m_Sprite->setEnabled(true);
   indexArrow = idArrow;
 
+  if (sprTrail) sprTrail->transform().localPosition.y = 0;
   const float h = timeTrail - kTapTailLimit;
   if (h <= kTapTailLimit) {
     if (sprTrail) sprTrail->gameObject().SetActive(false);
@@ -138,6 +142,24 @@ void Arrow::SetCorrect() {
   if (m_Sprite) m_Sprite->setEnabled(false);
   // A tap is credited the moment its box goes: switching it off ends the contact.
   if (timeAnim == 0 && box2D) box2D->setEnabled(false);
+}
+
+void Arrow::LateUpdate() {
+  if (!mustHit || !isCorrectArrow || tailLength_ <= 0 || !sprTrail ||
+      !sprTrail->gameObject().activeSelf())
+    return;
+  GameManager* gm = GameManager::Instance();
+  if (indexArrow >= static_cast<int>(gm->lsTargetArrows.size()) || !gm->lsTargetArrows[indexArrow])
+    return;
+  const bool up = ScrollUp();
+  const float targetY = gm->lsTargetArrows[indexArrow]->position().y;
+  const float headY = transform().position().y;
+  const float past = up ? headY - targetY : targetY - headY;  // world units beyond the target
+  const float scale = std::max(0.01f, std::fabs(transform().localScale.y));
+  const float cut = std::clamp(past / scale, 0.0f, tailLength_);
+  // The tail hangs back from the head; moving its start back by the cut keeps its far end.
+  sprTrail->transform().localPosition.y = up ? -cut : cut;
+  sprTrail->size = {0.5f, tailLength_ - cut};
 }
 
 void Arrow::SetInvisibleTrail() {

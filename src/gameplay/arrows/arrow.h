@@ -44,6 +44,8 @@ class Arrow : public eng::Component {
   void SetInvisibleTrail();
   void DestroySelf();
 
+  /// A held note being held: the tail is cut at the target, so it ends there.
+  void LateUpdate() override;
   void OnTriggerEnter2D(eng::BoxCollider2D& other) override;
   void OnTriggerExit2D(eng::BoxCollider2D& other) override;
 

@@ -74,7 +74,17 @@ void UIGameplay::OnSetUp(UIParam* param) {
   if (panel && icons) FindPanelParts(*panel, *icons);
 
   if (btnPause) btnPause->interactable = false;
-  if (txtSongName) txtSongName->text = "Song: " + p->nameSong;
+  if (txtSongName) {
+    txtSongName->text = "Song: " + p->nameSong;
+    FitOneLine(*txtSongName, txtSongName->transform().sizeDelta.x, kSongTextSize, kSongTextMin);
+  }
+  for (size_t i = 0; i < lsGoLaneButtons.size(); ++i) {
+    if (!lsGoLaneButtons[i]) continue;
+    eng::Transform& t = lsGoLaneButtons[i]->transform();
+    const eng::Vec2 rect = up_ ? laneButtonUp : laneButtonDown;
+    t.anchoredPosition.y = rect.x;
+    t.sizeDelta.y = rect.y;
+  }
   size_t d = static_cast<size_t>(p->difficult);
   if (d < lsSpriteDifficults.size()) {
     if (imgCountdown) imgCountdown->sprite = lsSpriteDifficults[d];
@@ -158,6 +168,24 @@ std::string UIGameplay::FormatTimer(float t) {
     return std::string(buf);
   };
   return two(r / 60) + ":" + two(r % 60);
+}
+
+void UIGameplay::FitOneLine(eng::Text& text, float width, int maxSize, int minSize) {
+  // Bold glyphs of the game's font average a little over half their size in width.
+  constexpr float kGlyph = 0.6f;
+  const auto fits = [&](size_t chars, int size) {
+    return static_cast<float>(chars) * kGlyph * static_cast<float>(size) <= width;
+  };
+  int size = maxSize;
+  while (size > minSize && !fits(text.text.size(), size)) --size;
+  text.fontSize = size;
+  if (fits(text.text.size(), size)) return;
+  size_t keep = static_cast<size_t>(width / (kGlyph * static_cast<float>(size)));
+  keep = keep > 3 ? keep - 3 : 0;
+  // Never inside a character of several bytes, nor after a space.
+  while (keep > 0 && (static_cast<unsigned char>(text.text[keep]) & 0xC0) == 0x80) --keep;
+  while (keep > 0 && text.text[keep - 1] == ' ') --keep;
+  text.text = text.text.substr(0, keep) + "...";
 }
 
 void UIGameplay::UpdateTimerText(float t) {

@@ -23,6 +23,7 @@ class UIGameplay : public BaseUI {
   static constexpr const char* EffectAnimationName = "animation";
   static constexpr const char* DefaultIdEffect = "effect correct ";
   static constexpr int kLanes = 4;
+  static constexpr int kSongTextSize = 34, kSongTextMin = 24;
 
   template <class T>
   using Ref = eng::Handle<T>;
@@ -57,6 +58,10 @@ class UIGameplay : public BaseUI {
   Ref<HitErrorBar> hitErrorBar;
   /// Where the hit-error bar sits under the targets of each layout (canvas units).
   eng::Vec2 hitErrorPosUp, hitErrorPosDown;
+  /// The lane buttons' press areas, and their centre and height per layout: with up-scroll
+  /// they stop at the score panel's edge.
+  std::vector<Ref<eng::GameObject>> lsGoLaneButtons;
+  eng::Vec2 laneButtonUp, laneButtonDown;  // (centre y, height) in canvas units
 
   void Start() override;
   void Update() override;
@@ -67,6 +72,9 @@ class UIGameplay : public BaseUI {
   void UpdateTimerText(float t);
   /// "mm:ss" of `t` rounded to whole seconds, halves to even.
   static std::string FormatTimer(float t);
+  /// Keeps `text` on one line of `width` canvas units: a smaller size down to `minSize`, then
+  /// the end cut off with "...". Sizes come from an average glyph width.
+  static void FitOneLine(eng::Text& text, float width, int maxSize, int minSize);
 
   /// The bar is on the player's side (below half).
   bool CheckWinGame() const;

@@ -36,7 +36,11 @@ eng::BoxCollider2D* AddTargetBox(eng::GameObject* go) {
 // Score panel of one layout, 150 units tall: the bar between the difficulty badge and the
 // timer with the pause button at the end, the texts below. Kept this flat so the bottom one
 // (up-scroll) clears the lane buttons.
-void BuildScorePanel(Core::UIGameplay* ui, eng::GameObject* panel, eng::GameObject** icons) {
+void BuildScorePanel(Core::UIGameplay* ui, eng::GameObject* panel, eng::GameObject** icons,
+                     float edgeSide) {
+  // Solid out to the screen's edge, so arrows come out from under the panel rather than
+  // showing through it.
+  AddImage(Rect(panel, "imgBacking", {0, edgeSide * 60}, {1080, 270}))->color = {0.12f, 0.1f, 0.2f, 1};
   AddImage(Fill(panel, "imgPanel"), "UI/Gameplay/panel_score");
   // The bar is the player's green; the opponent's red share grows from the left with the
   // slider's value, towards the boss icon's side.
@@ -67,9 +71,10 @@ void BuildScorePanel(Core::UIGameplay* ui, eng::GameObject* panel, eng::GameObje
   AddImage(Rect(*icons, "imgBoss", {-60, 0}, {96, 96}));
 
   eng::GameObject* texts = Rect(panel, "transText", {0, -40}, {1000, 56});
-  AddText(Rect(texts, "txtScore", {-330, 0}, {330, 56}), "Score: 0", 34);
-  AddText(Rect(texts, "txtMiss", {0, 0}, {330, 56}), "|    Miss:0    |", 34);
-  AddText(Rect(texts, "txtSong", {330, 0}, {330, 56}), "Song: ", 34);
+  // The song title gets the widest share; the screen fits it to one line.
+  AddText(Rect(texts, "txtScore", {-355, 0}, {290, 56}), "Score: 0", 34);
+  AddText(Rect(texts, "txtMiss", {-75, 0}, {270, 56}), "|    Miss:0    |", 34);
+  AddText(Rect(texts, "txtSong", {280, 0}, {440, 56}), "Song: ", 34);
 }
 
 std::shared_ptr<eng::Prefab> HitEffectPrefab(int lane) {
@@ -183,6 +188,7 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
 
     // The lane button is held, so it listens to pointer down and up rather than clicks.
     eng::GameObject* btnGo = Rect(buttons, "btnArrow" + n, {x, L::kTargetBotY}, {270, 420});
+    ui->lsGoLaneButtons.emplace_back(btnGo);
     AddImage(btnGo)->color = eng::Color::Clear();
     auto* btn = btnGo->AddComponent<eng::Button>();
     eng::Handle<Core::UIGameplay> self(ui);
@@ -195,14 +201,18 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   }
 
   BuildHitErrorBar(ui, root);
+  // Down-scroll: the buttons reach the screen's bottom; up-scroll: they stop at the panel.
+  ui->laneButtonDown = {L::kTargetBotY, 420};
+  ui->laneButtonUp = {L::kTargetBotY + 55, 306};
 
   eng::GameObject* icons = nullptr;
-  eng::GameObject* bot = Rect(root, "transBot", {0, -885}, {1080, 150});
-  BuildScorePanel(ui, bot, &icons);
+  // Low enough that the lane buttons above it stay clear.
+  eng::GameObject* bot = Rect(root, "transBot", {0, -893}, {1080, 150});
+  BuildScorePanel(ui, bot, &icons, -1);
   ui->transBot = bot;
   ui->transIconBot = icons;
   eng::GameObject* topPanel = Rect(root, "transTop", {0, 885}, {1080, 150});
-  BuildScorePanel(ui, topPanel, &icons);
+  BuildScorePanel(ui, topPanel, &icons, +1);
   ui->transTop = topPanel;
   ui->transIconTop = icons;
 

@@ -140,5 +140,56 @@ TEST_F(TimingTest, ComboShowsNoLeadingZeros) {
   }
 }
 
+TEST_F(TimingTest, HeldTailEndsAtItsTarget) {
+  // x.........o   a 1 s hold, held through: the tail never reaches past the target
+  Start({{kTimedNote, 1, 1000}});
+  RunScript({{kTimedNote, 1, true}}, kTimedNote + 0.4f);
+  Core::Arrow* arrow =
+      gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
+  ASSERT_TRUE(arrow->isCorrectArrow);
+  const float target = gm()->lsTargetArrows[1]->position().y;
+  EXPECT_LT(arrow->transform().position().y, target - 1) << "the head is well past (down-scroll)";
+  EXPECT_NEAR(arrow->sprTrail->transform().position().y, target, 0.05f)
+      << "the tail starts at the target";
+  EXPECT_LT(arrow->sprTrail->size.y, arrow->TailLength());
+}
+
+TEST_F(TimingTest, UpScrollLaneButtonsStayClearOfTheScorePanel) {
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up);
+    gm()->gameSave->OptionUpsroll = up;
+    Start({});
+    Core::UIGameplay* ui = gm()->uiGameplay.get();
+    if (up) {
+      const eng::Rect panel = ui->transBot->transform().CanvasRect();
+      for (auto& button : ui->lsGoLaneButtons)
+        EXPECT_GE(button->transform().CanvasRect().y, panel.y + panel.height - 0.5f);
+    } else {
+      EXPECT_FLOAT_EQ(ui->lsGoLaneButtons[0]->transform().sizeDelta.y, ui->laneButtonDown.y);
+    }
+  }
+}
+
+TEST(SongTitleFit, ShrinksThenCutsToOneLine) {
+  struct Case {
+    std::string text;
+    int size;
+    std::string shown;
+  };
+  // 400 units wide at 0.6 of the size per glyph: 19 glyphs at 34, 27 at 24.
+  const Case cases[] = {
+      {"Song: Playtime", 34, "Song: Playtime"},
+      {"Song: Brass Knuckle Polka", 26, "Song: Brass Knuckle Polka"},
+      {"Song: A Very Long Song Name Indeed", 24, "Song: A Very Long Song N..."},
+  };
+  for (const Case& c : cases) {
+    eng::Text text;
+    text.text = c.text;
+    Core::UIGameplay::FitOneLine(text, 400, 34, 24);
+    EXPECT_EQ(text.fontSize, c.size) << c.text;
+    EXPECT_EQ(text.text, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace tugbeat::test
