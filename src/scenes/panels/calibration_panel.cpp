@@ -64,11 +64,11 @@ Core::UICalibration* BuildUICalibrationPanel(eng::GameObject* canvas) {
   ui->clipBeat = MakeBeatClip();
   AddImage(Rect(root, "imgPanel", {0, 0}, {900, 1400}), "UI/Common/panel_medium");
   AddText(Rect(root, "txtTitle", {0, 600}, {800, 120}), "CALIBRATION", 72);
-  AddText(Rect(root, "txtHelp", {0, 470}, {820, 70}), "Tap on every beat you hear", 42)->color =
+  AddText(Rect(root, "txtHelp", {0, 420}, {820, 70}), "Tap on every beat you hear", 42)->color =
       kCalibrationInk;
-  AddText(Rect(root, "txtHelp2", {0, 410}, {820, 60}), "(the button, Space or a lane key)", 32)
+  AddText(Rect(root, "txtHelp2", {0, 360}, {820, 60}), "(the button, Space or a lane key)", 32)
       ->color = kCalibrationInk;
-  eng::GameObject* target = Rect(root, "imgTarget", {0, 150}, {320, 320});
+  eng::GameObject* target = Rect(root, "imgTarget", {0, 120}, {320, 320});
   ui->imgTarget = AddImage(target, "UI/Arrows/target_hit_1");
 
   result_panel::ButtonOn(root, "btnTap", {0, -170}, {620, 220}, "UI/Common/btn_blue", ui,
