@@ -22,9 +22,8 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// An instrumented game starts and steps several times slower: fewer trials, later kills.
+// An instrumented game starts and steps several times slower: fewer trials.
 constexpr int kTrials = kSanitized ? 40 : 200;
-constexpr int kLatestKillMs = kSanitized ? 500 : 60;
 
 /// The executable driven through pipes, as the headless driver's own user would.
 class Game {
@@ -99,7 +98,7 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
   const std::string storage = dir.path() + "/storage";
   const std::string save = storage + "/game-save.json";
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> delayMs(0, kLatestKillMs);
+  std::uniform_int_distribution<int> afterStartUs(0, 3000);
   int expected = -1;  // coins of the last complete save; -1 before the first one
   int killedMidWrite = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
@@ -123,15 +122,17 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
     EXPECT_FALSE(fs::exists(save + ".tmp")) << "an unfinished write was left behind";
     // Autosaves every ten seconds of game time, as fast as the game can step.
     game.Send(R"({"cmd":"frames","n":200000})");
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    // Kill at a random moment of a write or just after it, whatever the build's speed: wait
+    // for a write to begin, then up to a few milliseconds more.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!fs::exists(save + ".tmp") && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::microseconds(afterStartUs(random)));
     game.Kill();
     killedMidWrite += fs::exists(save + ".tmp");
   }
-  // The kills landed inside writes often enough to mean something (the plain tree's timing is
-  // the one that can be relied on).
-  if (!kSanitized) {
-    EXPECT_GT(killedMidWrite, kTrials / 50) << killedMidWrite << " of " << kTrials;
-  }
+  // The kills landed inside writes often enough to mean something.
+  EXPECT_GT(killedMidWrite, kTrials / 10) << killedMidWrite << " of " << kTrials;
   RecordProperty("killedMidWrite", killedMidWrite);
   std::printf("crash test: %d kills, %d inside a write\n", kTrials, killedMidWrite);
 }
