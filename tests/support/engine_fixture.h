@@ -11,20 +11,6 @@
 
 namespace tugbeat::test {
 
-// The sanitizer tree looks for memory and undefined-behaviour faults; sweeps over every song
-// and difficulty run whole in the release tree and on a sample there.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitizerBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitizerBuild = true;
-#else
-inline constexpr bool kSanitizerBuild = false;
-#endif
-#else
-inline constexpr bool kSanitizerBuild = false;
-#endif
-
 /// A fresh temporary folder, removed with the fixture.
 class TempDir {
  public:

@@ -3,6 +3,7 @@
 
 #include "sdk/analytics_recorder.h"
 #include "support/battle_fixture.h"
+#include "support/sanitized.h"
 
 namespace tugbeat::test {
 namespace {
@@ -19,7 +20,8 @@ TEST_F(EndFlowTest, AutoplayWinsEveryPackagedSongAtEveryDifficulty) {
     const auto* weekData = Core::ConfigMod::ConfigWeekData(0, week);
     for (int song = 0; song < static_cast<int>(weekData->configSongDatas.size()); ++song) {
       for (Difficult d : {Difficult::Easy, Difficult::Normal, Difficult::Hard}) {
-        if (kSanitizerBuild && d != Difficult::Hard) continue;  // the densest chart of each song
+        // The sanitizer tree is for memory faults: the densest chart of each song is enough there.
+        if (kSanitized && d != Difficult::Hard) continue;
         SCOPED_TRACE(weekData->configSongDatas[song].nameSong + " difficulty " +
                      std::to_string(static_cast<int>(d)));
         SetUpSong(0, week, song, d, true);
