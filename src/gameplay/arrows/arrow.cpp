@@ -15,7 +15,6 @@ namespace Core {
 
 namespace {
 constexpr float kBoxWidth = 1.25f;
-constexpr float kTapTailLimit = 0.22f;
 constexpr float kTailUnitsPerSecond = 10.0f;
 
 bool ScrollUp() {
@@ -59,7 +58,7 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
 
   if (sprTrail) sprTrail->transform().localPosition.y = 0;
   const float h = timeTrail - kTapTailLimit;
-  if (h <= kTapTailLimit) {
+  if (!HasTail(timeTrail)) {
     if (sprTrail) sprTrail->gameObject().SetActive(false);
     if (box2D) {
       box2D->size = {kBoxWidth, kBoxWidth};

@@ -20,6 +20,12 @@ class Arrow : public eng::Component {
   static constexpr float DeltaPosMustHit = 4.0f;
   /// Physics layer of the lane targets.
   static constexpr int TargetLayer = 8;
+  /// Seconds of hold that still play as a tap; the tail starts past twice this.
+  static constexpr float kTapTailLimit = 0.22f;
+  /// Whether a note held `timeTrail` seconds gets a tail to hold.
+  static constexpr bool HasTail(float timeTrail) {
+    return timeTrail - kTapTailLimit > kTapTailLimit;
+  }
 
   std::shared_ptr<const eng::Sprite> spriteArrowMustHit, spriteArrow;
   std::shared_ptr<const eng::Sprite> spriteTrailOn, spriteTrailOff;

@@ -172,9 +172,13 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   UIManager::Instance()->ShowUI(UIIndex::UIGameplay, &param);
 
   // The arrow reaches its target when the note is heard, plus the player's own offset.
-  deltaTime = timeMoveArrow - static_cast<float>(PlaySettings::ArrivalDelay());
+  const float arrivalDelay = static_cast<float>(PlaySettings::ArrivalDelay());
+  deltaTime = timeMoveArrow - arrivalDelay;
   SortAndThinTimeline();
   PreloadPools();
+  // Times in milliseconds, as the tutorial spawner reads them.
+  lessonCues.clear();
+  if (IsTutorial()) lessonCues = LessonCues::Build(lsArrowDataItems, 1000.0f, arrivalDelay);
 
   deltaMoveSliderWhenCorrect = 1;
   deltaMoveSliderWhenFail = 1;
@@ -198,10 +202,12 @@ void GameManager::Update() {
 
   const float music = MusicPosition();
   const float t = music + deltaTime;
-  if (configSongData && configSongData->nameSong == tutorialSong)
+  if (IsTutorial()) {
     LoadNoteNew(t);
-  else
+    if (uiGameplay) uiGameplay->ShowCue(LessonCues::At(lessonCues, music));
+  } else {
     CalculateCreateArrow(t);
+  }
 
   for (size_t i = 0; i < addonData.size(); ++i)
     Calculator(t - deltaTime, static_cast<int>(i), *addonData[i]);

@@ -19,6 +19,7 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/chart/chart_records.h"
 #include "gameplay/chart/note_timeline.h"
+#include "gameplay/session/lesson_cues.h"
 #include "gameplay/stage/character_data_binding.h"
 #include "gameplay/ui/ui_gameplay.h"
 #include "menus/ui_manager/ui_manager.h"
@@ -72,6 +73,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   std::vector<DifficultSettingItem> difficultSettingItems;
   std::vector<EventTime> eventTime;
   int currentEvent = 0;
+  std::vector<LessonCue> lessonCues;  // the tutorial's only; empty in every other song
   bool autoPlay = false;
   std::string currentLevelName;
   std::string nameSongRating = "Playtime";
@@ -145,6 +147,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// Tutorial spawner: note times compared in milliseconds; notes before 1 s at once, the
   /// last one once `t` is past it.
   void LoadNoteNew(float t);
+  bool IsTutorial() const { return configSongData && configSongData->nameSong == tutorialSong; }
   void CreateArrow();
   void ClearAllArrow();
   /// False while a restart removes the old session's arrows: their contacts end unjudged.

@@ -55,6 +55,8 @@ void UIGameplay::OnSetUp(UIParam* param) {
   SoundManager::Instance()->StopAll();
   LoadLaneKeys();
   for (auto& go : lsGoTexts) SetActive(go, false);
+  cue_ = nullptr;
+  SetActive(goCue, false);
   if (hitErrorBar) {
     hitErrorBar->Clear();
     hitErrorBar->transform().anchoredPosition = up_ ? hitErrorPosUp : hitErrorPosDown;
@@ -244,6 +246,14 @@ void UIGameplay::ShowText(int lane) {
   if (lane < static_cast<int>(lsTxtTimings.size()) && lsTxtTimings[lane])
     lsTxtTimings[lane]->text.clear();
   SetActive(lsGoTexts[lane], true);
+}
+
+void UIGameplay::ShowCue(const char* text) {
+  // Called every tutorial frame: only a change touches the text.
+  if (text == cue_) return;
+  cue_ = text;
+  if (text && txtCue) txtCue->text = text;
+  SetActive(goCue, text != nullptr);
 }
 
 const char* UIGameplay::TimingMark(float error) {

@@ -34,6 +34,9 @@ class UIGameplay : public BaseUI {
   Ref<eng::Image> imgDifficult, imgIconBoy, imgIconBoss;
   Ref<eng::Slider> sliderHP;
   Ref<eng::Button> btnPause;
+  /// The tutorial's lesson word above the combo, and its strip (shown and hidden).
+  Ref<eng::GameObject> goCue;
+  Ref<eng::Text> txtCue;
 
   // Scene content.
   Ref<eng::Image> imgCountdown;
@@ -90,6 +93,10 @@ class UIGameplay : public BaseUI {
   void ShowText(int lane);
   /// The early or late mark of the lane's hit and a tick on the hit-error bar.
   void ShowHitError(int lane, float error);
+  /// Shows `text` as the lesson cue, or hides the cue for null.
+  void ShowCue(const char* text);
+  /// The cue showing, or null.
+  const char* Cue() const { return cue_; }
   /// "EARLY", "LATE" or nothing for a centred hit.
   static const char* TimingMark(float error);
   /// Reads the lanes' keys again (after a change in Options).
@@ -126,6 +133,7 @@ class UIGameplay : public BaseUI {
   void ReleaseVisual(int lane, bool natural);
 
   bool up_ = false;
+  const char* cue_ = nullptr;
   eng::RoutineId countdown_;
   std::vector<eng::KeyCode> laneKeys_[kLanes];
 };

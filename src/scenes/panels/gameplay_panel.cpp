@@ -216,6 +216,17 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   ui->transTop = topPanel;
   ui->transIconTop = icons;
 
+  // The tutorial's lesson word: above the combo (world y 2.4, digits a unit tall) and below
+  // the up-scroll hit-error bar, clear of the hit texts at the centre. Its dark strip keeps
+  // it readable over the stage's lights.
+  eng::GameObject* cue = Rect(root, "goCue", {0, 450}, {720, 130});
+  eng::Image* strip = AddImage(cue);
+  strip->color = {0, 0, 0, 0.5f};
+  strip->raycastTarget = false;
+  ui->txtCue = AddText(Rect(cue, "txtCue", {0, 0}, {720, 130}), "", 96);
+  ui->goCue = cue;
+  cue->SetActive(false);
+
   eng::GameObject* countdown = Rect(root, "imgCountdown", {0, 200}, {500, 300});
   ui->imgCountdown = AddImage(countdown);
   countdown->SetActive(false);
