@@ -165,7 +165,8 @@ TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
     EventPipeline::Current().Flush();
     for (;;) pause();  // killed while the collector holds the first batch
   }
-  const bool sawBatch = collector.WaitForRequests(1, 5000);
+  // Generous: an instrumented child on a busy machine can take seconds to start sending.
+  const bool sawBatch = collector.WaitForRequests(1, 30000);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   ASSERT_TRUE(sawBatch);
