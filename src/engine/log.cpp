@@ -1,5 +1,7 @@
 #include "platform/engine/log.h"
 
+#include "platform/engine/object.h"  // declares detail::ReportMisuse
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
