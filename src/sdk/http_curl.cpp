@@ -111,12 +111,17 @@ std::shared_ptr<Request> CurlClient::Get(const std::string& url, ProgressFn onPr
   job->url = url;
   job->onProgress = std::move(onProgress);
   job->onDone = std::move(onDone);
+  return Submit(std::move(job));
+}
+
+// Records the address and answers a scripted failure at once; anything else goes on the wire.
+std::shared_ptr<Request> CurlClient::Submit(std::shared_ptr<Job> job) {
   std::optional<long> failStatus;
   {
     std::lock_guard lock(mutex_);
-    fetched_.push_back(url);
+    fetched_.push_back(job->url);
     for (const auto& [part, status] : failing_)
-      if (Contains(url, part)) failStatus = status;
+      if (Contains(job->url, part)) failStatus = status;
   }
   if (failStatus) {
     job->response.status = *failStatus;
@@ -151,20 +156,7 @@ std::shared_ptr<Request> CurlClient::GetToFile(const std::string& url, const std
   job->maxBytes = maxBytes;
   job->onProgress = std::move(onProgress);
   job->onDone = std::move(onDone);
-  std::optional<long> failStatus;
-  {
-    std::lock_guard lock(mutex_);
-    fetched_.push_back(url);
-    for (const auto& [part, status] : failing_)
-      if (Contains(url, part)) failStatus = status;
-  }
-  if (failStatus) {
-    job->response.status = *failStatus;
-    job->response.error = "HTTP status " + std::to_string(*failStatus);
-    Finish(job);
-    return job;
-  }
-  return Start(std::move(job));
+  return Submit(std::move(job));
 }
 
 void CurlClient::SetDownloadLimits(const DownloadLimits& limits) {

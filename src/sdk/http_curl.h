@@ -50,6 +50,7 @@ class CurlClient : public Client {
   struct Job;
   void Run(std::shared_ptr<Job> job);
   void RunToFile(std::shared_ptr<Job> job);
+  std::shared_ptr<Request> Submit(std::shared_ptr<Job> job);
   std::shared_ptr<Request> Start(std::shared_ptr<Job> job);
   void Finish(const std::shared_ptr<Job>& job);
   void Reap();
