@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev
   libcpp-httplib-dev
   xvfb xauth
+  python3
   clang-14
   libclang-rt-14-dev
   clang-tidy
