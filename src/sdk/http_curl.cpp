@@ -43,6 +43,18 @@ struct ProgressCtx {
   std::function<void(float)> report;
 };
 
+// One main-thread report per visible change keeps the dispatcher's queue short.
+template <class JobPtr>
+ProgressCtx ProgressOf(const JobPtr& job) {
+  return {&job->cancelled, [job](float f) {
+            const float step = static_cast<float>(static_cast<int>(f * 100)) / 100;
+            if (job->cancelled || step <= job->lastProgress.exchange(step)) return;
+            eng::rx::MainThreadDispatcher::Post([job, step] {
+              if (!job->cancelled && job->onProgress) job->onProgress(step);
+            });
+          }};
+}
+
 int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* ctx = static_cast<ProgressCtx*>(user);
   if (*ctx->cancelled) return 1;  // aborts the transfer
@@ -172,14 +184,7 @@ void CurlClient::Run(std::shared_ptr<Job> job) {
     Finish(job);
     return;
   }
-  ProgressCtx ctx{&job->cancelled, [job](float f) {
-                    // One main-thread report per visible change keeps the queue short.
-                    const float step = static_cast<float>(static_cast<int>(f * 100)) / 100;
-                    if (job->cancelled || step <= job->lastProgress.exchange(step)) return;
-                    eng::rx::MainThreadDispatcher::Post([job, step] {
-                      if (!job->cancelled && job->onProgress) job->onProgress(step);
-                    });
-                  }};
+  ProgressCtx ctx = ProgressOf(job);
   curl_easy_setopt(curl, CURLOPT_URL, job->url.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -264,13 +269,7 @@ void CurlClient::RunToFile(std::shared_ptr<Job> job) {
     Finish(job);
     return;
   }
-  ProgressCtx ctx{&job->cancelled, [job](float f) {
-                    const float step = static_cast<float>(static_cast<int>(f * 100)) / 100;
-                    if (job->cancelled || step <= job->lastProgress.exchange(step)) return;
-                    eng::rx::MainThreadDispatcher::Post([job, step] {
-                      if (!job->cancelled && job->onProgress) job->onProgress(step);
-                    });
-                  }};
+  ProgressCtx ctx = ProgressOf(job);
   curl_easy_setopt(curl, CURLOPT_URL, job->url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   ApplyDownloadLimits(curl, limits, job->maxBytes);
