@@ -51,6 +51,9 @@ void SetUpAnalytics(Host& host) {
   settings.holdUntilConsent = Scenes::NextPreloadSwitches().consentFlow;
   // The mirror is for tests; the shipped game must not allocate per event.
   analytics::AnalyticsRecorder::Current().SetKeeping(false);
+  // Opened now rather than by the first event: that may come at a battle's end, and opening
+  // the queue file there costs the frame several milliseconds.
+  analytics::EventPipeline::Current();
   host.driver().AddStateProvider(AddAnalyticsState);
 }
 
