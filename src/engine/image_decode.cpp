@@ -157,6 +157,11 @@ void Sprite::DecodeAhead() const {
   });
 }
 
+std::shared_ptr<const ImageData> Sprite::SharedPixels() const {
+  Pixels();
+  return pixels_;
+}
+
 bool Sprite::PixelsReady() const { return pixels_ || !job_ || job_->done.load(std::memory_order_acquire); }
 
 }  // namespace eng

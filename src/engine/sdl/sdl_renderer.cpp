@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/background_jobs.h"
 #include "engine/frame_work.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
@@ -12,6 +13,33 @@ namespace eng::sdl {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 300;
+// Smaller pictures (arrows, digits, icons) are made at once: under a quarter of a millisecond,
+// and a digit that showed a frame late would be seen.
+constexpr int kPrepareAheadPixels = 256 * 256;
+// A full-screen picture at the phone's resolution is 8 MB: copied in one frame (its pages
+// touched for the first time) it would take the whole frame, so it is copied over several.
+constexpr int64_t kUploadBytesPerFrame = 4 << 20;
+
+// Scales (when w, h > 0) and converts the picture, and tells whether every pixel is opaque.
+// Any thread: only surfaces of its own.
+SDL_Surface* PrepareSurface(const ImageData& img, int w, int h, Uint32 format, bool& opaque) {
+  // Opaque pictures (backgrounds) will skip blending, the costliest part of a software fill.
+  opaque = true;
+  for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+  SDL_Surface* original = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
+                                                             img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!original) return nullptr;
+  SDL_Surface* source = original;
+  SDL_Surface* scaled = nullptr;
+  if (w > 0 && h > 0) {
+    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (scaled && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) == 0) source = scaled;
+  }
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(source, format, 0);
+  SDL_FreeSurface(scaled);
+  SDL_FreeSurface(original);
+  return out;
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 uint32_t Pack(Color c) {
@@ -32,10 +60,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   regularFont_ = FindFont(false);
   boldFont_ = FindFont(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The renderer's own format with alpha: uploads are then plain copies.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && SDL_BITSPERPIXEL(info.texture_formats[i]) == 32) {
+        textureFormat_ = info.texture_formats[i];
+        break;
+      }
 }
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, p] : preparing_) Forget(*p);
+  preparing_.clear();  // a job still running frees its own pixels
   sizes_.clear();
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -70,35 +108,98 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   if ((std::abs(w - img.width) <= 2 && std::abs(h - img.height) <= 2) || seen.frames < 3) w = h = 0;
   w = std::clamp(w, 0, 4096);
   h = std::clamp(h, 0, 4096);
-  auto key = std::make_tuple(&sprite, w, h);
+  TextureKey key{&sprite, w, h};
   auto it = sprites_.find(key);
   if (it != sprites_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  detail::WorkTimer timer("texture", sprite.path);
-  SDL_Surface* original = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
-                                                             img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!original) return nullptr;
-  SDL_Surface* surface = original;
-  if (w > 0 && h > 0) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface || SDL_SoftStretchLinear(original, nullptr, surface, nullptr) != 0) {
-      if (surface) SDL_FreeSurface(surface);
-      surface = original;
+  const int64_t pixels = w > 0 ? int64_t{w} * h : int64_t{img.width} * img.height;
+  if (pixels < kPrepareAheadPixels) {
+    detail::WorkTimer timer("texture", sprite.path);
+    Prepared now;
+    now.surface = PrepareSurface(img, w, h, textureFormat_, now.opaque);
+    return now.surface ? Upload(key, now) : nullptr;
+  }
+  auto& job = preparing_[key];
+  if (!job) {
+    job = std::make_shared<Prepared>();
+    detail::RunInBackground([job, pixels = sprite.SharedPixels(), w, h, format = textureFormat_] {
+      job->surface = PrepareSurface(*pixels, w, h, format, job->opaque);
+      job->done.store(true, std::memory_order_release);
+    });
+  }
+  if (job->done.load(std::memory_order_acquire) && !job->surface) {
+    preparing_.erase(key);
+    return nullptr;
+  }
+  if (job->lastUsed != frame_) uploads_.push_back(key);
+  job->lastUsed = frame_;
+  // Meanwhile a scaled picture is drawn from its own-size texture when there is one; a new
+  // picture stays out of the frame for the frame or two it takes.
+  if (w > 0) {
+    auto own = sprites_.find(TextureKey{&sprite, 0, 0});
+    if (own != sprites_.end()) {
+      own->second.lastUsed = frame_;
+      return &own->second;
     }
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  CachedTexture ct{tex, surface->w, surface->h, frame_, false};
-  if (surface != original) SDL_FreeSurface(surface);
-  SDL_FreeSurface(original);
+  return nullptr;
+}
+
+void SdlRenderer::AdvanceUploads() {
+  int64_t budget = kUploadBytesPerFrame;
+  // Front to back: a loading screen's picture comes before the stage it hides.
+  for (auto k = uploads_.rbegin(); k != uploads_.rend() && budget > 0; ++k) {
+    auto it = preparing_.find(*k);
+    if (it == preparing_.end()) continue;
+    Prepared& p = *it->second;
+    if (!p.done.load(std::memory_order_acquire) || !p.surface) continue;
+    SDL_Surface* surface = p.surface;
+    detail::WorkTimer timer("texture", std::get<0>(*k)->path);  // drawn this frame, so still there
+    if (!p.texture) {
+      // Making a texture touches all its pages: one a frame, and no copying in that frame.
+      if (budget < kUploadBytesPerFrame) break;
+      p.texture =
+          SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+      if (!p.texture) {
+        preparing_.erase(it);
+        continue;
+      }
+      SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      break;
+    }
+    const int64_t rows = std::min<int64_t>(surface->h - p.rows, std::max<int64_t>(1, budget / surface->pitch));
+    SDL_Rect band{0, p.rows, surface->w, static_cast<int>(rows)};
+    SDL_UpdateTexture(p.texture, &band, static_cast<const uint8_t*>(surface->pixels) + int64_t{p.rows} * surface->pitch,
+                      surface->pitch);
+    p.rows += static_cast<int>(rows);
+    budget -= rows * surface->pitch;
+    if (p.rows >= surface->h) {
+      sprites_[*k] = CachedTexture{p.texture, surface->w, surface->h, frame_, p.opaque};
+      p.texture = nullptr;
+      preparing_.erase(it);
+    }
+  }
+  uploads_.clear();
+}
+
+void SdlRenderer::Forget(Prepared& p) {
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  p.texture = nullptr;
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, const Prepared& prepared) {
+  SDL_Surface* surface = prepared.surface;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
   if (!tex) return nullptr;
-  // Opaque pictures (backgrounds) skip blending, the costliest part of a software fill.
-  bool opaque = true;
-  for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  ct.opaque = opaque;
-  return &(sprites_[key] = ct);
+  if (SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, prepared.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return &(sprites_[key] = CachedTexture{tex, surface->w, surface->h, frame_, prepared.opaque});
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
@@ -153,31 +254,29 @@ TTF_Font* SdlRenderer::Font(int size, bool bold) {
   return font;
 }
 
-void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, bool bold, Color color,
-                           const SDL_FRect& box, int align) {
-  if (text.empty() || color.a <= 0) return;
+const SdlRenderer::CachedText* SdlRenderer::TextFor(const void* owner, std::string_view text, int size, bool bold,
+                                                   Color color, int wrap) {
+  if (text.empty() || color.a <= 0) return nullptr;
   size = std::clamp(size, 4, 400);
   uint32_t packed = Pack(color);
   CachedText& ct = texts_[owner];
-  // A box that grows (a dialog popping in) must wrap the text again at its new width.
-  const int wrap = static_cast<int>(std::max(1.0f, box.w));
   if (!ct.texture || ct.text != text || ct.size != size || ct.bold != bold || ct.color != packed ||
       ct.wrap != wrap) {
     detail::WorkTimer timer("text", text);
     if (ct.texture) SDL_DestroyTexture(ct.texture);
     ct = CachedText{};
     TTF_Font* font = Font(size, bold);
-    if (!font) return;
+    if (!font) return nullptr;
     ct.text.assign(text);
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), 255};
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, ct.text.c_str(), c, static_cast<Uint32>(wrap));
-    if (!surface) return;
+    if (!surface) return nullptr;
     ct.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ct.w = surface->w;
     ct.h = surface->h;
     SDL_FreeSurface(surface);
-    if (!ct.texture) return;
+    if (!ct.texture) return nullptr;
     SDL_SetTextureAlphaMod(ct.texture, Byte(color.a));
     ct.size = size;
     ct.wrap = wrap;
@@ -185,24 +284,74 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
     ct.color = packed;
   }
   ct.lastUsed = frame_;
-  float x = align == 0 ? box.x : (align == 2 ? box.x + box.w - ct.w : box.x + (box.w - ct.w) / 2);
-  float y = box.y + (box.h - ct.h) / 2;
-  SDL_FRect dst{x, y, static_cast<float>(ct.w), static_cast<float>(ct.h)};
-  SDL_RenderCopyF(renderer_, ct.texture, nullptr, &dst);
+  return &ct;
 }
 
-bool SdlRenderer::FirstItemCovers(const SDL_Rect& area) {
-  if (list_.items().empty()) return false;
-  const DrawItem& item = list_.items().front();
+void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, bool bold, Color color,
+                           const SDL_FRect& box, int align) {
+  // A box that grows (a dialog popping in) must wrap the text again at its new width.
+  const CachedText* ct = TextFor(owner, text, size, bold, color, static_cast<int>(std::max(1.0f, box.w)));
+  if (!ct) return;
+  float x = align == 0 ? box.x : (align == 2 ? box.x + box.w - ct->w : box.x + (box.w - ct->w) / 2);
+  float y = box.y + (box.h - ct->h) / 2;
+  SDL_FRect dst{x, y, static_cast<float>(ct->w), static_cast<float>(ct->h)};
+  SDL_RenderCopyF(renderer_, ct->texture, nullptr, &dst);
+}
+
+SDL_FRect SdlRenderer::Destination(const DrawItem& item) const {
+  SDL_FRect dst = box_.Map(item.screenRect, static_cast<float>(Screen::height()));
+  if (item.kind == DrawItem::Kind::Image && item.preserveAspect && item.sprite && item.sprite->pixelHeight > 0) {
+    float aspect = static_cast<float>(item.sprite->pixelWidth) / item.sprite->pixelHeight;
+    float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
+    dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+  }
+  return dst;
+}
+
+bool SdlRenderer::Covers(const DrawItem& item, const SDL_Rect& area) {
   if (item.kind == DrawItem::Kind::Text || !item.sprite || item.rotation != 0 || item.color.a < 1) return false;
   if (item.kind == DrawItem::Kind::Image && (item.preserveAspect || item.fillAmount < 1)) return false;
-  SDL_FRect dst = box_.Map(item.screenRect, static_cast<float>(Screen::height()));
+  SDL_FRect dst = Destination(item);
   if (dst.x > area.x + 0.5f || dst.y > area.y + 0.5f || dst.x + dst.w < area.x + area.w - 0.5f ||
       dst.y + dst.h < area.y + area.h - 0.5f)
     return false;
   const CachedTexture* ct = TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)),
                                        static_cast<int>(std::lround(dst.h)));
   return ct && ct->opaque;
+}
+
+void SdlRenderer::KeepComing(const DrawItem& item) {
+  SDL_FRect dst = Destination(item);
+  if (item.kind == DrawItem::Kind::Text) {
+    TextFor(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
+            item.color, static_cast<int>(std::max(1.0f, dst.w)));
+  } else if (item.sprite && dst.w >= 0.5f && dst.h >= 0.5f) {
+    TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+  }
+}
+
+void SdlRenderer::DrawOne(const DrawItem& item) {
+  SDL_FRect dst = Destination(item);
+  switch (item.kind) {
+    case DrawItem::Kind::Sprite:
+    case DrawItem::Kind::Image: {
+      if (!item.sprite) {
+        FillRect(dst, item.color);
+        break;
+      }
+      // Turn about the item's pivot (SDL measures from the top-left, y down).
+      SDL_FPoint center{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
+      DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
+                 item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                 item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center);
+      break;
+    }
+    case DrawItem::Kind::Text:
+      DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
+               item.color, dst,
+               item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
+      break;
+  }
 }
 
 void SdlRenderer::ClearBars(const SDL_Rect& inside) {
@@ -226,6 +375,14 @@ void SdlRenderer::Evict() {
     }
   }
   std::erase_if(sizes_, [&](auto& p) { return frame_ - p.second.lastFrame > kEvictAfterFrames; });
+  for (auto it = preparing_.begin(); it != preparing_.end();) {
+    if (frame_ - it->second->lastUsed > kEvictAfterFrames) {
+      Forget(*it->second);
+      it = preparing_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     bool scaled = std::get<1>(it->first) != 0;
     if (frame_ - it->second.lastUsed > (scaled ? kEvictAfterFrames / 3 : kEvictAfterFrames)) {
@@ -248,50 +405,33 @@ void SdlRenderer::Draw() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   box_ = ComputeLetterbox(outW, outH, Screen::width(), Screen::height());
-  float screenH = static_cast<float>(Screen::height());
   SDL_Rect inside{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
                   static_cast<int>(std::lround(Screen::width() * box_.scale)),
                   static_cast<int>(std::lround(Screen::height() * box_.scale))};
-  // A battle's background covers the screen: clearing under it would fill every pixel twice.
-  if (FirstItemCovers(inside)) {
+  const std::vector<DrawItem>& items = list_.items();
+  // Whatever lies under an opaque picture that fills the screen (a battle's background, or a
+  // loading screen over the battle) is not drawn, nor is the clear under it; it only keeps
+  // its textures coming, so that it is ready when it shows.
+  size_t first = items.size();
+  for (size_t i = items.size(); i-- > 0;)
+    if (Covers(items[i], inside)) {
+      first = i;
+      break;
+    }
+  if (first < items.size()) {
     ClearBars(inside);
+    for (size_t i = 0; i < first; ++i) KeepComing(items[i]);
   } else {
+    first = 0;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &inside);
   }
   SDL_RenderSetClipRect(renderer_, &inside);
-  for (const DrawItem& item : list_.items()) {
-    SDL_FRect dst = box_.Map(item.screenRect, screenH);
-    switch (item.kind) {
-      case DrawItem::Kind::Sprite:
-      case DrawItem::Kind::Image:
-        if (!item.sprite) {
-          FillRect(dst, item.color);
-          break;
-        }
-        if (item.kind == DrawItem::Kind::Image && item.preserveAspect && item.sprite->pixelHeight > 0) {
-          float aspect = static_cast<float>(item.sprite->pixelWidth) / item.sprite->pixelHeight;
-          float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
-          dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-        }
-        {
-          // Turn about the item's pivot (SDL measures from the top-left, y down).
-          SDL_FPoint center{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
-          DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
-                     item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
-                     item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center);
-        }
-        break;
-      case DrawItem::Kind::Text:
-        DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
-                 item.color, dst,
-                 item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
-        break;
-    }
-  }
+  for (size_t i = first; i < items.size(); ++i) DrawOne(items[i]);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  AdvanceUploads();
   Evict();
 }
 

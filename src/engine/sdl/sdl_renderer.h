@@ -3,15 +3,20 @@
 // the reference screen. Each picture is kept as a texture already scaled to the size it is
 // drawn at, so a frame is mostly 1:1 copies (the fast path of software renderers too). Text is
 // rendered by SDL_ttf at its on-screen pixel size into a texture kept per text component, so an
-// unchanged text costs one comparison per frame. Entries unused for a while are dropped.
+// unchanged text costs one comparison per frame. Entries unused for a while are dropped. A
+// large picture's texture is scaled and converted on the background thread; the frame only
+// uploads it.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render_list.h"
 #include "platform/engine/math.h"
@@ -58,10 +63,33 @@ class SdlRenderer {
     uint64_t lastUsed = 0;
     bool opaque = false;
   };
+  /// Pixels of a picture ready to upload: scaled to the size drawn and in the textures' format.
+  struct Prepared {
+    ~Prepared() { SDL_FreeSurface(surface); }
+    std::atomic<bool> done{false};
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    uint64_t lastUsed = 0;
+    // Main thread: the texture being filled and the rows copied so far.
+    SDL_Texture* texture = nullptr;
+    int rows = 0;
+  };
+  using TextureKey = std::tuple<const Sprite*, int, int>;  // (picture, w, h); 0,0 = own size
   const CachedTexture* TextureFor(const Sprite& sprite, int w, int h);
-  /// Whether the list's first item is an opaque picture covering `area` (then nothing under
-  /// it needs clearing).
-  bool FirstItemCovers(const SDL_Rect& area);
+  /// Makes the texture from prepared pixels and keeps it under `key`.
+  const CachedTexture* Upload(const TextureKey& key, const Prepared& prepared);
+  /// Spends this frame's upload budget on the pictures asked for in it and not yet uploaded.
+  void AdvanceUploads();
+  void Forget(Prepared& prepared);
+  struct CachedText;
+  /// Where an item is drawn, in output pixels.
+  SDL_FRect Destination(const DrawItem& item) const;
+  /// Whether the item is an opaque picture covering `area` (then nothing under it shows).
+  bool Covers(const DrawItem& item, const SDL_Rect& area);
+  /// For an item nobody sees this frame: its texture keeps being prepared.
+  void KeepComing(const DrawItem& item);
+  void DrawOne(const DrawItem& item);
+  const CachedText* TextFor(const void* owner, std::string_view text, int size, bool bold, Color color, int wrap);
   /// Clears the output outside `inside` (the letterbox bars).
   void ClearBars(const SDL_Rect& inside);
   TTF_Font* Font(int size, bool bold);
@@ -70,7 +98,10 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   DrawList list_;
   Letterbox box_;
-  std::map<std::tuple<const Sprite*, int, int>, CachedTexture> sprites_;  // (picture, w, h); 0,0 = own size
+  std::map<TextureKey, CachedTexture> sprites_;
+  std::map<TextureKey, std::shared_ptr<Prepared>> preparing_;  // on the background thread
+  Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  std::vector<TextureKey> uploads_;  // asked for this frame, back to front
   struct SizeSeen {
     int w = 0, h = 0, frames = 0;
     uint64_t lastFrame = 0;

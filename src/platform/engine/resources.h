@@ -66,6 +66,9 @@ class Sprite : public Asset {
   void DecodeAhead() const;
   /// False while a decode started by DecodeAhead is under way (Pixels would wait for it).
   bool PixelsReady() const;
+  /// The pixels as Pixels gives them, shared, so that a backend's worker can keep them while
+  /// it prepares a texture even if the sprite goes meanwhile. Main thread.
+  std::shared_ptr<const ImageData> SharedPixels() const;
 
  private:
   mutable std::shared_ptr<ImageData> pixels_;

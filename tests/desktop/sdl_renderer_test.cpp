@@ -1,0 +1,124 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/image_decode.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace eng;
+
+std::shared_ptr<Sprite> SolidPicture(int w, int h, uint32_t rgba, const std::string& name) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = rgba >> 24;
+    pixels[i + 1] = (rgba >> 16) & 0xff;
+    pixels[i + 2] = (rgba >> 8) & 0xff;
+    pixels[i + 3] = rgba & 0xff;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) throw std::runtime_error("png");
+  auto bytes = std::make_shared<std::vector<uint8_t>>(size);
+  if (!png_image_write_to_memory(&image, bytes->data(), &size, 0, pixels.data(), 0, nullptr))
+    throw std::runtime_error("png");
+  bytes->resize(size);
+  return detail::MakeSprite(bytes, nullptr, name);
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// The desktop renderer drawing the fixture's 1080x1920 screen into a 540x960 surface, as SDL's
+// software renderer does for a window at phone size.
+class SdlRendererTest : public tugbeat::test::EngineTest {
+ protected:
+  SdlRendererTest() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    draw_ = std::make_unique<sdl::SdlRenderer>(renderer_);
+  }
+  ~SdlRendererTest() override {
+    draw_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void Frame() {
+    Frames(1);
+    draw_->Draw();
+    SDL_RenderPresent(renderer_);
+  }
+  /// Frames until `done` holds, giving the background thread time between them.
+  bool FramesUntil(const std::function<bool()>& done, int most = 120) {
+    for (int i = 0; i < most; ++i) {
+      Frame();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  Rgb At(int x, int y) const {
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    Uint8 r, g, b;
+    SDL_GetRGB(p, surface_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  // A full-screen picture on a canvas of its own, above the canvases made before it.
+  GameObject* Picture(const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 size, int order) {
+    auto* canvas = GameObject::Create(name)->AddComponent<Canvas>();
+    canvas->sortingOrder = order;
+    auto* go = GameObject::Create(name + "-image", &canvas->gameObject());
+    go->AddComponent<Image>()->sprite = std::move(sprite);
+    go->transform().sizeDelta = size;
+    return &canvas->gameObject();
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<sdl::SdlRenderer> draw_;
+};
+
+const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+
+// Screen-sized pictures are scaled and converted off the main thread; what lies under an
+// opaque screen-sized picture is not drawn but is made ready, so it shows the moment it is
+// uncovered.
+TEST_F(SdlRendererTest, LargePicturesArriveInTheirColoursAndAHiddenStageShowsAtOnceWhenUncovered) {
+  Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
+  GameObject* cover = Picture("cover", SolidPicture(1080, 1920, 0x0000ffffu, "cover"), {1080, 1920}, 1);
+  Picture("badge", SolidPicture(100, 100, 0x00ff00ffu, "badge"), {100, 100}, 2);
+
+  ASSERT_TRUE(FramesUntil([&] { return At(270, 300) == kBlue; })) << At(270, 300);
+  EXPECT_EQ(At(270, 480), kGreen);  // small pictures over the cover are drawn as usual
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(At(270, 300), kBlue);
+
+  cover->SetActive(false);
+  Frame();
+  EXPECT_EQ(At(270, 300), kRed);
+  EXPECT_EQ(At(270, 480), kGreen);
+}
+
+}  // namespace
