@@ -57,11 +57,13 @@ class SurfaceBackend : public eng::Backend {
   std::unique_ptr<eng::sdl::SdlRenderer> draw_;
 };
 
-// The busiest song at hard with autoplay; after the countdown and a few seconds of play (the
-// stage's pictures made), `kFrames` frames are timed.
+// At hard with autoplay, the busiest song (third argument 0) or a song whose stage has a top
+// strip over its background (1); after the countdown and a few seconds of play (the stage's
+// pictures made), `kFrames` frames are timed.
 void BM_BattleFrame(benchmark::State& state) {
   constexpr int kWarmFrames = 60 * 3, kFrames = 60 * 15;
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const bool strip = state.range(2) == 1;
   std::vector<double> render, headless;
   for (auto _ : state) {
     Session s;
@@ -72,7 +74,7 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     SurfaceBackend* surface = backend.get();
     s.runtime().SetBackend(std::move(backend));
-    s.Start(s.BusiestByDensity(), true);
+    s.Start(strip ? tugbeat::bench::SongRef{0, 1, 0} : s.BusiestByDensity(), true);
     s.Frames(kWarmFrames);
     for (int i = 0; i < kFrames; ++i) {
       auto t0 = Clock::now();
@@ -90,8 +92,11 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["render_per_headless"] = Percentile(render, 0.5) / std::max(1e-9, Percentile(headless, 0.5));
 }
 BENCHMARK(BM_BattleFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "strip"})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);

@@ -121,4 +121,38 @@ TEST_F(SdlRendererTest, LargePicturesArriveInTheirColoursAndAHiddenStageShowsAtO
   EXPECT_EQ(At(270, 480), kGreen);
 }
 
+// A background and its top strip, once they have stood still, are drawn as one layer that
+// looks the same; a theme step shows the new background (the old one standing in while it is
+// made, never a hole) with the strip still over it.
+TEST_F(SdlRendererTest, SettledStageIsOneLayerThatAThemeStepRedraws) {
+  GameObject* stage = Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
+  auto* strip = GameObject::Create("strip", stage);
+  strip->AddComponent<Image>()->sprite = SolidPicture(1080, 420, 0x00ff0080u, "strip");
+  strip->transform().sizeDelta = {1080, 420};
+  auto blended = [&](Rgb under) {
+    return Rgb{under.r / 2, 128, under.b / 2};
+  };
+  auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; };
+  const int sx = 270, sy = 480;  // inside the strip
+  const int bx = 270, by = 100;  // background only
+
+  ASSERT_TRUE(FramesUntil([&] { return near(At(sx, sy), blended(kRed)) && At(bx, by) == kRed; })) << At(sx, sy);
+  EXPECT_EQ(draw_->layeredItems(), 0);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(draw_->layeredItems(), 2);
+  EXPECT_TRUE(near(At(sx, sy), blended(kRed))) << At(sx, sy);
+  EXPECT_EQ(At(bx, by), kRed);
+
+  stage->transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite =
+      SolidPicture(1080, 1920, 0x0000ffffu, "theme");
+  bool arrived = FramesUntil([&] {
+    Rgb b = At(bx, by), s = At(sx, sy);
+    EXPECT_TRUE(b == kRed || b == kBlue) << b;
+    EXPECT_TRUE(near(s, blended(b))) << s << " over " << b;
+    return b == kBlue;
+  });
+  ASSERT_TRUE(arrived);
+  EXPECT_TRUE(near(At(sx, sy), blended(kBlue))) << At(sx, sy);
+}
+
 }  // namespace

@@ -13,12 +13,16 @@ namespace eng::sdl {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 300;
-// Smaller pictures (arrows, digits, icons) are made at once: under a quarter of a millisecond,
-// and a digit that showed a frame late would be seen.
-constexpr int kPrepareAheadPixels = 256 * 256;
+// Smaller pictures are made at once: a character's pose (620x480 at most), a digit or an arrow
+// that showed a frame late would be seen, and each costs well under a millisecond.
+constexpr int kPrepareAheadPixels = 400'000;
 // A full-screen picture at the phone's resolution is 8 MB: copied in one frame (its pages
 // touched for the first time) it would take the whole frame, so it is copied over several.
 constexpr int64_t kUploadBytesPerFrame = 4 << 20;
+// An item joins the stage layer after standing still this long (so a character's pose, which
+// changes every few frames, never does), and the layer holds at most this many items.
+constexpr int kSettleFrames = 30;
+constexpr size_t kLayerItems = 16;
 
 // Scales (when w, h > 0) and converts the picture, and tells whether every pixel is opaque.
 // Any thread: only surfaces of its own.
@@ -72,6 +76,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [k, p] : preparing_) Forget(*p);
   preparing_.clear();  // a job still running frees its own pixels
   sizes_.clear();
@@ -92,6 +97,7 @@ Letterbox ComputeLetterbox(int outputW, int outputH, int screenW, int screenH) {
 }
 
 const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, int w, int h) {
+  standIn_ = false;
   // A picture nobody asked for ahead starts decoding now; until the background thread is
   // done it is left out of the frame (a frame or two) rather than waited for.
   sprite.DecodeAhead();
@@ -109,6 +115,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   w = std::clamp(w, 0, 4096);
   h = std::clamp(h, 0, 4096);
   TextureKey key{&sprite, w, h};
+  lastKey_ = key;
   auto it = sprites_.find(key);
   if (it != sprites_.end()) {
     it->second.lastUsed = frame_;
@@ -141,10 +148,31 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
     auto own = sprites_.find(TextureKey{&sprite, 0, 0});
     if (own != sprites_.end()) {
       own->second.lastUsed = frame_;
+      standIn_ = true;
       return &own->second;
     }
   }
   return nullptr;
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::PictureFor(const Component* source, const Sprite& sprite, int w,
+                                                          int h) {
+  const CachedTexture* ct = TextureFor(sprite, w, h);
+  if (!source) return ct;
+  if (ct && !standIn_) {
+    shown_[source] = {lastKey_, frame_};
+    return ct;
+  }
+  if (ct) return ct;
+  // A picture that replaces another (a theme step's background) keeps the old one on screen
+  // until it is ready, rather than leaving a hole.
+  auto was = shown_.find(source);
+  if (was == shown_.end()) return nullptr;
+  auto old = sprites_.find(was->second.key);
+  if (old == sprites_.end()) return nullptr;
+  old->second.lastUsed = frame_;
+  standIn_ = true;
+  return &old->second;
 }
 
 void SdlRenderer::AdvanceUploads() {
@@ -203,9 +231,10 @@ const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, con
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                             bool flipY, float fill, int fillMethod, const SDL_FPoint* center) {
+                             bool flipY, float fill, int fillMethod, const SDL_FPoint* center, const Component* source) {
   if (color.a <= 0 || fill <= 0 || dst.w < 0.5f || dst.h < 0.5f) return;
-  const CachedTexture* ct = TextureFor(sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+  const CachedTexture* ct =
+      PictureFor(source, sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
   if (!ct) return;
   SDL_Texture* tex = ct->texture;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
@@ -315,7 +344,7 @@ bool SdlRenderer::Covers(const DrawItem& item, const SDL_Rect& area) {
   if (dst.x > area.x + 0.5f || dst.y > area.y + 0.5f || dst.x + dst.w < area.x + area.w - 0.5f ||
       dst.y + dst.h < area.y + area.h - 0.5f)
     return false;
-  const CachedTexture* ct = TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)),
+  const CachedTexture* ct = PictureFor(item.source, *item.sprite, static_cast<int>(std::lround(dst.w)),
                                        static_cast<int>(std::lround(dst.h)));
   return ct && ct->opaque;
 }
@@ -330,8 +359,10 @@ void SdlRenderer::KeepComing(const DrawItem& item) {
   }
 }
 
-void SdlRenderer::DrawOne(const DrawItem& item) {
+void SdlRenderer::DrawOne(const DrawItem& item, float dx, float dy) {
   SDL_FRect dst = Destination(item);
+  dst.x += dx;
+  dst.y += dy;
   switch (item.kind) {
     case DrawItem::Kind::Sprite:
     case DrawItem::Kind::Image: {
@@ -343,7 +374,7 @@ void SdlRenderer::DrawOne(const DrawItem& item) {
       SDL_FPoint center{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
       DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
                  item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
-                 item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center);
+                 item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center, item.source);
       break;
     }
     case DrawItem::Kind::Text:
@@ -375,6 +406,7 @@ void SdlRenderer::Evict() {
     }
   }
   std::erase_if(sizes_, [&](auto& p) { return frame_ - p.second.lastFrame > kEvictAfterFrames; });
+  std::erase_if(shown_, [&](auto& p) { return frame_ - p.second.frame > kEvictAfterFrames; });
   for (auto it = preparing_.begin(); it != preparing_.end();) {
     if (frame_ - it->second->lastUsed > kEvictAfterFrames) {
       Forget(*it->second);
@@ -398,6 +430,77 @@ void SdlRenderer::Evict() {
 
 namespace eng::sdl {
 
+size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first, const SDL_Rect& inside) {
+  // A new cover (another stage, a loading screen) starts the count again.
+  if (!seen_.empty() && seen_[0].source != items[first].source) {
+    seen_.clear();
+    still_.clear();
+    layerCount_ = 0;
+  }
+  size_t settled = 0, tracked = 0;
+  for (size_t i = first; i < items.size() && tracked < kLayerItems; ++i, ++tracked) {
+    const DrawItem& item = items[i];
+    if (item.kind == DrawItem::Kind::Text) break;  // texts stay on top, made as they change
+    SDL_FRect d = Destination(item);
+    LayerItem now{item.source,
+                  item.sprite,
+                  static_cast<int>(std::lround(d.x)),
+                  static_cast<int>(std::lround(d.y)),
+                  static_cast<int>(std::lround(d.w)),
+                  static_cast<int>(std::lround(d.h)),
+                  Pack(item.color),
+                  item.rotation,
+                  item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                  item.flipX,
+                  item.flipY};
+    if (tracked < seen_.size() && seen_[tracked] == now) {
+      still_[tracked] = std::min(still_[tracked] + 1, kSettleFrames);
+    } else {
+      seen_.resize(tracked + 1);
+      still_.resize(tracked + 1);
+      seen_[tracked] = now;
+      still_[tracked] = 0;
+      if (tracked < layerCount_) layerCount_ = 0;  // a theme step: the layer is stale
+    }
+    if (settled == tracked && still_[tracked] >= kSettleFrames) ++settled;
+  }
+  seen_.resize(tracked);
+  still_.resize(tracked);
+  if (layerCount_ > settled) layerCount_ = 0;
+  if (settled >= 2 && settled > layerCount_ && LayerReady(items, first, settled)) {
+    if (!layer_ || layerW_ != inside.w || layerH_ != inside.h) {
+      if (layer_) SDL_DestroyTexture(layer_);
+      layer_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, inside.w, inside.h);
+      layerW_ = inside.w;
+      layerH_ = inside.h;
+      if (!layer_) return first;
+      SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return first;
+    for (size_t i = first; i < first + settled; ++i)
+      DrawOne(items[i], -static_cast<float>(inside.x), -static_cast<float>(inside.y));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &inside);
+    layerCount_ = settled;
+  }
+  if (layerCount_ == 0) return first;  // one picture alone gains nothing from a layer
+  SDL_RenderCopy(renderer_, layer_, nullptr, &inside);
+  return first + layerCount_;
+}
+
+// Composed only from final textures: a picture still on its way would be missing from the
+// layer for as long as the layer lasts.
+bool SdlRenderer::LayerReady(const std::vector<DrawItem>& items, size_t first, size_t count) {
+  for (size_t i = first; i < first + count; ++i) {
+    const DrawItem& item = items[i];
+    if (!item.sprite) continue;
+    SDL_FRect d = Destination(item);
+    if (!TextureFor(*item.sprite, static_cast<int>(std::lround(d.w)), static_cast<int>(std::lround(d.h))) || standIn_)
+      return false;
+  }
+  return true;
+}
+
 void SdlRenderer::Draw() {
   ++frame_;
   list_.Build();
@@ -418,7 +521,8 @@ void SdlRenderer::Draw() {
       first = i;
       break;
     }
-  if (first < items.size()) {
+  const bool covered = first < items.size();
+  if (covered) {
     ClearBars(inside);
     for (size_t i = 0; i < first; ++i) KeepComing(items[i]);
   } else {
@@ -429,6 +533,7 @@ void SdlRenderer::Draw() {
     SDL_RenderFillRect(renderer_, &inside);
   }
   SDL_RenderSetClipRect(renderer_, &inside);
+  if (covered) first = DrawLayer(items, first, inside);
   for (size_t i = first; i < items.size(); ++i) DrawOne(items[i]);
   SDL_RenderSetClipRect(renderer_, nullptr);
   AdvanceUploads();

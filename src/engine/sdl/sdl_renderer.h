@@ -47,7 +47,8 @@ class SdlRenderer {
   const Letterbox& letterbox() const { return box_; }
 
   void DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                  bool flipY, float fill = 1, int fillMethod = 0, const SDL_FPoint* center = nullptr);
+                  bool flipY, float fill = 1, int fillMethod = 0, const SDL_FPoint* center = nullptr,
+                  const Component* source = nullptr);
   void FillRect(const SDL_FRect& dst, Color color);
   /// `owner` identifies the text component: its texture is kept while its text, size and
   /// colour stay the same.
@@ -55,6 +56,8 @@ class SdlRenderer {
                 int align);
   int cachedTexts() const { return static_cast<int>(texts_.size()); }
   int cachedPictures() const { return static_cast<int>(sprites_.size()); }
+  /// How many of the frame's back items were drawn through the stage layer.
+  int layeredItems() const { return static_cast<int>(layerCount_); }
 
  private:
   struct CachedTexture {
@@ -76,6 +79,8 @@ class SdlRenderer {
   };
   using TextureKey = std::tuple<const Sprite*, int, int>;  // (picture, w, h); 0,0 = own size
   const CachedTexture* TextureFor(const Sprite& sprite, int w, int h);
+  /// TextureFor, or while that has nothing, the texture `source` showed last.
+  const CachedTexture* PictureFor(const Component* source, const Sprite& sprite, int w, int h);
   /// Makes the texture from prepared pixels and keeps it under `key`.
   const CachedTexture* Upload(const TextureKey& key, const Prepared& prepared);
   /// Spends this frame's upload budget on the pictures asked for in it and not yet uploaded.
@@ -88,7 +93,12 @@ class SdlRenderer {
   bool Covers(const DrawItem& item, const SDL_Rect& area);
   /// For an item nobody sees this frame: its texture keeps being prepared.
   void KeepComing(const DrawItem& item);
-  void DrawOne(const DrawItem& item);
+  /// `dx`, `dy` move it (drawing into the stage layer, which starts at the letterbox's corner).
+  void DrawOne(const DrawItem& item, float dx = 0, float dy = 0);
+  /// Draws the settled items from `first` (an opaque screen-sized picture) through the stage
+  /// layer, composing it again when they changed; returns the index of the first item left.
+  size_t DrawLayer(const std::vector<DrawItem>& items, size_t first, const SDL_Rect& inside);
+  bool LayerReady(const std::vector<DrawItem>& items, size_t first, size_t count);
   const CachedText* TextFor(const void* owner, std::string_view text, int size, bool bold, Color color, int wrap);
   /// Clears the output outside `inside` (the letterbox bars).
   void ClearBars(const SDL_Rect& inside);
@@ -102,6 +112,29 @@ class SdlRenderer {
   std::map<TextureKey, std::shared_ptr<Prepared>> preparing_;  // on the background thread
   Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<TextureKey> uploads_;  // asked for this frame, back to front
+  // The stage layer: the back items that have stood still for a while (a background and its
+  // top strip) composed into one opaque texture, redrawn only when one of them changes.
+  struct LayerItem {
+    const Component* source = nullptr;
+    const Sprite* sprite = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    uint32_t color = 0;
+    float rotation = 0, fill = 1;
+    bool flipX = false, flipY = false;
+    bool operator==(const LayerItem&) const = default;
+  };
+  std::vector<LayerItem> seen_;  // the items from the frame's first drawn one, last frame
+  std::vector<int> still_;       // frames each has stood still
+  SDL_Texture* layer_ = nullptr;
+  int layerW_ = 0, layerH_ = 0;
+  size_t layerCount_ = 0;  // items in the layer; 0 when it holds nothing usable
+  bool standIn_ = false;    // the last TextureFor gave another size's texture for now
+  TextureKey lastKey_{};    // the key the last TextureFor looked up
+  struct Shown {
+    TextureKey key;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<const Component*, Shown> shown_;  // each item's last final texture
   struct SizeSeen {
     int w = 0, h = 0, frames = 0;
     uint64_t lastFrame = 0;
