@@ -155,4 +155,32 @@ TEST_F(SdlRendererTest, SettledStageIsOneLayerThatAThemeStepRedraws) {
   EXPECT_TRUE(near(At(sx, sy), blended(kBlue))) << At(sx, sy);
 }
 
+// Plain rectangles: an opaque one and a large see-through one (drawn as strips of its colour)
+// give the colours a blend would, up to their edges and no further.
+TEST_F(SdlRendererTest, FillsBlendLikeABlendAndStopAtTheirEdges) {
+  Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
+  auto* canvas = GameObject::Create("fills")->AddComponent<Canvas>();
+  canvas->sortingOrder = 1;
+  auto fill = [&](Color c, Vec2 at, Vec2 size) {
+    auto* go = GameObject::Create("fill", &canvas->gameObject());
+    auto* image = go->AddComponent<Image>();
+    image->color = c;
+    go->transform().anchoredPosition = at;
+    go->transform().sizeDelta = size;
+  };
+  fill({0, 0, 0, 0.5f}, {0, 0}, {700, 500});        // 350x250 on the surface: 355..604 down
+  fill({0, 0, 1, 1}, {0, -700}, {200, 200});        // opaque, small
+  ASSERT_TRUE(FramesUntil([&] { return At(270, 100) == kRed; }));
+  auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && a.g == b.g && a.b == b.b; };
+  const Rgb dimmed{127, 0, 0};
+  EXPECT_TRUE(near(At(270, 480), dimmed)) << At(270, 480);
+  EXPECT_TRUE(near(At(96, 356), dimmed)) << At(96, 356);
+  EXPECT_TRUE(near(At(444, 603), dimmed)) << At(444, 603);  // inside the last, partial strip
+  EXPECT_EQ(At(270, 607), kRed);
+  EXPECT_EQ(At(92, 480), kRed);
+  EXPECT_EQ(At(448, 480), kRed);
+  EXPECT_EQ(At(270, 830), kBlue);
+  EXPECT_EQ(draw_->cachedStrips(), 1);
+}
+
 }  // namespace

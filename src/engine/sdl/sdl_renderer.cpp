@@ -23,6 +23,7 @@ constexpr int64_t kUploadBytesPerFrame = 4 << 20;
 // changes every few frames, never does), and the layer holds at most this many items.
 constexpr int kSettleFrames = 30;
 constexpr size_t kLayerItems = 16;
+constexpr float kTiledFillPixels = 256 * 256;
 
 // Scales (when w, h > 0) and converts the picture, and tells whether every pixel is opaque.
 // Any thread: only surfaces of its own.
@@ -77,6 +78,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
   if (layer_) SDL_DestroyTexture(layer_);
+  for (auto& [k, t] : strips_) SDL_DestroyTexture(t.texture);
   for (auto& [k, p] : preparing_) Forget(*p);
   preparing_.clear();  // a job still running frees its own pixels
   sizes_.clear();
@@ -270,8 +272,52 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double 
 
 void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
   if (color.a <= 0) return;  // invisible hit areas of buttons
+  if (Byte(color.a) == 255) {
+    // An opaque fill needs no blending: over ten times faster in software.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  if (dst.w * dst.h >= kTiledFillPixels && TiledFill(dst, color)) return;
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_RenderFillRectF(renderer_, &dst);
+}
+
+// A large see-through fill (a dialog's dimming) as copies of a strip of its colour with the
+// alpha applied to the whole copy: software blending has a fast path for that and none for a
+// blended fill, which costs three times as much.
+bool SdlRenderer::TiledFill(const SDL_FRect& dst, Color color) {
+  if (textureFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_Rect want{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  SDL_Rect bounds{0, 0, view.w, view.h}, area{};
+  if (!SDL_IntersectRect(&want, &bounds, &area)) return true;  // nothing of it shows
+  const uint32_t rgb = Pack(color) >> 8;
+  Strip& strip = strips_[rgb];
+  if (!strip.texture || strip.w < area.w) {
+    if (strip.texture) SDL_DestroyTexture(strip.texture);
+    strip.w = view.w;
+    strip.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, strip.w, kStripRows);
+    if (!strip.texture) {
+      strips_.erase(rgb);
+      return false;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(strip.w) * kStripRows, rgb);
+    SDL_UpdateTexture(strip.texture, nullptr, pixels.data(), strip.w * 4);
+    SDL_SetTextureBlendMode(strip.texture, SDL_BLENDMODE_BLEND);
+  }
+  strip.lastUsed = frame_;
+  SDL_SetTextureAlphaMod(strip.texture, Byte(color.a));
+  for (int y = area.y; y < area.y + area.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, area.y + area.h - y);
+    SDL_Rect src{0, 0, area.w, rows}, out{area.x, y, area.w, rows};
+    SDL_RenderCopy(renderer_, strip.texture, &src, &out);
+  }
+  return true;
 }
 
 TTF_Font* SdlRenderer::Font(int size, bool bold) {
@@ -407,6 +453,14 @@ void SdlRenderer::Evict() {
   }
   std::erase_if(sizes_, [&](auto& p) { return frame_ - p.second.lastFrame > kEvictAfterFrames; });
   std::erase_if(shown_, [&](auto& p) { return frame_ - p.second.frame > kEvictAfterFrames; });
+  for (auto it = strips_.begin(); it != strips_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = strips_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = preparing_.begin(); it != preparing_.end();) {
     if (frame_ - it->second->lastUsed > kEvictAfterFrames) {
       Forget(*it->second);

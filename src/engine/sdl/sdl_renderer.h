@@ -50,6 +50,8 @@ class SdlRenderer {
                   bool flipY, float fill = 1, int fillMethod = 0, const SDL_FPoint* center = nullptr,
                   const Component* source = nullptr);
   void FillRect(const SDL_FRect& dst, Color color);
+  /// How many see-through fill colours have a strip texture.
+  int cachedStrips() const { return static_cast<int>(strips_.size()); }
   /// `owner` identifies the text component: its texture is kept while its text, size and
   /// colour stay the same.
   void DrawText(const void* owner, std::string_view text, int size, bool bold, Color color, const SDL_FRect& box,
@@ -112,6 +114,14 @@ class SdlRenderer {
   std::map<TextureKey, std::shared_ptr<Prepared>> preparing_;  // on the background thread
   Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<TextureKey> uploads_;  // asked for this frame, back to front
+  bool TiledFill(const SDL_FRect& dst, Color color);
+  static constexpr int kStripRows = 64;
+  struct Strip {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    uint64_t lastUsed = 0;
+  };
+  std::map<uint32_t, Strip> strips_;  // by colour (0xRRGGBB)
   // The stage layer: the back items that have stood still for a while (a background and its
   // top strip) composed into one opaque texture, redrawn only when one of them changes.
   struct LayerItem {
