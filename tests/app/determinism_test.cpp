@@ -19,7 +19,7 @@ using tugbeat::app::Host;
 // The pinned hash of the recording below. A change that alters what a player sees in this run
 // changes it on purpose: run this test, check that the difference is the intended one, and
 // paste the hash it prints here.
-constexpr uint64_t kPinnedHash = 0xe59d27900e68c28bULL;
+constexpr uint64_t kPinnedHash = 0x7a4459c2b13d1152ULL;
 
 struct Input {
   int frame;            // sent after this many frames of the run

@@ -8,6 +8,7 @@
 #include "gameplay/stage/character_pose.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
+#include "platform/engine/time.h"
 #include "platform/haptics.h"
 #include "platform/pool.h"
 
@@ -31,24 +32,15 @@ void Arrow::Awake() {
 }
 
 void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitArrow,
-                    float deltaMove) {
+                    float deltaMove, float arrival) {
   GameManager* gm = GameManager::Instance();
   const bool up = ScrollUp();
   const float speed = deltaMove / timeMove;
   const float y0 = transform().position().y;
 
-  if (mustHitArrow && gm->autoPlay) {
-    const float hold = timeTrail > kTapTailLimit ? timeTrail : 0.1f;
-    // Not tied to the transform: the press must still come if the arrow is already gone.
-    eng::tween::DelayedCall(timeMove, [idArrow, hold] {
-      GameManager* g = GameManager::Instance();
-      if (g->uiGameplay) g->uiGameplay->Press(idArrow);
-      eng::tween::DelayedCall(hold, [idArrow] {
-        GameManager* g2 = GameManager::Instance();
-        if (g2->uiGameplay) g2->uiGameplay->Release(idArrow);
-      });
-    });
-  }
+  arrivalTime = arrival;
+  autoPress_ = mustHitArrow && gm->autoPlay;
+  autoHold_ = timeTrail > kTapTailLimit ? timeTrail : 0.1f;
 
   isCorrectArrow = false;
   isCollider = false;
@@ -117,11 +109,47 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
   }
 
   mustHit = mustHitArrow;
-  eng::tween::MoveY(transform(), y1, travel)
-      .SetEase(eng::tween::Ease::Linear)
-      .OnComplete([self = eng::Handle<Arrow>(this)] {
-        if (self) self->DestroySelf();
-      });
+  y0_ = y0;
+  y1_ = y1;
+  runTime_ = travel;
+  runStart_ = arrival - timeMove;
+  // Spawns land on frames, a little after their moment: the arrow starts where it is by then.
+  clock_ = gm->MusicPosition();
+  clockStep_ = 0;
+  Follow();
+}
+
+bool Arrow::Follow() {
+  GameManager* gm = GameManager::Instance();
+  // Past the song's end (played out, stopped) the last arrows finish their run on game time.
+  if (gm->MusicRunning()) {
+    const float music = gm->MusicPosition();
+    clockStep_ = music - clock_;
+    clock_ = music;
+  } else {
+    clockStep_ = eng::Time::deltaTime();
+    clock_ += clockStep_;
+  }
+  const float p = runTime_ > 0 ? (clock_ - runStart_) / runTime_ : 1;
+  const eng::Vec3 at = transform().position();
+  transform().setPosition({at.x, p >= 1 ? y1_ : y0_ + (y1_ - y0_) * p, at.z});
+  if (p < 1) return true;
+  DestroySelf();
+  return false;
+}
+
+void Arrow::Update() {
+  if (!Follow() || !autoPress_) return;
+  // The press falls on the frame nearest the arrival, whichever side of it that is.
+  if (clock_ + clockStep_ / 2 < arrivalTime) return;
+  autoPress_ = false;
+  GameManager* gm = GameManager::Instance();
+  if (gm->uiGameplay) gm->uiGameplay->Press(indexArrow);
+  // Not tied to the arrow: the lane must come up even if the arrow is gone by then.
+  eng::tween::DelayedCall(autoHold_, [lane = indexArrow] {
+    GameManager* g = GameManager::Instance();
+    if (g->uiGameplay) g->uiGameplay->Release(lane);
+  });
 }
 
 void Arrow::SetCorrect() {

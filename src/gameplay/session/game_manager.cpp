@@ -196,6 +196,11 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
 
 float GameManager::MusicPosition() const { return SoundManager::Instance()->GetTimeBGM(); }
 
+bool GameManager::MusicRunning() const {
+  const eng::AudioSource* src = SoundManager::Instance()->bgmSource.get();
+  return src && src->clip && (src->isPlaying() || src->isPaused());
+}
+
 void GameManager::Update() {
   if (gameState != GameState::Playing || timerSong_ < 0) return;
   CheckSongTimer();
@@ -250,11 +255,16 @@ void GameManager::LoadNoteNew(float t) {
 
 void GameManager::CreateArrow() {
   const ArrowDataItem& note = lsArrowDataItems[curIndexArrow];
-  if (note.indexArrow >= 0) SpawnAt(note.indexArrow, note.mustHit, note.timerTail / 1000.0f);
+  // In the units each spawner reads the timeline in.
+  const float beat = IsTutorial() || !configSongData ? 1000.0f : configSongData->valueBeat;
+  // Spawning waits for a frame, the arrival does not: the note's own time plus the delay.
+  const float arrival = note.timerAppear / beat + timeMoveArrow - deltaTime;
+  if (note.indexArrow >= 0)
+    SpawnAt(note.indexArrow, note.mustHit, note.timerTail / 1000.0f, arrival);
   ++curIndexArrow;
 }
 
-void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail) {
+void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail, float arrival) {
   auto& parents = mustHit ? lsContainSpawnArrows : lsContainSpawnEnemyArrows;
   eng::GameObject* go =
       eng::ObjectPool::Spawn(*lsArrowTemplates[lane], &parents[lane]->gameObject());
@@ -266,10 +276,7 @@ void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail) {
   else
     go->transform().localScale = {1.08f, 1.08f, 1.2f};
   Arrow* arrow = go->GetComponent<Arrow>();
-  arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow);
-  // Its tween takes this frame's step too: the head reaches the target a frame sooner than
-  // timeMoveArrow from this music position, and that is where it is judged.
-  arrow->arrivalTime = MusicPosition() + timeMoveArrow - eng::Time::deltaTime();
+  arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow, arrival);
 }
 
 void GameManager::ClearAllArrow() {

@@ -199,6 +199,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
 
   /// The music position in seconds (the play loop's clock).
   float MusicPosition() const;
+  /// The song is playing or paused, so MusicPosition() is its clock (not stopped or played out).
+  bool MusicRunning() const;
   /// Health bar value as the player sees it (0..50, 25 at the start).
   float HealthValue() const;
 
@@ -212,7 +214,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void SortAndThinTimeline();
   /// Fills the pools for the timeline's busiest moments.
   void PreloadPools();
-  void SpawnAt(int lane, bool mustHit, float timeTrail);
+  void SpawnAt(int lane, bool mustHit, float timeTrail, float arrival);
   float IdleDelay(float timeLoop) const;
 
   int score_ = 0;

@@ -64,9 +64,8 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
   Start({{kTimedNote, 1}});
   EXPECT_NEAR(gm()->deltaTime, gm()->timeMoveArrow - 0.030f, 1e-5);
   const float seen = ArrivalSeen(1);
-  // Spawning happens on frames, so the arrival can come up to a frame before the ideal one.
-  EXPECT_GE(seen, kTimedNote + 0.030f - 1 / 60.0f - 0.002f);
-  EXPECT_LE(seen, kTimedNote + 0.030f + 0.002f);
+  // Spawning happens on frames; the arrival does not wait for one.
+  EXPECT_NEAR(seen, kTimedNote + 0.030f, 0.002f);
 
   Start({{kTimedNote, 1}});
   RunUntilMusic(kTimedNote - 0.1f);  // the arrow is on its way and knows its arrival
@@ -74,10 +73,12 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
       gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
   const float arrival = arrow->arrivalTime;
   EXPECT_NEAR(arrival, seen, 0.002) << "hits are measured from where the head is seen";
-  RunScript({{arrival - 0.001f, 1, true}, {arrival + 0.1f, 1, false}}, arrival + 0.5f);
+  // A press on the frame nearest the arrival.
+  const float halfFrame = static_cast<float>(runtime_->options().fixedStep) / 2;
+  RunScript({{arrival - halfFrame, 1, true}, {arrival + 0.1f, 1, false}}, arrival + 0.5f);
   EXPECT_EQ(gm()->Score(), 100);
   ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
-  EXPECT_NEAR(gm()->lsHitRecords[0].error, 0, 0.002);
+  EXPECT_NEAR(gm()->lsHitRecords[0].error, 0, halfFrame + 0.001f);
   EXPECT_STREQ(Core::UIGameplay::TimingMark(gm()->lsHitRecords[0].error), "");
 }
 

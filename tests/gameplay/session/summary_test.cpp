@@ -23,7 +23,7 @@ class SummaryTest : public BattleTest {
   }
 };
 
-TEST_F(SummaryTest, AutoplaySongHasNoSpreadAndBecomesTheBest) {
+TEST_F(SummaryTest, AutoplaySongIsCentredAndBecomesTheBest) {
   SetUpSong(0, 1, 0, Difficult::Easy, true);
   const int notes = PlayerNotes();
   RunUntilPlaying();
@@ -39,10 +39,10 @@ TEST_F(SummaryTest, AutoplaySongHasNoSpreadAndBecomesTheBest) {
   EXPECT_EQ(s.txtMisses->text, "Misses 0");
   EXPECT_EQ(s.txtCombo->text, "Longest combo " + std::to_string(notes));
   EXPECT_EQ(s.txtBest->text, "NEW BEST!");
-  // Autoplay presses on the frame its arrow arrives: every hit is off by the same amount.
+  // Autoplay presses on the frame nearest each arrival: never more than half a frame off.
   const Core::PlaySummary summary = gm()->BuildSummary();
-  EXPECT_LT(summary.spreadErrorMs, 0.5f);
-  EXPECT_LT(std::abs(summary.meanErrorMs), 1000.0f / 60);
+  EXPECT_LT(summary.spreadErrorMs, 1000.0f / 120);
+  EXPECT_LT(std::abs(summary.meanErrorMs), 1000.0f / 120);
   EXPECT_EQ(s.VisibleDots(), std::min(notes, static_cast<int>(s.lsDots.size())));
 
   const auto best = Core::BestResults::Get(0, 1, 0, static_cast<int>(Difficult::Easy));
