@@ -2,7 +2,9 @@
 // each hit was, and what the battle screen shows for it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "gameplay/ui/play_settings.h"
 #include "platform/engine/audio.h"
@@ -22,6 +24,30 @@ class DelayBackend : public eng::AudioBackend {
 
  private:
   std::optional<double> delay_;
+};
+
+// A sound device whose clock runs at its own rate against the frames, as the desktop mixer's
+// does (SDL's dummy driver plays about 4% fast), with the output delay it reports.
+class DriftingDevice : public eng::AudioBackend {
+ public:
+  DriftingDevice(double rate, double delay) : rate_(rate), delay_(delay) {
+    hook_ = eng::Runtime::Current().AddPhaseHook(
+        eng::FramePhase::Input, [this](const eng::FrameClock& clock) {
+          for (auto& h : sources_)
+            if (eng::AudioSource* s = h.get()) s->AdvanceBy(clock.unscaledDeltaTime * rate_);
+        });
+  }
+  ~DriftingDevice() override {
+    if (auto* rt = eng::Runtime::TryCurrent()) rt->RemovePhaseHook(hook_);
+  }
+  void OnPlay(eng::AudioSource& source) override { sources_.emplace_back(&source); }
+  bool DrivesPositions() const override { return true; }
+  std::optional<double> OutputDelay() const override { return delay_; }
+
+ private:
+  double rate_, delay_;
+  int hook_ = 0;
+  std::vector<eng::Handle<eng::AudioSource>> sources_;
 };
 
 class TimingTest : public BattleTest {
@@ -80,6 +106,38 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
   ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
   EXPECT_NEAR(gm()->lsHitRecords[0].error, 0, halfFrame + 0.001f);
   EXPECT_STREQ(Core::UIGameplay::TimingMark(gm()->lsHitRecords[0].error), "");
+}
+
+TEST_F(TimingTest, AutoplayHitsEveryNoteOnTimeWhateverTheMusicClock) {
+  struct Case {
+    const char* clock;
+    double rate, delay;
+  };
+  const Case cases[] = {{"headless", 1, 0}, {"device with a delay", 1, 0.0116},
+                        {"device 4% fast", 1.04, 0.0116}, {"device 3% slow", 0.97, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    std::optional<DriftingDevice> device;
+    if (c.rate != 1 || c.delay != 0) eng::SetAudioBackend(&device.emplace(c.rate, c.delay));
+    StartSong(0, 1, 0, Core::Difficult::Hard, true);
+    const int notes = PlayerNotes();
+    ASSERT_TRUE(RunUntilEnd());
+    EXPECT_EQ(gm()->Miss(), 0);
+    const auto& hits = gm()->lsHitRecords;
+    ASSERT_GT(hits.size(), 50u);
+    EXPECT_EQ(static_cast<int>(hits.size()), notes);
+    double sum = 0;
+    for (const auto& hit : hits) {
+      sum += hit.error;
+      ASSERT_STREQ(Core::UIGameplay::TimingMark(hit.error), "") << "at " << hit.songTime << " s";
+    }
+    // Each press falls on a frame, half a frame off at worst; over a song that averages out.
+    EXPECT_LT(std::fabs(sum / hits.size()), 0.003);
+    ASSERT_NE(gm()->uiGameplay.get(), nullptr);
+    for (const auto& mark : gm()->uiGameplay->lsTxtTimings) EXPECT_EQ(mark->text, "");
+    gm()->GotoHome();
+    eng::SetAudioBackend(nullptr);
+  }
 }
 
 TEST_F(TimingTest, UnknownOutputDelayKeepsTheOldLead) {
