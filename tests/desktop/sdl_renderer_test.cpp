@@ -1,18 +1,17 @@
 #include "engine/sdl/sdl_renderer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "engine/image_decode.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui.h"
+#include "support/asset_files.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -20,25 +19,7 @@ namespace {
 using namespace eng;
 
 std::shared_ptr<Sprite> SolidPicture(int w, int h, uint32_t rgba, const std::string& name) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = rgba >> 24;
-    pixels[i + 1] = (rgba >> 16) & 0xff;
-    pixels[i + 2] = (rgba >> 8) & 0xff;
-    pixels[i + 3] = rgba & 0xff;
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = w;
-  image.height = h;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) throw std::runtime_error("png");
-  auto bytes = std::make_shared<std::vector<uint8_t>>(size);
-  if (!png_image_write_to_memory(&image, bytes->data(), &size, 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error("png");
-  bytes->resize(size);
-  return detail::MakeSprite(bytes, nullptr, name);
+  return detail::MakeSprite(std::make_shared<std::vector<uint8_t>>(tugbeat::test::MakePng(w, h, rgba)), nullptr, name);
 }
 
 struct Rgb {

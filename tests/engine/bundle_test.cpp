@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "asset_files.h"
+#include "support/asset_files.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"

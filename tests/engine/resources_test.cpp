@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "asset_files.h"
+#include "support/asset_files.h"
 #include "engine/clip_pcm.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/object.h"

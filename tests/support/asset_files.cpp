@@ -1,4 +1,4 @@
-#include "asset_files.h"
+#include "support/asset_files.h"
 
 #include <png.h>
 #include <vorbis/vorbisenc.h>
