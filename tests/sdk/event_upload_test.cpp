@@ -1,8 +1,15 @@
 // The durable event queue and its upload, against a collector on 127.0.0.1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/analytics.h"
 #include "platform/attribution.h"
@@ -144,26 +151,51 @@ TEST_F(EventUploadTest, AFullQueueDropsItsOldestAndCountsThem) {
   EXPECT_EQ(collector.EventNames(), Names(5, 3));
 }
 
+// The run that AKillMidBatchLosesNothing kills, in a process of its own: it logs six events
+// and waits, with the first batch held by the collector.
+TEST_F(EventUploadTest, DISABLED_RunKilledMidBatch) {
+  const char* storage = std::getenv("TUGBEAT_KILLED_RUN_STORAGE");
+  const char* url = std::getenv("TUGBEAT_KILLED_RUN_COLLECTOR");
+  if (!storage || !url) GTEST_SKIP() << "only as the child of AKillMidBatchLosesNothing";
+  runtime_.reset();
+  eng::RuntimeOptions o;
+  o.storageDir = storage;
+  runtime_ = std::make_unique<eng::Runtime>(o);
+  Configure(url);
+  // No retry before the kill: a retry left in the collector's socket would be answered
+  // after the switch below and arrive twice (the ids let a real collector see that).
+  analytics::Settings().requestTimeoutMs = 20000;
+  Log(6);
+  EventPipeline::Current().Flush();
+  for (;;) pause();
+}
+
 // A run killed while a batch is on the wire loses nothing: the next run sends it all, once.
 TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
-  Restart();  // the child must not share this runtime's threads
   collector.SetMode(Mode::Stall);
-  const std::string storage = storage_.path();
-  const std::string url = collector.url();
   runtime_.reset();
+  // The child is this binary started afresh, not a bare fork: a fork of this threaded process
+  // can inherit a lock another thread held and hang before it sends anything.
+  // Its own scratch folders go inside this test's, which outlives the kill.
+  const std::string scratch = storage_.path() + "/child-tmp";
+  std::filesystem::create_directories(scratch);
+  std::vector<std::string> env = {"TUGBEAT_KILLED_RUN_STORAGE=" + storage_.path(),
+                                  "TUGBEAT_KILLED_RUN_COLLECTOR=" + collector.url(), "TMPDIR=" + scratch};
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=EventUploadTest.DISABLED_RunKilledMidBatch",
+              disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    eng::RuntimeOptions o;
-    o.storageDir = storage;
-    eng::Runtime rt(o);
-    Configure(url);
-    // No retry before the kill: a retry left in the collector's socket would be answered
-    // after the switch below and arrive twice (the ids let a real collector see that).
-    analytics::Settings().requestTimeoutMs = 20000;
-    Log(6);
-    EventPipeline::Current().Flush();
-    for (;;) pause();  // killed while the collector holds the first batch
+    const int quiet = open("/dev/null", O_WRONLY);  // its test report would interleave with ours
+    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+    execve(self.c_str(), argv, envp.data());
+    _exit(127);
   }
   // Generous: an instrumented child on a busy machine can take seconds to start sending.
   const bool sawBatch = collector.WaitForRequests(1, 30000);
@@ -172,7 +204,7 @@ TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
   ASSERT_TRUE(sawBatch);
   collector.SetMode(Mode::Accept);
   runtime_ = std::make_unique<eng::Runtime>(Options());
-  Configure(url);
+  Configure(collector.url());
   EXPECT_EQ(EventPipeline::Current().QueuedCount(), 6);
   ASSERT_TRUE(collector.WaitForEvents(6));
   usleep(100 * 1000);
