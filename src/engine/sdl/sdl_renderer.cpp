@@ -190,13 +190,11 @@ void SdlRenderer::AdvanceUploads() {
     if (!p.texture) {
       // Making a texture touches all its pages: one a frame, and no copying in that frame.
       if (budget < kUploadBytesPerFrame) break;
-      p.texture =
-          SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+      p.texture = MakeTexture(p);
       if (!p.texture) {
         preparing_.erase(it);
         continue;
       }
-      SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       break;
     }
     const int64_t rows = std::min<int64_t>(surface->h - p.rows, std::max<int64_t>(1, budget / surface->pitch));
@@ -219,16 +217,22 @@ void SdlRenderer::Forget(Prepared& p) {
   p.texture = nullptr;
 }
 
-const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, const Prepared& prepared) {
+SDL_Texture* SdlRenderer::MakeTexture(const Prepared& prepared) {
   SDL_Surface* surface = prepared.surface;
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  if (tex) SDL_SetTextureBlendMode(tex, prepared.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, const Prepared& prepared) {
+  SDL_Surface* surface = prepared.surface;
+  SDL_Texture* tex = MakeTexture(prepared);
   if (!tex) return nullptr;
   if (SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
     SDL_DestroyTexture(tex);
     return nullptr;
   }
-  SDL_SetTextureBlendMode(tex, prepared.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return &(sprites_[key] = CachedTexture{tex, surface->w, surface->h, frame_, prepared.opaque});
 }
 
@@ -442,42 +446,36 @@ void SdlRenderer::ClearBars(const SDL_Rect& inside) {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
-void SdlRenderer::Evict() {
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
+namespace {
+// Drops the entries for which `stale` holds, letting `release` free each first.
+template <class Map, class Stale, class Release>
+void DropStale(Map& map, Stale stale, Release release) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (stale(*it)) {
+      release(it->second);
+      it = map.erase(it);
     } else {
       ++it;
     }
   }
+}
+}  // namespace
+
+void SdlRenderer::Evict() {
+  auto unusedFor = [&](uint64_t frames) { return [this, frames](auto& p) { return frame_ - LastUsed(p.second) > frames; }; };
+  auto destroy = [](auto& entry) { SDL_DestroyTexture(entry.texture); };
+  DropStale(texts_, unusedFor(kEvictAfterFrames), destroy);
+  DropStale(strips_, unusedFor(kEvictAfterFrames), destroy);
+  DropStale(preparing_, unusedFor(kEvictAfterFrames), [this](auto& p) { Forget(*p); });
+  DropStale(
+      sprites_,
+      [this](auto& p) {
+        const bool scaled = std::get<1>(p.first) != 0;
+        return frame_ - p.second.lastUsed > (scaled ? kEvictAfterFrames / 3 : kEvictAfterFrames);
+      },
+      destroy);
   std::erase_if(sizes_, [&](auto& p) { return frame_ - p.second.lastFrame > kEvictAfterFrames; });
   std::erase_if(shown_, [&](auto& p) { return frame_ - p.second.frame > kEvictAfterFrames; });
-  for (auto it = strips_.begin(); it != strips_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = strips_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = preparing_.begin(); it != preparing_.end();) {
-    if (frame_ - it->second->lastUsed > kEvictAfterFrames) {
-      Forget(*it->second);
-      it = preparing_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    bool scaled = std::get<1>(it->first) != 0;
-    if (frame_ - it->second.lastUsed > (scaled ? kEvictAfterFrames / 3 : kEvictAfterFrames)) {
-      SDL_DestroyTexture(it->second.texture);
-      it = sprites_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 }  // namespace eng::sdl

@@ -83,6 +83,8 @@ class SdlRenderer {
   const CachedTexture* TextureFor(const Sprite& sprite, int w, int h);
   /// TextureFor, or while that has nothing, the texture `source` showed last.
   const CachedTexture* PictureFor(const Component* source, const Sprite& sprite, int w, int h);
+  /// An empty texture the size and format of the prepared pixels, blending unless opaque.
+  SDL_Texture* MakeTexture(const Prepared& prepared);
   /// Makes the texture from prepared pixels and keeps it under `key`.
   const CachedTexture* Upload(const TextureKey& key, const Prepared& prepared);
   /// Spends this frame's upload budget on the pictures asked for in it and not yet uploaded.
@@ -122,6 +124,9 @@ class SdlRenderer {
     uint64_t lastUsed = 0;
   };
   std::map<uint32_t, Strip> strips_;  // by colour (0xRRGGBB)
+  static uint64_t LastUsed(const CachedTexture& t) { return t.lastUsed; }
+  static uint64_t LastUsed(const Strip& t) { return t.lastUsed; }
+  static uint64_t LastUsed(const std::shared_ptr<Prepared>& p) { return p->lastUsed; }
   // The stage layer: the back items that have stood still for a while (a background and its
   // top strip) composed into one opaque texture, redrawn only when one of them changes.
   struct LayerItem {
