@@ -19,7 +19,9 @@ void* operator new(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
 // The nothrow forms too (std::stable_sort's buffer uses them): left to the runtime, they pair
 // its allocator with the free() below, which the sanitizers report as a mismatch.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -32,14 +32,17 @@ namespace {
 struct ScratchStorage {
   std::string path;
   ScratchStorage() {
-    path = (std::filesystem::temp_directory_path() / ("tugbeat-analytics-bench-" + std::to_string(getpid()))).string();
+    path = (std::filesystem::temp_directory_path() /
+            ("tugbeat-analytics-bench-" + std::to_string(getpid())))
+               .string();
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
   ~ScratchStorage() { std::filesystem::remove_all(path); }
 };
 
-std::unique_ptr<eng::Runtime> OfflineRun(const std::string& storage, const std::string& collector = "") {
+std::unique_ptr<eng::Runtime> OfflineRun(const std::string& storage,
+                                         const std::string& collector = "") {
   eng::RuntimeOptions o;
   o.storageDir = storage;
   auto rt = std::make_unique<eng::Runtime>(o);
@@ -71,7 +74,8 @@ void RecordLoop(benchmark::State& state, Record&& record) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(events);
+  state.counters["allocs_per_event"] =
+      static_cast<double>(allocations) / static_cast<double>(events);
   state.counters["dropped"] = static_cast<double>(pipeline.DroppedCount());
 }
 
@@ -80,8 +84,9 @@ void AnalyticsRecordEvent(benchmark::State& state) {
   auto rt = OfflineRun(storage.path);
   const std::string placement = "restart";
   RecordLoop(state, [&] {
-    analytics::LogEvent("show_interstitial_ads",
-                        {{"has_ads", "Yes"}, {"internet_available", "Yes"}, {"placement", placement}});
+    analytics::LogEvent(
+        "show_interstitial_ads",
+        {{"has_ads", "Yes"}, {"internet_available", "Yes"}, {"placement", placement}});
   });
 }
 BENCHMARK(AnalyticsRecordEvent)->Iterations(100000);
@@ -107,7 +112,8 @@ void AnalyticsUpload100k(benchmark::State& state) {
     {
       auto rt = OfflineRun(storage.path);
       for (int i = 0; i < kEvents; ++i) {
-        analytics::LogEvent("level_engage", {{"Level", "Week 1 - Song 2"}, {"Result", "Win"}, {"n", i}});
+        analytics::LogEvent("level_engage",
+                            {{"Level", "Week 1 - Song 2"}, {"Result", "Win"}, {"n", i}});
         if (i % 2000 == 1999) analytics::EventPipeline::Current().Flush();
       }
     }
@@ -116,7 +122,9 @@ void AnalyticsUpload100k(benchmark::State& state) {
     server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
       // A collector reads the batch; counting its records is enough here.
       int64_t n = 0;
-      for (size_t at = req.body.find("{\"id\":"); at != std::string::npos; at = req.body.find("{\"id\":", at + 1)) ++n;
+      for (size_t at = req.body.find("{\"id\":"); at != std::string::npos;
+           at = req.body.find("{\"id\":", at + 1))
+        ++n;
       received += n;
       res.set_content("{}", "application/json");
     });
@@ -128,11 +136,13 @@ void AnalyticsUpload100k(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     auto rt = OfflineRun(storage.path, "http://127.0.0.1:" + std::to_string(port) + "/collect");
     analytics::EventPipeline::Current();  // the run opens its queue and starts sending
-    while (received < kEvents && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    while (received < kEvents &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
       rt->Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    state.counters["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["seconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["received"] = static_cast<double>(received.load());
 
     state.PauseTiming();

@@ -20,7 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using tugbeat::bench::Session;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -89,7 +91,8 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["render_median_ms"] = Percentile(render, 0.5) * ms;
   state.counters["render_p99_ms"] = Percentile(render, 0.99) * ms;
   state.counters["headless_median_ms"] = Percentile(headless, 0.5) * ms;
-  state.counters["render_per_headless"] = Percentile(render, 0.5) / std::max(1e-9, Percentile(headless, 0.5));
+  state.counters["render_per_headless"] =
+      Percentile(render, 0.5) / std::max(1e-9, Percentile(headless, 0.5));
 }
 BENCHMARK(BM_BattleFrame)
     ->ArgNames({"w", "h", "strip"})

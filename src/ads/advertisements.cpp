@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "analytics/analytics_manager.h"
 #include "ads/consent_link.h"
 #include "ads/custom_mediation_ads.h"
 #include "ads/notices.h"
+#include "analytics/analytics_manager.h"
 #include "analytics/remote_config_manager.h"
 #include "framework/run_state.h"
 #include "platform/engine/log.h"

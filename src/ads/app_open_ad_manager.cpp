@@ -18,15 +18,16 @@ AppOpenRunSettings& AppOpenSettings() { return detail::RunState<AppOpenRunSettin
 }  // namespace
 
 bool& AppOpenAdManager::enableAppOpenAdSetting() { return AppOpenSettings().enableAppOpenAd; }
-AppOpenAdManager::AdapterFactory& AppOpenAdManager::adapterFactory() { return AppOpenSettings().factory; }
+AppOpenAdManager::AdapterFactory& AppOpenAdManager::adapterFactory() {
+  return AppOpenSettings().factory;
+}
 
 void AppOpenAdManager::Initialize() {
   eng::Debug::Log(std::string("Initialize ") + kTypeName);
   if (initialized) return;
-  auto entry = std::find_if(appOpenAdvertiserSettings.begin(), appOpenAdvertiserSettings.end(),
-                            [](const AppOpenAdvertiserSettings& s) {
-                              return s.platform == SupportedPlatforms::Android;
-                            });
+  auto entry = std::find_if(
+      appOpenAdvertiserSettings.begin(), appOpenAdvertiserSettings.end(),
+      [](const AppOpenAdvertiserSettings& s) { return s.platform == SupportedPlatforms::Android; });
   const AppOpenAdvertiserSettings settings =
       entry != appOpenAdvertiserSettings.end() ? *entry : AppOpenAdvertiserSettings();
   switch (typeAdvertiser) {

@@ -18,7 +18,10 @@ struct AppOpenAdvertiserSettings {
   AppOpenAdvertiserSettings() = default;
   AppOpenAdvertiserSettings(SupportedPlatforms p, std::string app, std::string t1, std::string t2,
                             std::string t3)
-      : platform(p), appId(std::move(app)), ID_TIER_1(std::move(t1)), ID_TIER_2(std::move(t2)),
+      : platform(p),
+        appId(std::move(app)),
+        ID_TIER_1(std::move(t1)),
+        ID_TIER_2(std::move(t2)),
         ID_TIER_3(std::move(t3)) {}
 };
 

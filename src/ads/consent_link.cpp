@@ -26,7 +26,9 @@ struct ConsentLinkState : eng::RuntimeService {
 
 void InstallConsentLink() {
   ConsentDialog::SetListener(&detail::RunState<ConsentLinkState>().listener);
-  DialogManager::consentDialogSetup() = [] { return static_cast<BaseDialog*>(ConsentDialog::Setup()); };
+  DialogManager::consentDialogSetup() = [] {
+    return static_cast<BaseDialog*>(ConsentDialog::Setup());
+  };
 }
 
 }  // namespace Kestrune::Ads

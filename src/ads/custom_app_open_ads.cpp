@@ -46,7 +46,8 @@ std::string CustomAppOpenAds::UnitId() const {
 void CustomAppOpenAds::LoadAppOpenAd(std::function<void()> actionLoadDone) {
   const std::string id = UnitId();
   const int tier = tierIndex;
-  eng::Debug::Log(Format("Start request Open App Ads: Tier{0}- ID:{1}", {std::to_string(tier), id}));
+  eng::Debug::Log(
+      Format("Start request Open App Ads: Tier{0}- ID:{1}", {std::to_string(tier), id}));
   eng::Handle<CustomAppOpenAds> self(this);
   appopen::Load(id, [self, tier, id, actionLoadDone](std::shared_ptr<appopen::AppOpenAd> loaded,
                                                      const std::string& error) {

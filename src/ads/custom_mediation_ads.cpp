@@ -29,15 +29,21 @@ std::string Lower(std::string s) {
 void BaseAds::ShowMessage(const std::string&) {
   if (auto* notice = AdsNotAvailable::Instance()) notice->Show();
 }
-void BaseAds::OnInterstitialAvailable() { eng::Debug::Log(gameObject().name() + "OnInterstitialAvailable()"); }
+void BaseAds::OnInterstitialAvailable() {
+  eng::Debug::Log(gameObject().name() + "OnInterstitialAvailable()");
+}
 void BaseAds::OnInterstitialFailedToShow(const std::string& err) {
   eng::Debug::Log(gameObject().name() + "LogEventInterstitialFailToShow() - " + err);
 }
-void BaseAds::OnRewardVideoAvailable() { eng::Debug::Log(gameObject().name() + "OnRewardVideoAvailable()"); }
+void BaseAds::OnRewardVideoAvailable() {
+  eng::Debug::Log(gameObject().name() + "OnRewardVideoAvailable()");
+}
 void BaseAds::OnRewardVideoFailedToShow(const std::string& err) {
   eng::Debug::Log(gameObject().name() + "LogEventRewardVideoFailToShow() - " + err);
 }
-void BaseAds::OnRewardVideoCompleted() { eng::Debug::Log(gameObject().name() + "LogEventRewardAdComplete()"); }
+void BaseAds::OnRewardVideoCompleted() {
+  eng::Debug::Log(gameObject().name() + "LogEventRewardAdComplete()");
+}
 
 void CustomMediationAds::SetResumeFromAds(bool value) {
   if (auto* aoa = AppOpenAdManager::Instance()) aoa->ResumeFromAds = value;
@@ -52,9 +58,9 @@ void CustomMediationAds::InitializeAds(const std::vector<AdvertiserSettings>& pl
                                        bool isTestAd, bool debugger, bool consentFlow) {
   if (initialized) return;
   Log("Start initialising");
-  auto android = std::find_if(platformSettings.begin(), platformSettings.end(), [](const AdvertiserSettings& s) {
-    return s.platform == SupportedPlatforms::Android;
-  });
+  auto android = std::find_if(
+      platformSettings.begin(), platformSettings.end(),
+      [](const AdvertiserSettings& s) { return s.platform == SupportedPlatforms::Android; });
   if (android == platformSettings.end()) {
     eng::Debug::LogError("[Mediation] no Android settings: the SDK cannot start");
     return;
@@ -84,7 +90,8 @@ eng::Routine CustomMediationAds::WaitingConsent(bool consent) {
   admediation::SetClientSideCallbacks(true);
   admediation::SetNetworkStateTracking(true);
   if (enableDebugger) {
-    Log("plug-in " + admediation::PluginVersion() + ", advertiser id " + admediation::AdvertiserId());
+    Log("plug-in " + admediation::PluginVersion() + ", advertiser id " +
+        admediation::AdvertiserId());
     admediation::ValidateIntegration();
   }
   if (enableConsent) {
@@ -106,7 +113,9 @@ void CustomMediationAds::SdkInitializationCompletedEvent() {
   };
   ev.onBannerLoaded = [self] {
     Log("Banner loaded");
-    if (self) Advertisements::bannerReservedHeight() = self->bannerBottom_ ? admediation::BannerHeight() : 0;
+    if (self)
+      Advertisements::bannerReservedHeight() =
+          self->bannerBottom_ ? admediation::BannerHeight() : 0;
   };
   ev.onBannerLoadFailed = [self](int code, const std::string& description) {
     if (!self) return;
@@ -139,7 +148,8 @@ void CustomMediationAds::InitInterstitial() {
   };
   ev.onInterstitialLoadFailed = [self](int code, const std::string& description) {
     if (!self) return;
-    Log(self->ToString() + " Interstitial Failed To Load " + std::to_string(code) + "-" + description);
+    Log(self->ToString() + " Interstitial Failed To Load " + std::to_string(code) + "-" +
+        description);
     self->RetryInterstitial();
   };
   ev.onInterstitialShowSucceeded = [self] {
@@ -148,7 +158,8 @@ void CustomMediationAds::InitInterstitial() {
   };
   ev.onInterstitialShowFailed = [self](int code, const std::string& description) {
     if (!self) return;
-    Log(self->ToString() + " Interstitial Failed To Show " + std::to_string(code) + "-" + description);
+    Log(self->ToString() + " Interstitial Failed To Show " + std::to_string(code) + "-" +
+        description);
     eng::Time::setTimeScale(1);
     if (auto* loading = LoadingAdsCanvas::Instance()) loading->HideLoading();
     self->SetResumeFromAds(false);
@@ -164,7 +175,8 @@ void CustomMediationAds::InitInterstitial() {
     Log("Interstitial closed");
     eng::Time::setTimeScale(1);
     self->interstitialReadyTime =
-        static_cast<float>(eng::Time::time()) + static_cast<float>(RemoteConfigManager::interstitialCappingTime());
+        static_cast<float>(eng::Time::time()) +
+        static_cast<float>(RemoteConfigManager::interstitialCappingTime());
     self->StartCoroutine(self->AfterGameSeconds(1, [self] {
       if (!self) return;
       self->SetResumeFromAds(false);
@@ -205,7 +217,8 @@ void CustomMediationAds::InitRewardVideo() {
     if (self) self->SetResumeFromAds(false);
   };
   ev.onRewardedVideoShowFailed = [self](int code, const std::string& description) {
-    eng::Debug::LogError("[Mediation] Rewarded video failed to show " + std::to_string(code) + "-" + description);
+    eng::Debug::LogError("[Mediation] Rewarded video failed to show " + std::to_string(code) + "-" +
+                         description);
     eng::Time::setTimeScale(1);
     if (!self) return;
     self->SetResumeFromAds(false);
@@ -236,7 +249,8 @@ bool CustomMediationAds::IsRewardVideoAvailable() {
   return initialized && admediation::IsRewardedVideoAvailable();
 }
 
-bool CustomMediationAds::ShowRewardVideo(std::function<void(bool)> completeMethod, const std::string& placement) {
+bool CustomMediationAds::ShowRewardVideo(std::function<void(bool)> completeMethod,
+                                         const std::string& placement) {
   if (!IsRewardVideoAvailable()) {
     ShowMessage("Ads not ready yet!");
     return false;
@@ -255,8 +269,8 @@ bool CustomMediationAds::IsInterstitialAvailable() {
   return initialized && ready;
 }
 
-bool CustomMediationAds::ShowInterstitial(std::function<void()> interstitialClosed, const std::string& placement,
-                                          bool autoDisableLoading) {
+bool CustomMediationAds::ShowInterstitial(std::function<void()> interstitialClosed,
+                                          const std::string& placement, bool autoDisableLoading) {
   if (IsInterstitialAvailable() && interstitialReadyTime <= eng::Time::time()) {
     OnInterstitialClosed = std::move(interstitialClosed);
     autoDisableLoadingInter = autoDisableLoading;
@@ -305,24 +319,26 @@ void CustomMediationAds::OnImpression(const admediation::ImpressionData& d) {
   Log(d.ToString() + " " + d.AllData() + " Ad revenue paid");
   ImpressionData data{d.country, d.adNetwork, d.auctionId, d.placement, d.revenue, d.adUnit};
   const std::string platform = BuildSettings::Get(BuildSettings::kMediationPlatform);
-  analytics::LogEvent("ad_Impression_" + Lower(platform),
-                      {{"ad_platform", platform},
-                       {"ad_source", data.NetworkName},
-                       {"ad_unit_name", data.AdUnitIdentifier},
-                       {"currency", std::string("USD")},
-                       {"value", data.Revenue},
-                       {"placement", data.Placement},
-                       {"country_code", data.CountryCode},
-                       {"ad_format", data.AdFormat}});
-  attribution::LogAdRevenue({data.NetworkName, BuildSettings::Get(BuildSettings::kAttributionMediationName),
-                             "USD", data.Revenue},
-                            {{"country", d.country},
-                             {"ad_unit", d.adUnit},
-                             {"ad_type", d.instanceName},
-                             {"placement", d.placement},
-                             {"ecpm_payload", d.encryptedCpm}});
+  analytics::LogEvent("ad_Impression_" + Lower(platform), {{"ad_platform", platform},
+                                                           {"ad_source", data.NetworkName},
+                                                           {"ad_unit_name", data.AdUnitIdentifier},
+                                                           {"currency", std::string("USD")},
+                                                           {"value", data.Revenue},
+                                                           {"placement", data.Placement},
+                                                           {"country_code", data.CountryCode},
+                                                           {"ad_format", data.AdFormat}});
+  attribution::LogAdRevenue(
+      {data.NetworkName, BuildSettings::Get(BuildSettings::kAttributionMediationName), "USD",
+       data.Revenue},
+      {{"country", d.country},
+       {"ad_unit", d.adUnit},
+       {"ad_type", d.instanceName},
+       {"placement", d.placement},
+       {"ecpm_payload", d.encryptedCpm}});
 }
 
-void CustomMediationAds::OnApplicationPause(bool paused) { admediation::OnApplicationPause(paused); }
+void CustomMediationAds::OnApplicationPause(bool paused) {
+  admediation::OnApplicationPause(paused);
+}
 
 }  // namespace Kestrune::Ads

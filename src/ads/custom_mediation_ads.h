@@ -64,7 +64,8 @@ class CustomMediationAds : public BaseAds, public ICustomAds {
                      bool enableDebugger, bool enableConsent) override;
   void ContinueConsentFlow() override;
   bool IsRewardVideoAvailable() override;
-  bool ShowRewardVideo(std::function<void(bool)> completeMethod, const std::string& placement) override;
+  bool ShowRewardVideo(std::function<void(bool)> completeMethod,
+                       const std::string& placement) override;
   bool IsInterstitialAvailable() override;
   bool ShowInterstitial(std::function<void()> interstitialClosed, const std::string& placement,
                         bool autoDisableLoading) override;

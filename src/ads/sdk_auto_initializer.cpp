@@ -57,7 +57,8 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
       att->Initialize();
       eng::Handle<ATT::AppTrackingTransparency> h(att);
       const double until = eng::Time::unscaledTime() + bounds.tracking;
-      while (h && !h->initialized && !TimedOut(until, "ATT", bounds.tracking)) co_await eng::NextFrame{};
+      while (h && !h->initialized && !TimedOut(until, "ATT", bounds.tracking))
+        co_await eng::NextFrame{};
     }
   }
 
@@ -66,7 +67,8 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
     attribution->Initialize();
     eng::Handle<AttributionManager> h(attribution);
     const double until = eng::Time::unscaledTime() + bounds.attribution;
-    while (h && !h->initialized && !TimedOut(until, "Attribution", bounds.attribution)) co_await eng::NextFrame{};
+    while (h && !h->initialized && !TimedOut(until, "Attribution", bounds.attribution))
+      co_await eng::NextFrame{};
   }
 
   EnterStep("LoadSceneAsync", "=== Step LoadSceneAsync ===");
@@ -79,7 +81,8 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
       sdk->Initialize();
       eng::Handle<AnalyticsSdkManager> h(sdk);
       const double until = eng::Time::unscaledTime() + bounds.analytics;
-      while (h && !h->IsSdkReady() && !TimedOut(until, "Analytics", bounds.analytics)) co_await eng::NextFrame{};
+      while (h && !h->IsSdkReady() && !TimedOut(until, "Analytics", bounds.analytics))
+        co_await eng::NextFrame{};
     }
   }
 
@@ -89,7 +92,8 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
       aoa->Initialize();
       eng::Handle<AppOpenAdManager> h(aoa);
       const double until = eng::Time::unscaledTime() + bounds.appOpen;
-      while (h && !h->initialized && !TimedOut(until, "AOA", bounds.appOpen)) co_await eng::NextFrame{};
+      while (h && !h->initialized && !TimedOut(until, "AOA", bounds.appOpen))
+        co_await eng::NextFrame{};
     }
   }
 

@@ -53,16 +53,24 @@ void AnalyticsManager::LogEventShowInterstitial(bool hasAds, const std::string& 
   LogShow(AnalyticsEventNames::show_interstitial_ads, hasAds, placement);
 }
 
-void AnalyticsManager::LogEventImpdauInterPassed() { CountAndLog(AnalyticsEventNames::impdau_inter_passed); }
+void AnalyticsManager::LogEventImpdauInterPassed() {
+  CountAndLog(AnalyticsEventNames::impdau_inter_passed);
+}
 
 void AnalyticsManager::LogEventShowReward(bool hasAds, const std::string& placement) {
   LogShow(AnalyticsEventNames::show_rewarded_ads, hasAds, placement);
 }
 
-void AnalyticsManager::LogEventImpdauRewardPassed() { CountAndLog(AnalyticsEventNames::impdau_reward_passed); }
+void AnalyticsManager::LogEventImpdauRewardPassed() {
+  CountAndLog(AnalyticsEventNames::impdau_reward_passed);
+}
 
-void AnalyticsManager::LogEventClickInterAds() { LogPlain(AnalyticsEventNames::ad_click_interstitial); }
-void AnalyticsManager::LogEventClickRewardedVideoAds() { LogPlain(AnalyticsEventNames::ad_click_reward); }
+void AnalyticsManager::LogEventClickInterAds() {
+  LogPlain(AnalyticsEventNames::ad_click_interstitial);
+}
+void AnalyticsManager::LogEventClickRewardedVideoAds() {
+  LogPlain(AnalyticsEventNames::ad_click_reward);
+}
 void AnalyticsManager::LogEventClickBannerAds() { LogPlain(AnalyticsEventNames::ad_click_banner); }
 void AnalyticsManager::LogEventClickAOAAds() { LogPlain(AnalyticsEventNames::ad_click_AOA); }
 
@@ -75,11 +83,13 @@ void AnalyticsManager::SetUserPropertyDayPlaying() {
   ++days;
   eng::PlayerPrefs::SetInt(kDaysPlayedKey, days);
   eng::PlayerPrefs::SetInt(kLatestDayKey, today);
-  if (auto* sdk = Sdk()) sdk->SetUserProperty(AnalyticsEventNames::daysPlaying, std::to_string(days));
+  if (auto* sdk = Sdk())
+    sdk->SetUserProperty(AnalyticsEventNames::daysPlaying, std::to_string(days));
 }
 
 std::string AnalyticsManager::HasInternet() {
-  return eng::Application::internetReachability() == eng::NetworkReachability::NotReachable ? "No" : "Yes";
+  return eng::Application::internetReachability() == eng::NetworkReachability::NotReachable ? "No"
+                                                                                            : "Yes";
 }
 
 }  // namespace Kestrune

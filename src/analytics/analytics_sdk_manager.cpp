@@ -76,12 +76,13 @@ void AnalyticsSdkManager::LogAnalyticsEvent(std::string_view eventName) {
   if (IsSdkReady()) analytics::LogEvent(eventName);
 }
 
-void AnalyticsSdkManager::LogAnalyticsEvent(std::string_view eventName, std::string_view parameterName,
-                                            double value) {
+void AnalyticsSdkManager::LogAnalyticsEvent(std::string_view eventName,
+                                            std::string_view parameterName, double value) {
   if (IsSdkReady()) analytics::LogEvent(eventName, {{parameterName, value}});
 }
 
-void AnalyticsSdkManager::SetUserProperty(std::string_view propertyName, std::string_view property) {
+void AnalyticsSdkManager::SetUserProperty(std::string_view propertyName,
+                                          std::string_view property) {
   if (IsSdkReady()) analytics::SetUserProperty(propertyName, property);
 }
 

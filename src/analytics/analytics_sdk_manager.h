@@ -33,9 +33,12 @@ class AnalyticsSdkManager : public Singleton<AnalyticsSdkManager>, public IServi
   void Initialize() override;
   bool IsSdkReady() const;
 
-  void LogAnalyticsEvent(std::string_view eventName, std::span<const analytics::Parameter> parameters);
-  void LogAnalyticsEvent(std::string_view eventName, std::initializer_list<analytics::Parameter> parameters) {
-    LogAnalyticsEvent(eventName, std::span<const analytics::Parameter>(parameters.begin(), parameters.size()));
+  void LogAnalyticsEvent(std::string_view eventName,
+                         std::span<const analytics::Parameter> parameters);
+  void LogAnalyticsEvent(std::string_view eventName,
+                         std::initializer_list<analytics::Parameter> parameters) {
+    LogAnalyticsEvent(eventName,
+                      std::span<const analytics::Parameter>(parameters.begin(), parameters.size()));
   }
   void LogAnalyticsEvent(std::string_view eventName);
   void LogAnalyticsEvent(std::string_view eventName, std::string_view parameterName, double value);

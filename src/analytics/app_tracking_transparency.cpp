@@ -11,8 +11,7 @@ void AppTrackingTransparency::Initialize() {
     if (!self) return;
     self->status = answer;
     self->initialized = true;
-    eng::Debug::Log("Tracking authorisation answered: " +
-                    std::to_string(static_cast<int>(answer)));
+    eng::Debug::Log("Tracking authorisation answered: " + std::to_string(static_cast<int>(answer)));
   });
 }
 

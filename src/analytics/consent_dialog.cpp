@@ -25,7 +25,8 @@ ConsentDialog* ConsentDialog::Setup() {
   if (!slot) {
     auto prefab = eng::Resources::Load<eng::Prefab>(DialogResourcePaths::CONSENT_DIALOG);
     if (!prefab) {
-      eng::Debug::LogError(std::string("Missing dialog resource: ") + DialogResourcePaths::CONSENT_DIALOG);
+      eng::Debug::LogError(std::string("Missing dialog resource: ") +
+                           DialogResourcePaths::CONSENT_DIALOG);
       return nullptr;
     }
     slot = eng::Instantiate(*prefab);
@@ -39,15 +40,18 @@ int ConsentDialog::AcceptConsent() { return eng::PlayerPrefs::GetInt(kAcceptCons
 
 void ConsentDialog::Start() {
   eng::Handle<ConsentDialog> self(this);
-  if (buttonYes) buttonYes->onClick.AddListener([self] {
-    if (self) self->Answer(1);
-  });
-  if (buttonNo) buttonNo->onClick.AddListener([self] {
-    if (self) self->Answer(0);
-  });
-  if (buttonPrivacyPolicy) buttonPrivacyPolicy->onClick.AddListener([self] {
-    if (self) self->OnPrivacyPolicyClick();
-  });
+  if (buttonYes)
+    buttonYes->onClick.AddListener([self] {
+      if (self) self->Answer(1);
+    });
+  if (buttonNo)
+    buttonNo->onClick.AddListener([self] {
+      if (self) self->Answer(0);
+    });
+  if (buttonPrivacyPolicy)
+    buttonPrivacyPolicy->onClick.AddListener([self] {
+      if (self) self->OnPrivacyPolicyClick();
+    });
 }
 
 void ConsentDialog::OnEnable() {

@@ -81,7 +81,8 @@ void RemoteConfigManager::FetchComplete(analytics::remote::TaskStatus task) {
       analytics::remote::FetchAndActivateAsync([](TaskStatus activated) {
         if (activated == TaskStatus::Completed) SetupRemoteConfigs();
       });
-      eng::Debug::Log("Remote data loaded and ready (last fetch time " + std::to_string(info.fetchTimeMs) + ")");
+      eng::Debug::Log("Remote data loaded and ready (last fetch time " +
+                      std::to_string(info.fetchTimeMs) + ")");
       if (mFetchSuccessCallback) mFetchSuccessCallback();
       return;
     case analytics::remote::LastFetchStatus::Failure:
@@ -109,11 +110,12 @@ void RemoteConfigManager::SetupRemoteConfigs() {
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    const std::string_view piece =
-        std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string_view piece = std::string_view(text).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
     int level = 0;
     if (!ParseInt(piece, level)) {
-      eng::Debug::LogWarning("popup_rate_us_level: '" + std::string(piece) + "' is not a whole number");
+      eng::Debug::LogWarning("popup_rate_us_level: '" + std::string(piece) +
+                             "' is not a whole number");
       return;
     }
     v.levelRateGamePopUp.push_back(level);

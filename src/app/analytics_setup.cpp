@@ -20,8 +20,8 @@ namespace {
 // Remote values the game reads, and the queue as this run sees it. The count is kept on the
 // main thread, so a run without a collector answers the same on every replay.
 void AddAnalyticsState(nlohmann::json& s) {
-  using Kestrune::RemoteConfigManager;
   using Kestrune::Keys;
+  using Kestrune::RemoteConfigManager;
   auto& pipeline = analytics::EventPipeline::Current();
   nlohmann::json a = {{"queued", pipeline.QueuedCount()}, {"dropped", pipeline.DroppedCount()}};
   if (Kestrune::AnalyticsSdkManager::IsExist())
@@ -46,7 +46,8 @@ void SetUpAnalytics(Host& host) {
   settings.collectorUrl = Pick(o.analyticsUrl, "analytics_url");
   settings.configUrl = Pick(o.configUrl, "config_url");
   if (settings.configUrl.empty())
-    settings.configUrl = "file://" + host.runtime().options().assetsDir + "/Configs/Remote Config.json";
+    settings.configUrl =
+        "file://" + host.runtime().options().assetsDir + "/Configs/Remote Config.json";
   // With the consent flow on, nothing leaves the device before the player's answer.
   settings.holdUntilConsent = Scenes::NextPreloadSwitches().consentFlow;
   // The mirror is for tests; the shipped game must not allocate per event.

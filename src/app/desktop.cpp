@@ -20,7 +20,8 @@ int RunDesktop(Host& host) {
   if (!o.window.empty()) {
     int w = 0, h = 0;
     if (std::sscanf(o.window.c_str(), "%dx%d", &w, &h) != 2 || w < 100 || h < 100) {
-      std::fprintf(stderr, "tugbeat: --window takes WIDTHxHEIGHT, e.g. 540x960, not '%s'\n", o.window.c_str());
+      std::fprintf(stderr, "tugbeat: --window takes WIDTHxHEIGHT, e.g. 540x960, not '%s'\n",
+                   o.window.c_str());
       return 2;
     }
     config.width = w;

@@ -49,7 +49,9 @@ eng::GameObject* Driver::Resolve(const std::string& path) {
 }
 
 json Driver::Tree(eng::GameObject& go) {
-  json node = {{"name", go.name()}, {"active", go.activeSelf()}, {"activeInHierarchy", go.activeInHierarchy()}};
+  json node = {{"name", go.name()},
+               {"active", go.activeSelf()},
+               {"activeInHierarchy", go.activeInHierarchy()}};
   if (auto* text = go.GetComponent<eng::Text>()) node["text"] = text->text;
   if (auto* image = go.GetComponent<eng::Image>())
     if (auto* n = SpriteName(image->sprite)) node["sprite"] = n;
@@ -85,9 +87,9 @@ json Driver::Handle(const std::string& line) {
   try {
     if (name == "frames") {
       if (!cmd.contains("n") || !cmd["n"].is_number_integer() ||
-          (cmd["n"].is_number_unsigned() ? cmd["n"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames)
-                                         : (cmd["n"].get<long long>() < 0 ||
-                                            cmd["n"].get<long long>() > kMaxFrames)))
+          (cmd["n"].is_number_unsigned()
+               ? cmd["n"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames)
+               : (cmd["n"].get<long long>() < 0 || cmd["n"].get<long long>() > kMaxFrames)))
         return Error("\"frames\" needs a whole number \"n\" from 0 to " +
                      std::to_string(kMaxFrames));
       long long n = cmd["n"];
@@ -101,19 +103,24 @@ json Driver::Handle(const std::string& line) {
         return Error("\"seconds\" needs a number \"s\" from 0 to " +
                      std::to_string(static_cast<long long>(kMaxSeconds)));
       double target = eng::Time::unscaledTime() + cmd["s"].get<double>();
-      while (eng::Time::unscaledTime() + 1e-9 < target && !runtime_.quitRequested()) runtime_.Step();
+      while (eng::Time::unscaledTime() + 1e-9 < target && !runtime_.quitRequested())
+        runtime_.Step();
       return {{"ok", true}, {"frame", eng::Time::frameCount()}};
     }
     if (name == "key") {
       if (!cmd.contains("key") || !cmd["key"].is_string()) return Error("\"key\" needs a \"key\"");
       auto key = ParseKey(cmd["key"]);
-      if (!key) return Error("unknown key '" + cmd["key"].get<std::string>() + "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
+      if (!key)
+        return Error("unknown key '" + cmd["key"].get<std::string>() +
+                     "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, "
+                     "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
       bool down = cmd.value("down", true);
       runtime_.QueueKey(*key, down);
       return {{"ok", true}};
     }
     if (name == "tap" || name == "pointer") {
-      if (!cmd.contains("path") || !cmd["path"].is_string()) return Error("\"" + name + "\" needs a \"path\"");
+      if (!cmd.contains("path") || !cmd["path"].is_string())
+        return Error("\"" + name + "\" needs a \"path\"");
       std::string path = cmd["path"];
       eng::GameObject* go = Resolve(path);
       if (!go) return Error("no object at '" + path + "'");
@@ -122,7 +129,8 @@ json Driver::Handle(const std::string& line) {
       if (name == "tap") {
         ok = eng::ui::Tap(go, &why);
       } else {
-        if (!cmd.contains("down") || !cmd["down"].is_boolean()) return Error("\"pointer\" needs \"down\": true or false");
+        if (!cmd.contains("down") || !cmd["down"].is_boolean())
+          return Error("\"pointer\" needs \"down\": true or false");
         ok = cmd["down"].get<bool>() ? eng::ui::PointerDown(go, cmd.value("id", 0), &why)
                                      : eng::ui::PointerUp(go, cmd.value("id", 0), &why);
       }
@@ -153,7 +161,8 @@ json Driver::Handle(const std::string& line) {
   } catch (const std::exception& e) {
     return Error(name + " failed: " + e.what());
   }
-  return Error("unknown command '" + name + "' (frames, seconds, key, tap, pointer, tree, state, quit)");
+  return Error("unknown command '" + name +
+               "' (frames, seconds, key, tap, pointer, tree, state, quit)");
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
@@ -162,8 +171,7 @@ int Driver::Run(std::istream& in, std::ostream& out) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     // A line that is not UTF-8 comes back inside the error answer; replacing its stray bytes
     // keeps that answer writable instead of ending the run.
-    out << Handle(line).dump(-1, ' ', false, json::error_handler_t::replace) << "\n"
-        << std::flush;
+    out << Handle(line).dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
   }
   if (!quit_) runtime_.Quit();
   return 0;

@@ -39,7 +39,8 @@ std::optional<std::string> CheckStorage(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir, ec))
-    return "cannot create the storage folder '" + dir + "': " + (ec ? ec.message() : "not a folder");
+    return "cannot create the storage folder '" + dir +
+           "': " + (ec ? ec.message() : "not a folder");
   // Only a real write tells: permissions, a read-only mount or a full disk all show here.
   const fs::path probe = fs::path(dir) / (".write-check-" + std::to_string(::getpid()));
   errno = 0;
@@ -51,8 +52,8 @@ std::optional<std::string> CheckStorage(const std::string& dir) {
   const int err = errno;
   fs::remove(probe, ec);
   if (!written)
-    return "cannot write to the storage folder '" + dir + "': " +
-           (err ? std::strerror(err) : "the write failed");
+    return "cannot write to the storage folder '" + dir +
+           "': " + (err ? std::strerror(err) : "the write failed");
   return std::nullopt;
 }
 
@@ -68,7 +69,8 @@ std::optional<std::string> CheckScreenshot(const std::string& file) {
 }  // namespace
 
 std::optional<std::string> CheckFlags(const Options& o) {
-  if (auto e = CheckAssets(o.assets.empty() ? std::string(TUGBEAT_DEFAULT_ASSETS) : o.assets)) return e;
+  if (auto e = CheckAssets(o.assets.empty() ? std::string(TUGBEAT_DEFAULT_ASSETS) : o.assets))
+    return e;
   if (!o.storage.empty())
     if (auto e = CheckStorage(o.storage)) return e;
   if (!o.screenshot.empty())
@@ -78,7 +80,8 @@ std::optional<std::string> CheckFlags(const Options& o) {
 
 ScratchStorage::ScratchStorage() {
   std::string pattern = (fs::temp_directory_path() / "tugbeat-demo-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a storage folder for the demo");
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a storage folder for the demo");
   path_ = pattern;
 }
 

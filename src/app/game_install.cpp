@@ -19,11 +19,16 @@ namespace tugbeat::app {
 namespace {
 const char* StateName(Core::GameState s) {
   switch (s) {
-    case Core::GameState::None: return "None";
-    case Core::GameState::PauseGame: return "PauseGame";
-    case Core::GameState::Playing: return "Playing";
-    case Core::GameState::Ready: return "Ready";
-    case Core::GameState::EndGame: return "EndGame";
+    case Core::GameState::None:
+      return "None";
+    case Core::GameState::PauseGame:
+      return "PauseGame";
+    case Core::GameState::Playing:
+      return "Playing";
+    case Core::GameState::Ready:
+      return "Ready";
+    case Core::GameState::EndGame:
+      return "EndGame";
   }
   return "None";
 }
@@ -37,9 +42,12 @@ std::optional<Core::Difficult> ParseDifficulty(const std::string& text) {
 
 const char* DifficultyName(Core::Difficult d) {
   switch (d) {
-    case Core::Difficult::Easy: return "easy";
-    case Core::Difficult::Normal: return "normal";
-    case Core::Difficult::Hard: return "hard";
+    case Core::Difficult::Easy:
+      return "easy";
+    case Core::Difficult::Normal:
+      return "normal";
+    case Core::Difficult::Hard:
+      return "hard";
   }
   return "normal";
 }
@@ -55,8 +63,11 @@ void AddSessionState(nlohmann::json& s) {
     s["health"] = gm->HealthValue();
     s["songTimer"] = gm->TimerSong();
     s["music"] = gm->MusicPosition();
-    s["song"] = {{"mode", gm->indexMod}, {"week", gm->indexWeek}, {"song", gm->indexSongOfWeek},
-                 {"name", gm->currentLevelName}, {"difficulty", DifficultyName(gm->difficult)}};
+    s["song"] = {{"mode", gm->indexMod},
+                 {"week", gm->indexWeek},
+                 {"song", gm->indexSongOfWeek},
+                 {"name", gm->currentLevelName},
+                 {"difficulty", DifficultyName(gm->difficult)}};
     s["autoplay"] = gm->autoPlay;
   }
   if (auto* ui = eng::FindObjectOfType<Core::UIManager>()) s["screens"] = ui->ShownScreenNames();
@@ -66,11 +77,16 @@ void AddSessionState(nlohmann::json& s) {
     for (const Core::HotNewSong& h : save.NewHotListSongs)
       hot.push_back({{"mode", h.indexMode}, {"week", h.indexWeek}, {"song", h.indexSong}});
     s["coins"] = save.Coin;
-    s["skins"] = {{"boyOwned", save.BoyFriendSkinBoughts}, {"girlOwned", save.GirlFriendSkinBoughts},
-                  {"boy", save.CurrentIndexBoy}, {"girl", save.CurrentIndexGirl}};
-    s["save"] = {{"CountdownLuckyDraw", save.CountdownLuckyDraw}, {"CurrentDayLogin", save.CurrentDayLogin},
-                 {"CurrentDay", save.CurrentDay}, {"NewHotListSongs", hot},
-                 {"OptionUpsroll", save.OptionUpsroll}, {"isFirstOpen", save.isFirstOpen}};
+    s["skins"] = {{"boyOwned", save.BoyFriendSkinBoughts},
+                  {"girlOwned", save.GirlFriendSkinBoughts},
+                  {"boy", save.CurrentIndexBoy},
+                  {"girl", save.CurrentIndexGirl}};
+    s["save"] = {{"CountdownLuckyDraw", save.CountdownLuckyDraw},
+                 {"CurrentDayLogin", save.CurrentDayLogin},
+                 {"CurrentDay", save.CurrentDay},
+                 {"NewHotListSongs", hot},
+                 {"OptionUpsroll", save.OptionUpsroll},
+                 {"isFirstOpen", save.isFirstOpen}};
   }
 }
 
@@ -83,8 +99,8 @@ std::optional<SongChoice> ParseSong(const Options& o, std::string& error) {
   SongChoice c;
   if (!o.song.empty()) {
     char extra = 0;
-    if (std::sscanf(o.song.c_str(), "%d,%d,%d%c", &c.mode, &c.week, &c.song, &extra) != 3 || c.mode < 0 ||
-        c.week < 0 || c.song < 0) {
+    if (std::sscanf(o.song.c_str(), "%d,%d,%d%c", &c.mode, &c.week, &c.song, &extra) != 3 ||
+        c.mode < 0 || c.week < 0 || c.song < 0) {
       error = "--song takes MODE,WEEK,SONG (whole numbers from 0), not '" + o.song + "'";
       return std::nullopt;
     }
@@ -161,7 +177,8 @@ void AfterStart(Host& host) {
 int RunDemo(Host& host) {
   auto* gm = Core::GameManager::Instance();
   // Up to ten minutes of game: the demo song is a couple of minutes at most.
-  for (int i = 0; i < 60 * 600 && gm->gameState != Core::GameState::EndGame; ++i) host.runtime().Step();
+  for (int i = 0; i < 60 * 600 && gm->gameState != Core::GameState::EndGame; ++i)
+    host.runtime().Step();
   for (int i = 0; i < 30; ++i) host.runtime().Step();  // let the result screen appear
   auto* ui = eng::FindObjectOfType<Core::UIManager>();
   bool won = ui && ui->IsShown(Core::UIIndex::UIWin);

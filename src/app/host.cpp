@@ -10,8 +10,10 @@
 namespace tugbeat::app {
 
 std::string DefaultStorageDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tugbeat";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tugbeat";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/tugbeat";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/tugbeat";
   return ".tugbeat";
 }
 
@@ -50,7 +52,8 @@ int Host::RunHeadless() {
   }
   if (options_.demo) return RunDemo(*this);
   long long frames = options_.frames;
-  for (long long i = 0; (frames < 0 || i < frames) && !runtime_->quitRequested(); ++i) runtime_->Step();
+  for (long long i = 0; (frames < 0 || i < frames) && !runtime_->quitRequested(); ++i)
+    runtime_->Step();
   if (!runtime_->quitRequested()) runtime_->Quit();
   return 0;
 }

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
   if (!options->script.empty() || options->demo || options->events) options->headless = true;
   // A screenshot asks for a window (SDL's dummy driver can give one without a display).
   if (!options->headless && !display && options->screenshot.empty()) {
-    std::cerr << "tugbeat: no display to open a window on; run 'tugbeat --headless --demo' for a demo "
-                 "battle, or 'tugbeat --headless --script FILE' to drive the game\n";
+    std::cerr
+        << "tugbeat: no display to open a window on; run 'tugbeat --headless --demo' for a demo "
+           "battle, or 'tugbeat --headless --script FILE' to drive the game\n";
     return 2;
   }
   if (!options->headless && !tugbeat::app::HaveDesktop()) options->headless = true;

@@ -27,40 +27,69 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--stats") o.stats = true;
-    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-    else if (a == "--storage") { if (!value(o.storage)) return std::nullopt; }
-    else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
-    else if (a == "--content-url") { if (!value(o.contentUrl)) return std::nullopt; }
-    else if (a == "--sdk") { if (!value(o.sdkFile)) return std::nullopt; }
-    else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
-    else if (a == "--analytics-url") { if (!value(o.analyticsUrl)) return std::nullopt; }
-    else if (a == "--config-url") { if (!value(o.configUrl)) return std::nullopt; }
-    else if (a == "--events") o.events = true;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--demo")
+      o.demo = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--stats")
+      o.stats = true;
+    else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--storage") {
+      if (!value(o.storage)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return std::nullopt;
+    } else if (a == "--content-url") {
+      if (!value(o.contentUrl)) return std::nullopt;
+    } else if (a == "--sdk") {
+      if (!value(o.sdkFile)) return std::nullopt;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return std::nullopt;
+    } else if (a == "--analytics-url") {
+      if (!value(o.analyticsUrl)) return std::nullopt;
+    } else if (a == "--config-url") {
+      if (!value(o.configUrl)) return std::nullopt;
+    } else if (a == "--events")
+      o.events = true;
     else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
-      if (o.scene != "Preload" && o.scene != "Main") { error = "--scene takes Preload or Main, not '" + o.scene + "'"; return std::nullopt; }
-    }
-    else if (a == "--now") {
+      if (o.scene != "Preload" && o.scene != "Main") {
+        error = "--scene takes Preload or Main, not '" + o.scene + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--now") {
       if (!value(o.now)) return std::nullopt;
       std::string why;
-      if (!wallclock::ParseIso8601(o.now, &why)) { error = "--now: " + why; return std::nullopt; }
-    }
-    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-    else if (a == "--window") { if (!value(o.window)) return std::nullopt; }
-    else if (a == "--trace") { if (!value(o.trace)) return std::nullopt; }
-    else if (a == "--song") { if (!value(o.song)) return std::nullopt; }
-    else if (a == "--difficulty") { if (!value(o.difficulty)) return std::nullopt; }
-    else if (a == "--seed") {
+      if (!wallclock::ParseIso8601(o.now, &why)) {
+        error = "--now: " + why;
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--window") {
+      if (!value(o.window)) return std::nullopt;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return std::nullopt;
+    } else if (a == "--song") {
+      if (!value(o.song)) return std::nullopt;
+    } else if (a == "--difficulty") {
+      if (!value(o.difficulty)) return std::nullopt;
+    } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.seed)) { error = "--seed takes a whole number, not '" + v + "'"; return std::nullopt; }
+      if (!ParseNumber(v, o.seed)) {
+        error = "--seed takes a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + v + "'"; return std::nullopt; }
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = "--frames takes a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown flag '" + a + "' (see --help)";
       return std::nullopt;

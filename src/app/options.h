@@ -18,7 +18,7 @@ struct Options {
   std::string sdkFile;
   std::string settingsFile;  // build settings laid over the packaged ones
   std::string scene;         // first scene: "Main" skips Preload
-  std::string now;  // ISO-8601 local wall clock start
+  std::string now;           // ISO-8601 local wall clock start
   std::string screenshot;
   std::string window;  // WxH
   std::string trace;   // per-frame figures file (desktop)

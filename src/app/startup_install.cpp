@@ -17,17 +17,23 @@ void AddStartupState(nlohmann::json& s) {
   s["startup"] = {{"step", init ? init->currentStep() : std::string("None")},
                   {"progress", init ? init->progressValue() : 0.0f}};
   if (auto ad = sdk::CurrentHouseAd())
-    s["advert"] = {{"kind", ad->kind}, {"placement", ad->placement}, {"secondsLeft", ad->secondsLeft},
+    s["advert"] = {{"kind", ad->kind},
+                   {"placement", ad->placement},
+                   {"secondsLeft", ad->secondsLeft},
                    {"closable", ad->closable}};
   else
     s["advert"] = nullptr;
   const sdk::BannerState banner = sdk::CurrentHouseBanner();
-  s["banner"] = {{"shown", banner.shown}, {"position", banner.bottom ? "bottom" : "top"}, {"height", banner.height}};
+  s["banner"] = {{"shown", banner.shown},
+                 {"position", banner.bottom ? "bottom" : "top"},
+                 {"height", banner.height}};
   auto* dialog = eng::FindObjectOfType<Kestrune::ConsentDialog>();
-  s["consent"] = {{"dialogShown", dialog != nullptr},
-                  {"accept", eng::PlayerPrefs::GetInt(Kestrune::ConsentDialog::kAcceptConsent, -1)}};
+  s["consent"] = {
+      {"dialogShown", dialog != nullptr},
+      {"accept", eng::PlayerPrefs::GetInt(Kestrune::ConsentDialog::kAcceptConsent, -1)}};
   nlohmann::json dialogs = nlohmann::json::array();
-  for (auto* d : eng::FindObjectsOfType<Kestrune::BaseDialog>()) dialogs.push_back(d->gameObject().name());
+  for (auto* d : eng::FindObjectsOfType<Kestrune::BaseDialog>())
+    dialogs.push_back(d->gameObject().name());
   s["dialogs"] = dialogs;
 }
 

@@ -100,7 +100,9 @@ int FindEntry(const std::vector<std::string>& names, std::string_view name, Kind
   return -1;
 }
 
-std::string BytesText(const detail::Bytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
+std::string BytesText(const detail::Bytes& bytes) {
+  return std::string(bytes->begin(), bytes->end());
+}
 
 }  // namespace
 
@@ -291,7 +293,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name, Resources::As
       break;
     case Kind::Controller: {
       asset = detail::ParseAnimatorController(
-          BytesText(bytes), what, [this](const std::string& frame) -> std::shared_ptr<const Sprite> {
+          BytesText(bytes), what,
+          [this](const std::string& frame) -> std::shared_ptr<const Sprite> {
             if (auto own = LoadAsset<Sprite>(frame)) return own;
             auto others = OpenBundles();
             for (AssetBundle* other : others)

@@ -111,8 +111,10 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<float>& out, st
     return false;
   }
   size_t capacity = total > 0 ? static_cast<size_t>(total) * channels : 0;
-  if (ready) out.assign(capacity, 0.0f);
-  else out.reserve(capacity);
+  if (ready)
+    out.assign(capacity, 0.0f);
+  else
+    out.reserve(capacity);
   size_t at = 0;
   int section = 0;
   for (;;) {

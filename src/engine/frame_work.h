@@ -22,7 +22,9 @@ class WorkTimer {
     if (WorkNotesOn()) start_ = std::chrono::steady_clock::now(), on_ = true;
   }
   ~WorkTimer() {
-    if (on_) NoteWork(what_, name_, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    if (on_)
+      NoteWork(what_, name_,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
   }
   WorkTimer(const WorkTimer&) = delete;
   WorkTimer& operator=(const WorkTimer&) = delete;

@@ -11,8 +11,8 @@
 
 #include "engine/background_jobs.h"
 #include "engine/frame_work.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 #include "platform/json_number.h"
 
 namespace eng {
@@ -162,6 +162,8 @@ std::shared_ptr<const ImageData> Sprite::SharedPixels() const {
   return pixels_;
 }
 
-bool Sprite::PixelsReady() const { return pixels_ || !job_ || job_->done.load(std::memory_order_acquire); }
+bool Sprite::PixelsReady() const {
+  return pixels_ || !job_ || job_->done.load(std::memory_order_acquire);
+}
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #include "platform/engine/log.h"
 
-#include "platform/engine/object.h"  // declares detail::ReportMisuse
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+
+#include "platform/engine/object.h"  // declares detail::ReportMisuse
 
 namespace eng {
 
@@ -21,9 +21,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Info:
+      return "[info] ";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }

@@ -218,7 +218,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> owned;
   if (self->parent_) {
     auto& siblings = self->parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == self; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == self; });
     owned = std::move(*it);
     siblings.erase(it);
   } else {

@@ -80,10 +80,12 @@ PrefsStore& Store() {
   buffer << in.rdbuf();
   auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Debug::LogError("Preferences file " + PrefsFile() + " is unreadable; starting with empty preferences");
+    Debug::LogError("Preferences file " + PrefsFile() +
+                    " is unreadable; starting with empty preferences");
     return store;
   }
-  for (auto& [section, kind] : {std::pair{"int", 0}, std::pair{"float", 1}, std::pair{"string", 2}}) {
+  for (auto& [section, kind] :
+       {std::pair{"int", 0}, std::pair{"float", 1}, std::pair{"string", 2}}) {
     auto it = doc.find(section);
     if (it == doc.end() || !it->is_object()) continue;
     for (auto& [key, v] : it->items()) {
@@ -109,9 +111,15 @@ T Get(std::string_view key, T fallback) {
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int fallback) { return Get<int>(key, fallback); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().values[std::string(key)] = value; }
-float PlayerPrefs::GetFloat(std::string_view key, float fallback) { return Get<float>(key, fallback); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().values[std::string(key)] = value; }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Store().values[std::string(key)] = value;
+}
+float PlayerPrefs::GetFloat(std::string_view key, float fallback) {
+  return Get<float>(key, fallback);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  Store().values[std::string(key)] = value;
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
   return Get<std::string>(key, std::string(fallback));
 }
@@ -127,7 +135,8 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() { Store().values.clear(); }
 
 void PlayerPrefs::Save() {
-  nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
+  nlohmann::json doc = {{"int", nlohmann::json::object()},
+                        {"float", nlohmann::json::object()},
                         {"string", nlohmann::json::object()}};
   for (auto& [key, v] : Store().values) {
     if (auto* i = std::get_if<int>(&v)) doc["int"][key] = *i;

@@ -5,9 +5,9 @@
 
 #include "engine/render_list.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/ui.h"
 #include "platform/engine/app.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui.h"
 
 namespace eng {
 
@@ -92,8 +92,10 @@ void PrepareToDraw(const AnimatorController& controller) {
 
 void PrepareToDraw(const GameObject& root) {
   for (const auto& c : root.components()) {
-    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->sprite) image->sprite->DecodeAhead();
-    if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) r->sprite->DecodeAhead();
+    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->sprite)
+      image->sprite->DecodeAhead();
+    if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite)
+      r->sprite->DecodeAhead();
     if (auto* a = dynamic_cast<const Animator*>(c.get()); a && a->runtimeAnimatorController)
       PrepareToDraw(*a->runtimeAnimatorController);
   }

@@ -13,8 +13,8 @@
 #include "engine/runtime_state.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
-#include "platform/engine/paths.h"
 #include "platform/engine/object.h"
+#include "platform/engine/paths.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 

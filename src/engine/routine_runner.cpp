@@ -83,15 +83,18 @@ bool Ready(Runtime::State& st, RoutineEntry& e, const FrameClock& clock) {
   return std::visit(
       [&](auto& w) -> bool {
         using W = std::decay_t<decltype(w)>;
-        if constexpr (std::is_same_v<W, std::monostate>) return true;
-        else if constexpr (std::is_same_v<W, FrameWait>) return clock.frame > w.frame;
+        if constexpr (std::is_same_v<W, std::monostate>)
+          return true;
+        else if constexpr (std::is_same_v<W, FrameWait>)
+          return clock.frame > w.frame;
         else if constexpr (std::is_same_v<W, TimeWait>)
           return (w.real ? clock.unscaledTime : clock.time) >= w.until;
         else if constexpr (std::is_same_v<W, ConditionWait>)
           return w.condition() != w.whileTrue;
         else if constexpr (std::is_same_v<W, std::shared_ptr<AsyncOperation>>)
           return !w || w->isDone();
-        else return !st.routineById.contains(w.value);
+        else
+          return !st.routineById.contains(w.value);
       },
       wait);
 }
@@ -168,7 +171,9 @@ void Routines::Stop(RoutineId id) {
 
 bool Routines::IsRunning(RoutineId id) { return detail::St().routineById.contains(id.value); }
 
-RoutineId Component::StartCoroutine(Routine routine) { return Routines::StartOwned(this, std::move(routine)); }
+RoutineId Component::StartCoroutine(Routine routine) {
+  return Routines::StartOwned(this, std::move(routine));
+}
 void Component::StopCoroutine(RoutineId id) { Routines::Stop(id); }
 void Component::StopAllCoroutines() { detail::StopRoutinesOwnedBy(this); }
 

@@ -27,13 +27,16 @@ void Runtime::AddCreationHook(std::function<void(Runtime&)> hook) {
 Runtime::State& detail::St() { return Runtime::Current().state(); }
 
 Runtime& Runtime::Current() {
-  if (!g_current) throw std::logic_error("no engine Runtime exists: make one before using the engine");
+  if (!g_current)
+    throw std::logic_error("no engine Runtime exists: make one before using the engine");
   return *g_current;
 }
 Runtime* Runtime::TryCurrent() { return g_current; }
 
 Runtime::Runtime(RuntimeOptions options)
-    : options_(std::move(options)), state_(std::make_unique<State>()), reachability_(options_.reachability) {
+    : options_(std::move(options)),
+      state_(std::make_unique<State>()),
+      reachability_(options_.reachability) {
   if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
   g_current = this;
   backend_ = detail::MakeHeadlessBackend();
@@ -150,7 +153,8 @@ void ApplyInput(InputState& in) {
       case InputEvent::Kind::PointerDown: {
         auto it = std::find_if(in.touches.begin(), in.touches.end(),
                                [&](const Touch& t) { return t.fingerId == e.pointer; });
-        if (it == in.touches.end()) in.touches.push_back({e.pointer, e.position, TouchPhase::Began});
+        if (it == in.touches.end())
+          in.touches.push_back({e.pointer, e.position, TouchPhase::Began});
         break;
       }
       case InputEvent::Kind::PointerUp:
@@ -216,7 +220,8 @@ void Runtime::Step(double realDelta) {
   // Start everything that became live since the last frame, then Update.
   for (size_t i = 0; i < st.pendingStart.size(); ++i) {
     Component* c = st.pendingStart[i].get();
-    if (c && detail::LifecycleAccess::NeedsStart(c)) Guarded(c, "Start", [&] { detail::LifecycleAccess::CallStart(c); });
+    if (c && detail::LifecycleAccess::NeedsStart(c))
+      Guarded(c, "Start", [&] { detail::LifecycleAccess::CallStart(c); });
   }
   st.pendingStart.clear();
   size_t n = st.updaters.size();
@@ -305,7 +310,9 @@ void detail::LifecycleAccess::RefreshTree(GameObject& go) {
   for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->RefreshLive();
   for (size_t i = 0; i < go.children_.size(); ++i) RefreshTree(*go.children_[i]);
 }
-std::vector<std::unique_ptr<GameObject>>& detail::LifecycleAccess::Roots(Scene& s) { return s.roots_; }
+std::vector<std::unique_ptr<GameObject>>& detail::LifecycleAccess::Roots(Scene& s) {
+  return s.roots_;
+}
 void detail::LifecycleAccess::SetLoaded(Scene& s, bool loaded) { s.loaded_ = loaded; }
 
 void detail::BeginBuild() { ++St().buildDepth; }
@@ -334,7 +341,9 @@ std::string Application::persistentDataPath() { return Runtime::Current().option
 bool Application::isPlaying() { return Runtime::TryCurrent() && !detail::St().quitting; }
 int Application::targetFrameRate() { return detail::St().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { detail::St().targetFrameRate = fps; }
-NetworkReachability Application::internetReachability() { return Runtime::Current().reachability(); }
+NetworkReachability Application::internetReachability() {
+  return Runtime::Current().reachability();
+}
 void Application::Quit() { Runtime::Current().Quit(); }
 bool Application::isQuitting() { return detail::St().quitting; }
 int Application::AddQuittingHandler(std::function<void()> handler) {

@@ -34,10 +34,12 @@ void Unload(Runtime::State& st, Scene* scene) {
   // Destroy from the last root back, like a stack unwinding.
   while (!roots.empty()) detail::LifecycleAccess::DestroyNow(roots.back().get());
   detail::LifecycleAccess::SetLoaded(*scene, false);
-  auto it = std::find_if(st.scenes.begin(), st.scenes.end(), [&](auto& p) { return p.get() == scene; });
+  auto it =
+      std::find_if(st.scenes.begin(), st.scenes.end(), [&](auto& p) { return p.get() == scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
   st.scenes.erase(it);
-  if (st.activeScene == scene) st.activeScene = st.scenes.empty() ? nullptr : st.scenes.front().get();
+  if (st.activeScene == scene)
+    st.activeScene = st.scenes.empty() ? nullptr : st.scenes.front().get();
   auto handlers = Events().unloaded;
   for (auto& [id, fn] : handlers) fn(*owned);
 }
@@ -46,12 +48,14 @@ void LoadNow(std::string_view name, LoadSceneMode mode) {
   auto& st = detail::St();
   auto it = Builders().find(name);
   if (it == Builders().end()) {
-    Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added");
+    Debug::LogError("Scene '" + std::string(name) +
+                    "' couldn't be loaded because it has not been added");
     return;
   }
   for (const auto& loaded : st.scenes)
     if (loaded.get() == st.buildScene && loaded->name() == name) {
-      detail::ReportMisuse("scene '" + std::string(name) + "' was loaded again from its own builder");
+      detail::ReportMisuse("scene '" + std::string(name) +
+                           "' was loaded again from its own builder");
       return;
     }
   RunStartupHooks(st);
@@ -142,14 +146,18 @@ void detail::TickSceneLoads() {
   std::erase_if(st.pendingLoads, [](auto& l) { return l.op->isDone(); });
 }
 
-void SceneManager::RegisterScene(std::string name, Builder build) { Builders()[std::move(name)] = std::move(build); }
+void SceneManager::RegisterScene(std::string name, Builder build) {
+  Builders()[std::move(name)] = std::move(build);
+}
 bool SceneManager::HasScene(std::string_view name) { return Builders().contains(name); }
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) { LoadNow(name, mode); }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
+                                                             LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   if (!HasScene(name)) {
-    Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added");
+    Debug::LogError("Scene '" + std::string(name) +
+                    "' couldn't be loaded because it has not been added");
     op->Complete();
     return op;
   }
@@ -196,6 +204,8 @@ void SceneManager::RemoveSceneLoaded(int id) {
 void SceneManager::RegisterBeforeFirstSceneLoad(std::function<void()> hook) {
   StartupHooks().push_back(std::move(hook));
 }
-void SceneManager::SetSimulatedLoadSeconds(float seconds) { detail::St().simulatedLoadSeconds = seconds; }
+void SceneManager::SetSimulatedLoadSeconds(float seconds) {
+  detail::St().simulatedLoadSeconds = seconds;
+}
 
 }  // namespace eng

@@ -39,7 +39,8 @@ Runner::Runner() {
   for (uint32_t i = kReservedSlots; i-- > 0;) free_.push_back(i);  // index 0 is handed out first
   pendingRelease_.reserve(kReservedSlots);
   order_.reserve(kReservedSlots);
-  hook_ = Runtime::Current().AddPhaseHook(FramePhase::Timers, [this](const FrameClock& clock) { Tick(clock); });
+  hook_ = Runtime::Current().AddPhaseHook(FramePhase::Timers,
+                                          [this](const FrameClock& clock) { Tick(clock); });
 }
 
 Runner::~Runner() {

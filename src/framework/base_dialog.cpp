@@ -13,7 +13,9 @@ struct DialogStack : eng::RuntimeService {
 };
 }  // namespace
 
-std::vector<eng::Handle<BaseDialog>>& BaseDialog::StackBox() { return detail::RunState<DialogStack>().boxes; }
+std::vector<eng::Handle<BaseDialog>>& BaseDialog::StackBox() {
+  return detail::RunState<DialogStack>().boxes;
+}
 
 void BaseDialog::Awake() {
   if (!canvas) canvas = GetComponent<eng::Canvas>();
@@ -43,9 +45,12 @@ void BaseDialog::DoAppear() {
   eng::Transform& t = mainPanel->transform();
   t.localScale = {0, 0, 0};
   eng::Handle<BaseDialog> self(this);
-  eng::tween::Scale(t, 1, 0.5f).SetUpdate(true).SetEase(eng::tween::Ease::OutBack).OnComplete([self] {
-    if (self && self->OnAppearDone) self->OnAppearDone();
-  });
+  eng::tween::Scale(t, 1, 0.5f)
+      .SetUpdate(true)
+      .SetEase(eng::tween::Ease::OutBack)
+      .OnComplete([self] {
+        if (self && self->OnAppearDone) self->OnAppearDone();
+      });
 }
 
 void BaseDialog::OnStart() {

@@ -36,7 +36,8 @@ RunSettings& Run() {
 
 }  // namespace
 
-std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text, std::string& error) {
+std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text,
+                                                          std::string& error) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     error = "not valid JSON";

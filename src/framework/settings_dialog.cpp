@@ -14,7 +14,8 @@ struct SettingsDialogInstance : eng::RuntimeService {
   eng::Handle<eng::GameObject> instance;
 };
 
-void ShowPair(const eng::Handle<eng::GameObject>& off, const eng::Handle<eng::GameObject>& on, bool value) {
+void ShowPair(const eng::Handle<eng::GameObject>& off, const eng::Handle<eng::GameObject>& on,
+              bool value) {
   if (off) off->SetActive(!value);
   if (on) on->SetActive(value);
 }
@@ -25,7 +26,8 @@ SettingsDialog* SettingsDialog::Setup() {
   if (!slot) {
     auto prefab = eng::Resources::Load<eng::Prefab>(DialogResourcePaths::SETTING_DIALOG);
     if (!prefab) {
-      eng::Debug::LogError(std::string("Missing dialog resource: ") + DialogResourcePaths::SETTING_DIALOG);
+      eng::Debug::LogError(std::string("Missing dialog resource: ") +
+                           DialogResourcePaths::SETTING_DIALOG);
       return nullptr;
     }
     slot = eng::Instantiate(*prefab);

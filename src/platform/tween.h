@@ -27,9 +27,31 @@ class Text;
 namespace eng::tween {
 
 enum class Ease {
-  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce, InElastic, OutElastic, InOutElastic
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InElastic,
+  OutElastic,
+  InOutElastic
 };
 /// t in 0..1 eased (Back and Elastic overshoot).
 float Evaluate(Ease ease, float t);
@@ -67,7 +89,8 @@ class Tween {
 /// Animates a float from `from` to `to`, calling `set` each step. With a `target`, the
 /// tween ends silently once the target is destroyed. A tween that ends in a throwing
 /// callback is logged and ended.
-Tween To(std::function<void(float)> set, float from, float to, float duration, const Object* target = nullptr);
+Tween To(std::function<void(float)> set, float from, float to, float duration,
+         const Object* target = nullptr);
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
          const Object* target = nullptr);
 
@@ -90,7 +113,8 @@ Tween FillAmount(Image& image, float to, float duration);
 /// `vibrato` swings per second, each smaller; `elasticity` 0..1 is how far it swings to the
 /// other side. The ease shapes each swing.
 Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-Tween PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+Tween PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1);
 /// Runs `fn` after `delay` seconds of game time (real time with ignoreTimeScale), then the
 /// tween's own OnComplete if one is set.
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);

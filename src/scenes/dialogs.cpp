@@ -62,7 +62,8 @@ eng::GameObject* BuildSettingDialog(eng::GameObject* parent) {
       SwitchRow(panel, "rowVibration", -120, "UI/Common/icon_vibrate_on", "Vibration",
                 dialog->vibrationToggleOffGraphic, dialog->vibrationToggleOnGraphic);
   // The consent answer can be changed here at any time.
-  TextButton(panel, "btnPrivacy", {0, -280}, {560, 110}, "UI/Common/btn_blue", "PRIVACY CHOICES", 40)
+  TextButton(panel, "btnPrivacy", {0, -280}, {560, 110}, "UI/Common/btn_blue", "PRIVACY CHOICES",
+             40)
       ->onClick.AddListener([] {
         if (auto* dialogs = Kestrune::DialogManager::Instance()) dialogs->OpenConsentFlow();
       });
@@ -89,11 +90,14 @@ eng::GameObject* BuildConsentDialog(eng::GameObject* parent) {
   }
   auto* dialog = root->AddComponent<Kestrune::ConsentDialog>();
   dialog->mainPanel = panel;
-  dialog->buttonYes = TextButton(panel, "btnYes", {0, -120}, {620, 130}, "UI/Common/btn_green", "YES, THAT'S FINE");
-  dialog->buttonNo = TextButton(panel, "btnNo", {0, -270}, {620, 130}, "UI/Common/btn_red", "NO, THANKS");
+  dialog->buttonYes =
+      TextButton(panel, "btnYes", {0, -120}, {620, 130}, "UI/Common/btn_green", "YES, THAT'S FINE");
+  dialog->buttonNo =
+      TextButton(panel, "btnNo", {0, -270}, {620, 130}, "UI/Common/btn_red", "NO, THANKS");
   eng::GameObject* privacy = Rect(panel, "btnPrivacyPolicy", {0, -400}, {520, 80});
   AddImage(privacy)->color = eng::Color::Clear();
-  AddText(Fill(privacy, "txtLabel"), "Read the privacy policy", 38)->color = {0.25f, 0.45f, 0.95f, 1};
+  AddText(Fill(privacy, "txtLabel"), "Read the privacy policy", 38)->color = {0.25f, 0.45f, 0.95f,
+                                                                              1};
   dialog->buttonPrivacyPolicy = privacy->AddComponent<eng::Button>();
   return root;
 }

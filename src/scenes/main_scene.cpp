@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "ads/consent_link.h"
 #include "content/bundles/asset_bundle_manager.h"
-#include "menus/back_key/game_base_scene.h"
 #include "framework/build_settings.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
+#include "menus/back_key/game_base_scene.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/physics.h"
@@ -15,7 +16,6 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
 #include "scenes/arrow_prefabs.h"
-#include "ads/consent_link.h"
 #include "scenes/dialogs.h"
 #include "scenes/lane_target_switch.h"
 #include "scenes/level_custom_prefabs.h"
@@ -133,7 +133,8 @@ void BuildScreens(Core::GameManager* gm) {
   screens->lsUI.emplace_back(BuildUIRewardPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIOptionPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUICalibrationPanel(canvasGo));
-  screens->lsUI.emplace_back(BuildUIRatePanel(canvasGo, Kestrune::BuildSettings::Get(Kestrune::BuildSettings::kStoreLink)));
+  screens->lsUI.emplace_back(BuildUIRatePanel(
+      canvasGo, Kestrune::BuildSettings::Get(Kestrune::BuildSettings::kStoreLink)));
   for (I index : {I::UIMain, I::UINoInternet})
     screens->lsUI.emplace_back(BuildShellPanel(canvasGo, index));
 

@@ -2,6 +2,7 @@
 
 #include "ads/advertisements.h"
 #include "ads/app_open_ad_manager.h"
+#include "ads/consent_link.h"
 #include "ads/notices.h"
 #include "ads/sdk_auto_initializer.h"
 #include "analytics/analytics_sdk_manager.h"
@@ -15,7 +16,6 @@
 #include "framework/run_state.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
-#include "ads/consent_link.h"
 #include "scenes/dialogs.h"
 #include "scenes/panels/panel_util.h"
 
@@ -87,7 +87,8 @@ void BuildPreloadScene() {
   aoa->typeAdvertiser = Ads::SupportedAdvertisers::DisplayNetwork;
   aoa->appOpenAdvertiserSettings = {Ads::AppOpenAdvertiserSettings(
       Ads::SupportedPlatforms::Android, BuildSettings::Get(BuildSettings::kAppOpenAppId),
-      BuildSettings::Get(BuildSettings::kAppOpenTier1), BuildSettings::Get(BuildSettings::kAppOpenTier2),
+      BuildSettings::Get(BuildSettings::kAppOpenTier1),
+      BuildSettings::Get(BuildSettings::kAppOpenTier2),
       BuildSettings::Get(BuildSettings::kAppOpenTier3))};
 
   auto* ads = Service<Ads::Advertisements>("Advertisements");

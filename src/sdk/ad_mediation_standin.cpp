@@ -1,12 +1,13 @@
 // The ad-mediation stand-in: loads answer after their latency with the configured fill and
 // failures, adverts are house adverts on screen, rewarded videos reload by themselves, and
 // every event reaches the game on the main thread.
+#include "sdk/ad_mediation_standin.h"
+
 #include <sstream>
 #include <vector>
 
 #include "platform/engine/runtime.h"
 #include "platform/rx.h"
-#include "sdk/ad_mediation_standin.h"
 #include "sdk/house_ads.h"
 #include "sdk/sdk_behaviour.h"
 
@@ -31,7 +32,10 @@ const sdk::SdkBehaviour& Behaviour() { return sdk::SdkBehaviour::Current(); }
 void After(double seconds, std::function<void()> work) {
   auto& timers = Mediation().timers;
   std::erase_if(timers, [](const eng::rx::Disposable& d) { return d.IsDisposed(); });
-  timers.push_back(eng::rx::Timer(seconds, true).Subscribe([work = std::move(work)](const int64_t&) { work(); }));
+  timers.push_back(
+      eng::rx::Timer(seconds, true).Subscribe([work = std::move(work)](const int64_t&) {
+        work();
+      }));
 }
 
 // Events go through the main-thread dispatcher, as a real SDK's do with client-side callbacks.
@@ -54,7 +58,8 @@ void Impression(const char* adUnit, double baseRevenue, const std::string& place
   data.adUnit = adUnit;
   data.instanceName = "house-" + std::string(adUnit);
   data.encryptedCpm = "cpm-" + std::to_string(st.auction);
-  data.revenue = baseRevenue * std::uniform_real_distribution<double>(0.8, 1.2)(sdk::StandInRandom());
+  data.revenue =
+      baseRevenue * std::uniform_real_distribution<double>(0.8, 1.2)(sdk::StandInRandom());
   Raise(&Events::onImpressionDataReady, data);
 }
 
@@ -84,8 +89,9 @@ std::string ImpressionData::ToString() const {
 
 std::string ImpressionData::AllData() const {
   std::ostringstream s;
-  s << "auctionId=" << auctionId << " adUnit=" << adUnit << " country=" << country << " adNetwork=" << adNetwork
-    << " instanceName=" << instanceName << " placement=" << placement << " revenue=" << revenue;
+  s << "auctionId=" << auctionId << " adUnit=" << adUnit << " country=" << country
+    << " adNetwork=" << adNetwork << " instanceName=" << instanceName << " placement=" << placement
+    << " revenue=" << revenue;
   return s.str();
 }
 
@@ -122,8 +128,10 @@ void LoadInterstitial() {
     auto& s = Mediation();
     s.interstitialLoading = false;
     const auto& kind = Behaviour().interstitial;
-    if (sdk::Chance(kind.loadFailureRate)) return Raise(&Events::onInterstitialLoadFailed, 520, std::string("network error"));
-    if (!sdk::Chance(kind.fill)) return Raise(&Events::onInterstitialLoadFailed, 509, std::string("no fill"));
+    if (sdk::Chance(kind.loadFailureRate))
+      return Raise(&Events::onInterstitialLoadFailed, 520, std::string("network error"));
+    if (!sdk::Chance(kind.fill))
+      return Raise(&Events::onInterstitialLoadFailed, 509, std::string("no fill"));
     s.interstitialReady = true;
     Raise(&Events::onInterstitialReady);
   });
@@ -132,9 +140,11 @@ void LoadInterstitial() {
 void ShowInterstitial(const std::string& placement) {
   auto& st = Mediation();
   const auto& kind = Behaviour().interstitial;
-  if (!st.interstitialReady) return Raise(&Events::onInterstitialShowFailed, 509, std::string("no advert loaded"));
+  if (!st.interstitialReady)
+    return Raise(&Events::onInterstitialShowFailed, 509, std::string("no advert loaded"));
   st.interstitialReady = false;
-  if (sdk::Chance(kind.showFailureRate)) return Raise(&Events::onInterstitialShowFailed, 520, std::string("show failed"));
+  if (sdk::Chance(kind.showFailureRate))
+    return Raise(&Events::onInterstitialShowFailed, 520, std::string("show failed"));
   sdk::HouseAdRequest request;
   request.kind = "interstitial";
   request.placement = placement;
@@ -155,7 +165,8 @@ bool IsRewardedVideoAvailable() { return Mediation().rewardedReady; }
 void ShowRewardedVideo(const std::string& placement) {
   auto& st = Mediation();
   const auto& kind = Behaviour().rewarded;
-  if (!st.rewardedReady) return Raise(&Events::onRewardedVideoShowFailed, 509, std::string("no advert loaded"));
+  if (!st.rewardedReady)
+    return Raise(&Events::onRewardedVideoShowFailed, 509, std::string("no advert loaded"));
   st.rewardedReady = false;
   if (sdk::Chance(kind.showFailureRate)) {
     LoadRewarded();
@@ -185,8 +196,10 @@ void LoadBanner(BannerPosition position) {
     auto& s = Mediation();
     if (generation != s.bannerGeneration) return;  // destroyed or asked for again meanwhile
     const auto& kind = Behaviour().banner;
-    if (sdk::Chance(kind.loadFailureRate)) return Raise(&Events::onBannerLoadFailed, 520, std::string("network error"));
-    if (!sdk::Chance(kind.fill)) return Raise(&Events::onBannerLoadFailed, 509, std::string("no fill"));
+    if (sdk::Chance(kind.loadFailureRate))
+      return Raise(&Events::onBannerLoadFailed, 520, std::string("network error"));
+    if (!sdk::Chance(kind.fill))
+      return Raise(&Events::onBannerLoadFailed, 509, std::string("no fill"));
     sdk::ShowHouseBanner(position == BannerPosition::Bottom);
     Raise(&Events::onBannerLoaded);
     Impression("banner", 0.0008, "");

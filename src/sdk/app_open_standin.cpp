@@ -34,8 +34,10 @@ AppOpenState& AppOpenStandInState() { return eng::Runtime::Current().Service<App
 void After(double seconds, std::function<void()> work) {
   auto& timers = AppOpenStandInState().timers;
   std::erase_if(timers, [](const eng::rx::Disposable& d) { return d.IsDisposed(); });
-  timers.push_back(eng::rx::Timer(seconds, true).Subscribe(
-      [work = std::move(work)](const int64_t&) { MainThreadDispatcher::Post(work); }));
+  timers.push_back(
+      eng::rx::Timer(seconds, true).Subscribe([work = std::move(work)](const int64_t&) {
+        MainThreadDispatcher::Post(work);
+      }));
 }
 
 class StandInAd : public AppOpenAd, public std::enable_shared_from_this<StandInAd> {

@@ -26,7 +26,8 @@ AttributionState& State() { return eng::Runtime::Current().Service<AttributionSt
 void SetIsDebug(bool debug) { State().debug = debug; }
 
 void SetHost(std::string_view prefix, std::string_view domain) {
-  State().host = prefix.empty() ? std::string(domain) : std::string(prefix) + "." + std::string(domain);
+  State().host =
+      prefix.empty() ? std::string(domain) : std::string(prefix) + "." + std::string(domain);
 }
 
 void InitSDK(std::string_view devKey, std::string_view appId, ConversionDataListener* listener) {
@@ -55,8 +56,9 @@ bool IsStarted() { return State().started; }
 void SendEvent(std::string_view eventName, const Values& values) {
   analytics::AnalyticsRecorder::Current().RecordAttribution(eventName, values);
   const double at = analytics::NowMs();
-  analytics::PutRecord(
-      [&](analytics::RecordWriter& w) { return w.TextEvent("attribution", "event", eventName, at, values); });
+  analytics::PutRecord([&](analytics::RecordWriter& w) {
+    return w.TextEvent("attribution", "event", eventName, at, values);
+  });
 }
 
 void LogAdRevenue(const AdRevenueData& data, const Values& additionalParameters) {
@@ -67,12 +69,14 @@ void LogAdRevenue(const AdRevenueData& data, const Values& additionalParameters)
   values["revenue"] = std::to_string(data.eventRevenue);
   analytics::AnalyticsRecorder::Current().RecordAttribution("ad_revenue", values);
   const double at = analytics::NowMs();
-  analytics::PutRecord(
-      [&](analytics::RecordWriter& w) { return w.TextEvent("attribution", "ad_revenue", "ad_revenue", at, values); });
+  analytics::PutRecord([&](analytics::RecordWriter& w) {
+    return w.TextEvent("attribution", "ad_revenue", "ad_revenue", at, values);
+  });
 }
 
 void Log(std::string_view tag, std::string_view message) {
-  if (State().debug) eng::Debug::Log("[attribution] " + std::string(tag) + ": " + std::string(message));
+  if (State().debug)
+    eng::Debug::Log("[attribution] " + std::string(tag) + ": " + std::string(message));
 }
 
 }  // namespace attribution

@@ -32,7 +32,8 @@ EventPipeline::EventPipeline() : settings_(Settings()), ring_(kSlots) {
     consentOpen_ = false;
     CheckConsent();
     if (!consentOpen_)
-      hook_ = eng::Runtime::Current().AddPhaseHook(eng::FramePhase::Input, [this] { CheckConsent(); });
+      hook_ =
+          eng::Runtime::Current().AddPhaseHook(eng::FramePhase::Input, [this] { CheckConsent(); });
   }
   writer_ = std::thread([this] { WriterLoop(); });
   if (!settings_.collectorUrl.empty()) uploader_ = std::thread([this] { UploaderLoop(); });
@@ -70,7 +71,8 @@ bool EventPipeline::Accept() {
     ++dropped_;
     if (dropped_ == 1 || dropped_ % 1000 == 0)
       eng::Debug::LogWarning("Analytics queue full (" + std::to_string(settings_.maxQueued) +
-                             " records): the oldest are dropped (" + std::to_string(dropped_) + " so far)");
+                             " records): the oldest are dropped (" + std::to_string(dropped_) +
+                             " so far)");
     return true;
   }
   ++queued_;
@@ -144,7 +146,8 @@ void EventPipeline::PostLog(bool warning, std::string line) {
 
 void EventPipeline::WriterLoop() {
   EventQueue queue(path_);
-  if (!queue.ok()) PostLog(true, "Analytics queue writer cannot open " + path_ + ": " + queue.error());
+  if (!queue.ok())
+    PostLog(true, "Analytics queue writer cannot open " + path_ + ": " + queue.error());
   std::vector<std::string_view> views;
   views.reserve(kSlots);
   std::unique_lock lock(mutex_);
@@ -158,7 +161,8 @@ void EventPipeline::WriterLoop() {
     views.clear();
     for (uint64_t i = from; i < to; ++i) {
       const Slot& slot = ring_[i % kSlots];
-      views.push_back(slot.large.empty() ? std::string_view(slot.data.data(), slot.size) : std::string_view(slot.large));
+      views.push_back(slot.large.empty() ? std::string_view(slot.data.data(), slot.size)
+                                         : std::string_view(slot.large));
     }
     int64_t dropped = queue.ok() ? queue.Append(views, settings_.maxQueued) : -1;
     if (dropped < 0 && queue.ok()) {
@@ -179,7 +183,8 @@ void EventPipeline::WriterLoop() {
 
 void EventPipeline::UploaderLoop() {
   EventQueue queue(path_);
-  if (!queue.ok()) return PostLog(true, "Analytics upload cannot open " + path_ + ": " + queue.error());
+  if (!queue.ok())
+    return PostLog(true, "Analytics upload cannot open " + path_ + ": " + queue.error());
   const http::Timeouts timeouts{settings_.connectTimeoutMs, settings_.requestTimeoutMs};
   std::mt19937 jitter(std::random_device{}());
   int failures = 0;
@@ -221,13 +226,14 @@ void EventPipeline::UploaderLoop() {
     }
     if (abort_) return;
     ++failures;
-    const long ceiling = std::min<long>(settings_.backoffCapMs,
-                                        settings_.backoffBaseMs * (1L << std::min(failures - 1, 20)));
+    const long ceiling = std::min<long>(
+        settings_.backoffCapMs, settings_.backoffBaseMs * (1L << std::min(failures - 1, 20)));
     // Half to all of the step, so many devices do not come back in step.
     const long delay = std::uniform_int_distribution<long>(ceiling / 2, ceiling)(jitter);
-    PostLog(true, "Analytics upload of " + std::to_string(batch.size()) + " events failed (" +
-                      (answer.error.empty() ? "HTTP " + std::to_string(answer.status) : answer.error) +
-                      "); retrying in " + std::to_string(delay) + " ms");
+    PostLog(true,
+            "Analytics upload of " + std::to_string(batch.size()) + " events failed (" +
+                (answer.error.empty() ? "HTTP " + std::to_string(answer.status) : answer.error) +
+                "); retrying in " + std::to_string(delay) + " ms");
     std::unique_lock lock(mutex_);
     wakeUploader_.wait_for(lock, std::chrono::milliseconds(delay), [this] { return stop_; });
     if (stop_) return;

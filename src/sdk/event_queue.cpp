@@ -15,7 +15,8 @@ struct Statement {
 }  // namespace
 
 EventQueue::EventQueue(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  if (sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     error_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
     sqlite3_close(db_);
@@ -26,9 +27,11 @@ EventQueue::EventQueue(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
   // WAL with NORMAL sync: a committed record survives the process being killed.
   if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-      !Exec("CREATE TABLE IF NOT EXISTS queue(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL)") ||
+      !Exec("CREATE TABLE IF NOT EXISTS queue(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT "
+            "NULL)") ||
       !Exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
-      sqlite3_prepare_v2(db_, "INSERT INTO queue(body) VALUES(?)", -1, &insert_, nullptr) != SQLITE_OK) {
+      sqlite3_prepare_v2(db_, "INSERT INTO queue(body) VALUES(?)", -1, &insert_, nullptr) !=
+          SQLITE_OK) {
     if (error_.empty()) error_ = sqlite3_errmsg(db_);
     sqlite3_finalize(insert_);
     insert_ = nullptr;
@@ -85,7 +88,8 @@ std::vector<QueuedRecord> EventQueue::PeekAfter(int64_t afterId, int limit) {
   sqlite3_bind_int(q.s, 2, limit);
   while (sqlite3_step(q.s) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
-    out.push_back({sqlite3_column_int64(q.s, 0), text ? std::string(text, sqlite3_column_bytes(q.s, 1)) : ""});
+    out.push_back({sqlite3_column_int64(q.s, 0),
+                   text ? std::string(text, sqlite3_column_bytes(q.s, 1)) : ""});
   }
   return out;
 }
@@ -108,7 +112,8 @@ std::string EventQueue::InstallId() {
   if (!db_) return "";
   {
     Statement q(db_, "SELECT value FROM meta WHERE key='install_id'");
-    if (sqlite3_step(q.s) == SQLITE_ROW) return reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+    if (sqlite3_step(q.s) == SQLITE_ROW)
+      return reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
   }
   std::random_device rd;
   static const char* hex = "0123456789abcdef";

@@ -61,7 +61,9 @@ class HouseAdScreen : public eng::Component {
     const double until = Rewarded() ? request.length : request.closableAfter;
     return std::max(0.0, until - elapsed);
   }
-  bool Closable() const { return Rewarded() || elapsed >= request.closableAfter || request.length <= 0; }
+  bool Closable() const {
+    return Rewarded() || elapsed >= request.closableAfter || request.length <= 0;
+  }
 
   void Update() override {
     if (closed) return;
@@ -82,10 +84,12 @@ class HouseAdScreen : public eng::Component {
     if (!txtCountdown) return;
     const int left = static_cast<int>(std::ceil(SecondsLeft()));
     if (Rewarded())
-      txtCountdown->text = rewarded ? "Reward earned! Close the advert to collect it"
-                                    : "Reward in " + std::to_string(left) + " s (closing now gives nothing)";
+      txtCountdown->text =
+          rewarded ? "Reward earned! Close the advert to collect it"
+                   : "Reward in " + std::to_string(left) + " s (closing now gives nothing)";
     else
-      txtCountdown->text = Closable() ? "You can close the advert" : "Close in " + std::to_string(left) + " s";
+      txtCountdown->text =
+          Closable() ? "You can close the advert" : "Close in " + std::to_string(left) + " s";
   }
 
   void Close() {
@@ -110,13 +114,15 @@ eng::GameObject* BuildScreen(HouseAdScreen*& screenOut, const HouseAdRequest& re
   eng::GameObject* cardGo = Rect(root, "btnCard", {0, 120}, {960, 1280});
   cardGo->AddComponent<eng::Image>()->sprite = eng::Resources::Load<eng::Sprite>(card);
   auto* click = cardGo->AddComponent<eng::Button>();
-  Caption(root, "txtKind", {0, 860}, 44)->text =
-      request.kind == "rewarded" ? "Rewarded advert" : request.kind == "app_open" ? "Welcome back" : "Advert";
+  Caption(root, "txtKind", {0, 860}, 44)->text = request.kind == "rewarded"   ? "Rewarded advert"
+                                                 : request.kind == "app_open" ? "Welcome back"
+                                                                              : "Advert";
   auto* screen = root->AddComponent<HouseAdScreen>();
   screen->request = request;
   screen->txtCountdown = Caption(root, "txtCountdown", {0, -640}, 46);
   eng::GameObject* close = Rect(root, "btnClose", {440, 860}, {120, 120});
-  close->AddComponent<eng::Image>()->sprite = eng::Resources::Load<eng::Sprite>("UI/Common/btn_close");
+  close->AddComponent<eng::Image>()->sprite =
+      eng::Resources::Load<eng::Sprite>("UI/Common/btn_close");
   auto* closeBtn = close->AddComponent<eng::Button>();
   screen->btnClose = closeBtn;
   eng::Handle<HouseAdScreen> self(screen);
@@ -179,7 +185,8 @@ void HideHouseBanner() {
 
 BannerState CurrentHouseBanner() {
   auto& st = HouseState();
-  return BannerState{static_cast<bool>(st.banner) && st.banner->activeSelf(), st.bannerBottom, kBannerHeight};
+  return BannerState{static_cast<bool>(st.banner) && st.banner->activeSelf(), st.bannerBottom,
+                     kBannerHeight};
 }
 
 std::mt19937_64& StandInRandom() {

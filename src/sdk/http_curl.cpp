@@ -1,7 +1,6 @@
 #include "sdk/http_curl.h"
 
 #include <curl/curl.h>
-
 #include <unistd.h>
 
 #include <algorithm>

@@ -13,8 +13,8 @@ struct Timeouts {
 };
 
 struct Answer {
-  long status = 0;     // HTTP status; 0 for file:// and when no answer came
-  std::string error;   // transport failure, empty when an answer came
+  long status = 0;    // HTTP status; 0 for file:// and when no answer came
+  std::string error;  // transport failure, empty when an answer came
   std::string body;
   bool Ok2xx() const { return error.empty() && status >= 200 && status < 300; }
 };

@@ -13,7 +13,8 @@
 
 namespace sdk {
 
-ReachabilityProbe::ReachabilityProbe(std::string host, int port) : host_(std::move(host)), port_(port) {
+ReachabilityProbe::ReachabilityProbe(std::string host, int port)
+    : host_(std::move(host)), port_(port) {
   if (host_.empty()) return;
   thread_ = std::thread([this] {
     while (!stop_) {
@@ -23,7 +24,8 @@ ReachabilityProbe::ReachabilityProbe(std::string host, int port) : host_(std::mo
           runtime->SetReachability(online ? eng::NetworkReachability::ReachableViaLocalAreaNetwork
                                           : eng::NetworkReachability::NotReachable);
       });
-      for (int i = 0; i < 10 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < 10 && !stop_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
 }
@@ -41,7 +43,8 @@ bool ReachabilityProbe::Reachable(const std::string& host, int port, int timeout
   if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
   bool ok = false;
   for (addrinfo* a = found; a && !ok; a = a->ai_next) {
-    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    const int fd =
+        socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     if (connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
       ok = true;
@@ -49,7 +52,8 @@ bool ReachabilityProbe::Reachable(const std::string& host, int port, int timeout
       pollfd p{fd, POLLOUT, 0};
       int err = 0;
       socklen_t len = sizeof err;
-      ok = poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+      ok = poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 &&
+           err == 0;
     }
     close(fd);
   }

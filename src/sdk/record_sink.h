@@ -27,7 +27,8 @@ void PutRecord(Write&& write) {
 /// Wall time in milliseconds since 1970, for the collector.
 inline double NowMs() {
   using namespace std::chrono;
-  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<double>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace analytics

@@ -20,9 +20,12 @@ void RecordWriter::Str(std::string_view s) {
   Raw("\"");
   for (char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '"') Raw("\\\"");
-    else if (c == '\\') Raw("\\\\");
-    else if (c == '\n') Raw("\\n");
+    if (c == '"')
+      Raw("\\\"");
+    else if (c == '\\')
+      Raw("\\\\");
+    else if (c == '\n')
+      Raw("\\n");
     else if (c < 0x20) {
       const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
       Raw(std::string_view(esc, 6));
@@ -46,7 +49,8 @@ void RecordWriter::Num(double v) {
   Raw(std::string_view(tmp, static_cast<size_t>(end - tmp)));
 }
 
-void RecordWriter::Head(std::string_view sdk, std::string_view type, std::string_view name, double at) {
+void RecordWriter::Head(std::string_view sdk, std::string_view type, std::string_view name,
+                        double at) {
   len_ = 0;
   overflow_ = false;
   Raw("{\"sdk\":");
@@ -60,8 +64,8 @@ void RecordWriter::Head(std::string_view sdk, std::string_view type, std::string
   Raw(",\"params\":{");
 }
 
-bool RecordWriter::Event(std::string_view sdk, std::string_view type, std::string_view name, double at,
-                         std::span<const Parameter> parameters) {
+bool RecordWriter::Event(std::string_view sdk, std::string_view type, std::string_view name,
+                         double at, std::span<const Parameter> parameters) {
   Head(sdk, type, name, at);
   bool first = true;
   for (const Parameter& p : parameters) {

@@ -8,9 +8,9 @@
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "platform/rx.h"
 #include "sdk/analytics_settings.h"
-#include "platform/engine/time.h"
 #include "sdk/http_post.h"
 
 namespace analytics::remote {
@@ -132,17 +132,20 @@ void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
   const ClientSettings& settings = analytics::Settings();
   const std::string url = settings.configUrl;
   if (url.empty()) {
-    eng::rx::MainThreadDispatcher::Post([url, done] { Current().Complete(url, "", "no configuration address set", done); });
+    eng::rx::MainThreadDispatcher::Post(
+        [url, done] { Current().Complete(url, "", "no configuration address set", done); });
     return;
   }
   if (IsFileUrl(url)) {
     std::string body, error;
     ReadFile(url.substr(7), body, error);
-    eng::rx::MainThreadDispatcher::Post([url, body, error, done] { Current().Complete(url, body, error, done); });
+    eng::rx::MainThreadDispatcher::Post(
+        [url, body, error, done] { Current().Complete(url, body, error, done); });
     return;
   }
   JoinWorkers(false);  // never waits: a fetch still running is left to finish
-  const http::Timeouts timeouts{std::min(settings.configTimeoutMs, settings.connectTimeoutMs), settings.configTimeoutMs};
+  const http::Timeouts timeouts{std::min(settings.configTimeoutMs, settings.connectTimeoutMs),
+                                settings.configTimeoutMs};
   auto alive = alive_;
   auto finished = std::make_shared<std::atomic<bool>>(false);
   Worker worker;
@@ -160,7 +163,8 @@ void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
   workers_.push_back(std::move(worker));
 }
 
-void RemoteConfigClient::Complete(const std::string& url, const std::string& body, const std::string& error,
+void RemoteConfigClient::Complete(const std::string& url, const std::string& body,
+                                  const std::string& error,
                                   const std::function<void(TaskStatus)>& done) {
   auto fail = [&](const std::string& line) {
     eng::Debug::LogWarning(line);
@@ -265,8 +269,10 @@ ConfigInfo Info() { return RemoteConfigClient::Current().info; }
 ConfigValue GetValue(std::string_view key) {
   auto& client = RemoteConfigClient::Current();
   const std::string k(key);
-  if (auto it = client.active.find(k); it != client.active.end()) return {it->second, ValueSource::RemoteValue};
-  if (auto it = client.defaults.find(k); it != client.defaults.end()) return {it->second, ValueSource::DefaultValue};
+  if (auto it = client.active.find(k); it != client.active.end())
+    return {it->second, ValueSource::RemoteValue};
+  if (auto it = client.defaults.find(k); it != client.defaults.end())
+    return {it->second, ValueSource::DefaultValue};
   return {"", ValueSource::StaticValue};
 }
 

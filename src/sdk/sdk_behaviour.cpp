@@ -54,7 +54,9 @@ class Reader {
       out = value;
     }
   }
-  std::string Path(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
+  std::string Path(const std::string& key) const {
+    return where_.empty() ? key : where_ + "." + key;
+  }
 
  private:
   std::string Where() const { return where_.empty() ? "" : where_ + ": "; }
@@ -95,7 +97,8 @@ tracking::Status ParseStatus(const json& v, const std::string& where) {
   if (v.is_string())
     for (auto& [name, status] : names)
       if (v.get<std::string>() == name) return status;
-  throw Fault(where + ": expected \"authorized\", \"denied\", \"restricted\" or \"not_determined\"");
+  throw Fault(where +
+              ": expected \"authorized\", \"denied\", \"restricted\" or \"not_determined\"");
 }
 
 void Read(const json& doc, SdkBehaviour& out) {
@@ -116,7 +119,8 @@ void Read(const json& doc, SdkBehaviour& out) {
   }
   if (const json* v = root.Find("tracking")) {
     Reader r(*v, "tracking");
-    if (const json* answer = r.Find("answer")) out.trackingAnswer = ParseStatus(*answer, "tracking.answer");
+    if (const json* answer = r.Find("answer"))
+      out.trackingAnswer = ParseStatus(*answer, "tracking.answer");
     r.Number("seconds", out.trackingSeconds, 0, kLongest);
     r.Bool("never_answers", out.trackingNeverAnswers);
   }
@@ -124,8 +128,9 @@ void Read(const json& doc, SdkBehaviour& out) {
     const char* shape = "offline: expected a list of [from, to] seconds with from < to";
     if (!v->is_array()) throw Fault(shape);
     for (const json& period : *v) {
-      if (!period.is_array() || period.size() != 2 || !period[0].is_number() || !period[1].is_number() ||
-          period[0].get<double>() < 0 || period[0].get<double>() >= period[1].get<double>())
+      if (!period.is_array() || period.size() != 2 || !period[0].is_number() ||
+          !period[1].is_number() || period[0].get<double>() < 0 ||
+          period[0].get<double>() >= period[1].get<double>())
         throw Fault(shape);
       out.offline.emplace_back(period[0].get<double>(), period[1].get<double>());
     }

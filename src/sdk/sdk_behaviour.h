@@ -16,12 +16,12 @@ namespace sdk {
 
 /// One advert kind of a stand-in network.
 struct AdKind {
-  double fill = 1;               // chance that a load fills
-  double loadSeconds = 1;        // real seconds from a request to its answer
-  double loadFailureRate = 0;    // chance that a load fails with a network error instead
-  double showFailureRate = 0;    // chance that a ready advert fails to show
-  double length = 5;             // seconds an advert runs; 0 completes it at once
-  double closableAfter = 3;      // interstitials: seconds before the close button works
+  double fill = 1;             // chance that a load fills
+  double loadSeconds = 1;      // real seconds from a request to its answer
+  double loadFailureRate = 0;  // chance that a load fails with a network error instead
+  double showFailureRate = 0;  // chance that a ready advert fails to show
+  double length = 5;           // seconds an advert runs; 0 completes it at once
+  double closableAfter = 3;    // interstitials: seconds before the close button works
 };
 
 struct SdkBehaviour : eng::RuntimeService {

@@ -19,12 +19,14 @@ void RequestAuthorization(std::function<void(Status)> answered) {
   const auto& behaviour = sdk::SdkBehaviour::Current();
   if (behaviour.trackingNeverAnswers) return;
   const Status answer = behaviour.trackingAnswer;
-  std::erase_if(TrackingStandInState().pending, [](const eng::rx::Disposable& d) { return d.IsDisposed(); });
-  TrackingStandInState().pending.push_back(eng::rx::Timer(behaviour.trackingSeconds, true)
-                                .Subscribe([answer, answered = std::move(answered)](const int64_t&) {
-                                  TrackingStandInState().status = answer;
-                                  if (answered) answered(answer);
-                                }));
+  std::erase_if(TrackingStandInState().pending,
+                [](const eng::rx::Disposable& d) { return d.IsDisposed(); });
+  TrackingStandInState().pending.push_back(
+      eng::rx::Timer(behaviour.trackingSeconds, true)
+          .Subscribe([answer, answered = std::move(answered)](const int64_t&) {
+            TrackingStandInState().status = answer;
+            if (answered) answered(answer);
+          }));
 }
 
 Status CurrentStatus() { return TrackingStandInState().status; }

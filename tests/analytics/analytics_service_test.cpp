@@ -1,7 +1,6 @@
 // The analytics, attribution and remote-configuration services as the start-up sequence and
 // the adverts use them, over the real SDK clients with a configuration document on disk.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -69,7 +68,8 @@ TEST_F(AnalyticsServiceTest, WithoutRemoteConfigTheSdkIsReadyOnceTheDependencyCh
   EXPECT_TRUE(sdk->IsSdkReady());
   EXPECT_TRUE(logs.Contains("Initialize Kestrune.AnalyticsSdkManager"));
   AnalyticsManager::LogEventClickBannerAds();
-  ASSERT_EQ(sent().EventsNamed("ad_click_banner").size(), 1u) << "the event before readiness is lost";
+  ASSERT_EQ(sent().EventsNamed("ad_click_banner").size(), 1u)
+      << "the event before readiness is lost";
   EXPECT_EQ(sent().userProperties().at("days_playing"), "1");
 }
 
@@ -78,14 +78,16 @@ TEST_F(AnalyticsServiceTest, AFetchedDocumentIsAppliedAndRaisedAsAMessage) {
   int raised = 0;
   Kestrune::GameUtils::AddHandler<Kestrune::GameMessages::RemoteConfigMessage>(
       this, [&](Kestrune::GameMessages::RemoteConfigMessage& m) {
-        EXPECT_EQ(m.RemoteConfigMessageAction, Kestrune::GameMessages::RemoteConfigAction::Initialized);
+        EXPECT_EQ(m.RemoteConfigMessageAction,
+                  Kestrune::GameMessages::RemoteConfigAction::Initialized);
         ++raised;
       });
   auto* sdk = StartSdk();
   Frames(1);
   EXPECT_TRUE(sdk->isLoaded);
   EXPECT_FALSE(sdk->IsSdkReady()) << "waits for the fetch";
-  EXPECT_TRUE(sent().userProperties().empty()) << "days_playing comes before readiness and is dropped";
+  EXPECT_TRUE(sent().userProperties().empty())
+      << "days_playing comes before readiness and is dropped";
   EXPECT_EQ(eng::PlayerPrefs::GetInt("days_played"), 1) << "but the counter advances";
   Frames(3);
   EXPECT_TRUE(sdk->IsRemoteConfigReady());
@@ -106,7 +108,8 @@ struct BadDocument {
   const char* logged;
 };
 
-class RemoteFallbackTest : public AnalyticsServiceTest, public ::testing::WithParamInterface<BadDocument> {};
+class RemoteFallbackTest : public AnalyticsServiceTest,
+                           public ::testing::WithParamInterface<BadDocument> {};
 
 // A failed fetch leaves the last good document in force (from the cache of an earlier run)
 // and still lets the service become ready, so the start-up goes on.
@@ -129,7 +132,8 @@ TEST_P(RemoteFallbackTest, TheLastGoodValuesStayAndTheServiceGoesOn) {
   EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 30) << "cached values are used";
   EXPECT_FALSE(RemoteConfigManager::enableInterAds());
   int mentions = 0;
-  for (const auto& line : logs.lines()) mentions += line.find(GetParam().logged) != std::string::npos;
+  for (const auto& line : logs.lines())
+    mentions += line.find(GetParam().logged) != std::string::npos;
   EXPECT_EQ(mentions, 1) << "one clear line";
 }
 
@@ -137,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, RemoteFallbackTest,
     ::testing::Values(BadDocument{"NotJson", "{\"ad_capping_time\": 5,", "rejected: not JSON"},
                       BadDocument{"NotAnObject", "[1,2]", "rejected: not a JSON object"},
-                      BadDocument{"NestedValue", R"({"ad_capping_time":{"v":5}})", "is not a text, number or boolean"},
+                      BadDocument{"NestedValue", R"({"ad_capping_time":{"v":5}})",
+                                  "is not a text, number or boolean"},
                       BadDocument{"Absent", nullptr, "not fetched from file://"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -207,14 +212,16 @@ struct RateLevels {
   std::vector<int> levels;
 };
 
-class RateLevelParseTest : public AnalyticsServiceTest, public ::testing::WithParamInterface<RateLevels> {};
+class RateLevelParseTest : public AnalyticsServiceTest,
+                           public ::testing::WithParamInterface<RateLevels> {};
 
 TEST_P(RateLevelParseTest, PiecesUpToTheFirstNonNumberAreKept) {
   Serve(nlohmann::json{{"popup_rate_us_level", GetParam().text}, {"ad_capping_time", 7}}.dump());
   StartSdk();
   Frames(4);
   EXPECT_EQ(RemoteConfigManager::levelRateGamePopUp(), GetParam().levels);
-  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 7) << "fields before the list keep their values";
+  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 7)
+      << "fields before the list keep their values";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RateLevelParseTest,
@@ -231,7 +238,9 @@ TEST_F(AnalyticsServiceTest, DaysPlayedCountsEachDayOfTheYearOnce) {
     int days;
   };
   // Same day twice; the next day; a year later on that same day of the year (not counted).
-  const Start starts[] = {{"2026-03-01T09:00", 1}, {"2026-03-01T22:00", 1}, {"2026-03-02T08:00", 2},
+  const Start starts[] = {{"2026-03-01T09:00", 1},
+                          {"2026-03-01T22:00", 1},
+                          {"2026-03-02T08:00", 2},
                           {"2027-03-02T08:00", 2}};
   for (const Start& s : starts) {
     SCOPED_TRACE(s.now);

@@ -37,8 +37,8 @@ class Game {
       ::dup2(out[1], 1);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 2);
-      ::execl(TUGBEAT_BINARY, TUGBEAT_BINARY, "--headless", "--storage", storage.c_str(),
-              "--scene", "Main", "--now", "2026-03-01T10:00:00", "--script", "-", static_cast<char*>(nullptr));
+      ::execl(TUGBEAT_BINARY, TUGBEAT_BINARY, "--headless", "--storage", storage.c_str(), "--scene",
+              "Main", "--now", "2026-03-01T10:00:00", "--script", "-", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(in[0]);

@@ -28,7 +28,8 @@ struct Input {
 
 std::string Tap(const std::string& path) { return R"({"cmd":"tap","path":")" + path + R"("})"; }
 std::string Key(const char* key, bool down) {
-  return std::string(R"({"cmd":"key","key":")") + key + R"(","down":)" + (down ? "true" : "false") + "}";
+  return std::string(R"({"cmd":"key","key":")") + key + R"(","down":)" + (down ? "true" : "false") +
+         "}";
 }
 
 // A few menu trips (the new-song notice, the skin shop, a free spin, the daily reward), then
@@ -81,9 +82,10 @@ Recorded Play(const std::vector<Input>& inputs) {
   tugbeat::test::TempDir dir;
   tugbeat::test::LogCapture quiet;
   std::string error;
-  auto options = tugbeat::app::ParseOptions({"--headless", "--scene", "Main", "--storage", dir.path() + "/storage", "--seed", "20261225",
-                                             "--now", "2026-03-14T09:30:00", "--autoplay"},
-                                            error);
+  auto options = tugbeat::app::ParseOptions(
+      {"--headless", "--scene", "Main", "--storage", dir.path() + "/storage", "--seed", "20261225",
+       "--now", "2026-03-14T09:30:00", "--autoplay"},
+      error);
   EXPECT_TRUE(options) << error;
   Recorded run;
   Host host(*options);

@@ -18,8 +18,8 @@ std::vector<json> RunScript(const std::string& script, const std::string& extraF
   tugbeat::test::TempDir dir;
   std::string file = dir.path() + "/script.jsonl";
   std::ofstream(file) << script;
-  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --scene Main --storage " + dir.path() + "/storage --script " + file +
-                    " " + extraFlags + " 2>/dev/null";
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --scene Main --storage " +
+                    dir.path() + "/storage --script " + file + " " + extraFlags + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   std::vector<json> answers;
@@ -90,8 +90,9 @@ TEST(DriverTest, LinesThatAreNotUtf8OrStepTooFarAreBadLinesNotTheEnd) {
 }
 
 TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
-  auto answers = RunScript("{\"cmd\":\"tree\"}\n{\"cmd\":\"seconds\",\"s\":6}\n{\"cmd\":\"state\"}\n",
-                           "--song 0,1,0 --difficulty hard --autoplay");
+  auto answers =
+      RunScript("{\"cmd\":\"tree\"}\n{\"cmd\":\"seconds\",\"s\":6}\n{\"cmd\":\"state\"}\n",
+                "--song 0,1,0 --difficulty hard --autoplay");
   ASSERT_EQ(answers.size(), 3u);
   ASSERT_TRUE(answers[0]["roots"].is_array());
   bool sawCanvas = false;
@@ -105,7 +106,8 @@ TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
 }
 
 TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
-  std::string cmd = std::string(TUGBEAT_BINARY) + " --difficulty impossible --song 0,0,0 --headless --frames 1 2>&1";
+  std::string cmd = std::string(TUGBEAT_BINARY) +
+                    " --difficulty impossible --song 0,0,0 --headless --frames 1 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;
@@ -116,14 +118,15 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
 
   tugbeat::test::TempDir dir;
   std::ofstream(dir.path() + "/settings.json") << "{\"store_link\": 7}";
-  cmd = std::string(TUGBEAT_BINARY) + " --headless --frames 1 --storage " + dir.path() + "/s --settings " +
-        dir.path() + "/settings.json 2>&1";
+  cmd = std::string(TUGBEAT_BINARY) + " --headless --frames 1 --storage " + dir.path() +
+        "/s --settings " + dir.path() + "/settings.json 2>&1";
   pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   out.clear();
   while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
   EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
-  EXPECT_NE(out.find("--settings: settings file '" + dir.path() + "/settings.json': \"store_link\" must be a text"),
+  EXPECT_NE(out.find("--settings: settings file '" + dir.path() +
+                     "/settings.json': \"store_link\" must be a text"),
             std::string::npos)
       << out;
 }
@@ -142,8 +145,8 @@ TEST(DriverStartupTest, TheFirstScreenAsksForConsentThenOpensTheGameWithTheBanne
                          "{\"cmd\":\"seconds\",\"s\":4}\n{\"cmd\":\"state\"}\n"
                          "{\"cmd\":\"tap\",\"path\":\"HouseAd/btnClose\"}\n"
                          "{\"cmd\":\"seconds\",\"s\":1}\n{\"cmd\":\"state\"}\n";
-  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --storage " + dir.path() + "/s --script " + file +
-                    " 2>/dev/null";
+  std::string cmd = std::string(TUGBEAT_BINARY) + " --headless --storage " + dir.path() +
+                    "/s --script " + file + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::vector<json> answers;

@@ -1,6 +1,5 @@
 // What a newcomer meets when starting the executable: wrong flags, no display, the demo.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -50,25 +49,30 @@ struct BadFlagCase {
 TEST_F(FirstRunTest, UnusableFlagsAreOneClearLineAndStatusTwo) {
   std::ofstream(dir.path() + "/file") << "x";
   const BadFlagCase cases[] = {
-      {"assets without the catalogue", "--headless --frames 1 --assets " + dir.path(), "holds no catalogue"},
-      {"storage that cannot be created", "--headless --frames 1 --storage " + dir.path() + "/file/sub",
+      {"assets without the catalogue", "--headless --frames 1 --assets " + dir.path(),
+       "holds no catalogue"},
+      {"storage that cannot be created",
+       "--headless --frames 1 --storage " + dir.path() + "/file/sub",
        "cannot create the storage folder"},
       // Even root cannot make files there.
       {"storage that cannot be written", "--headless --frames 1 --storage /proc/self",
        "cannot write to the storage folder"},
-      {"screenshot into a missing folder", "--frames 1 --screenshot " + dir.path() + "/none/shot.png",
-       "does not exist"},
-      {"song outside the catalogue", "--headless --frames 1 --song 0,40,0", "is not in the catalogue"},
+      {"screenshot into a missing folder",
+       "--frames 1 --screenshot " + dir.path() + "/none/shot.png", "does not exist"},
+      {"song outside the catalogue", "--headless --frames 1 --song 0,40,0",
+       "is not in the catalogue"},
       {"song past the modes", "--headless --frames 1 --song 7,0,0", "is not in the catalogue"},
       {"unknown difficulty", "--headless --frames 1 --song 0,1,0 --difficulty impossible",
        "--difficulty takes easy, normal or hard"},
   };
   for (const BadFlagCase& c : cases) {
-    std::string storage = c.flags.find("--storage") == std::string::npos ? " --storage " + Storage() : "";
+    std::string storage =
+        c.flags.find("--storage") == std::string::npos ? " --storage " + Storage() : "";
     Outcome o = RunGame(kGame + " " + c.flags + storage);
     EXPECT_EQ(o.status, 2) << c.name << "\n" << o.output;
     EXPECT_NE(o.output.find(c.says), std::string::npos) << c.name << "\n" << o.output;
-    EXPECT_EQ(o.output.find("[error]"), std::string::npos) << c.name << ": nothing ran\n" << o.output;
+    EXPECT_EQ(o.output.find("[error]"), std::string::npos) << c.name << ": nothing ran\n"
+                                                           << o.output;
   }
 }
 
@@ -83,13 +87,14 @@ TEST_F(FirstRunTest, TheDemoLeavesThePlayersSaveAlone) {
   // The player's own storage is where the game looks without --storage.
   const std::string home = dir.path() + "/home";
   fs::create_directories(home);
-  Outcome o = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home + " TMPDIR=" + dir.path() + " " +
-                  kGame + " --headless --demo");
+  Outcome o = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home +
+                      " TMPDIR=" + dir.path() + " " + kGame + " --headless --demo");
   ASSERT_EQ(o.status, 0) << o.output;
   EXPECT_NE(o.output.find("result: win"), std::string::npos) << o.output;
   EXPECT_FALSE(fs::exists(home + "/tugbeat")) << "nothing written into the player's storage";
   for (const auto& entry : fs::directory_iterator(dir.path()))
-    EXPECT_NE(entry.path().filename().string().rfind("tugbeat-demo-", 0), 0u) << "the demo's folder is removed";
+    EXPECT_NE(entry.path().filename().string().rfind("tugbeat-demo-", 0), 0u)
+        << "the demo's folder is removed";
 
   // Asked for, a storage is used as it is.
   o = RunGame(kGame + " --headless --demo --storage " + Storage());
@@ -101,16 +106,19 @@ TEST_F(FirstRunTest, TheDemoLeavesThePlayersSaveAlone) {
 TEST_F(FirstRunTest, AutoplayHoldsForASongStartedFromTheList) {
   const std::string script = dir.path() + "/script.jsonl";
   std::ofstream(script) << "{\"cmd\":\"state\"}\n{\"cmd\":\"frames\",\"n\":60}\n"
-                           "{\"cmd\":\"tap\",\"path\":\"Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay\"}\n"
+                           "{\"cmd\":\"tap\",\"path\":\"Canvas/UISelectWeek/listSongs/Content/"
+                           "SongItem0/goPlay/btnPlay\"}\n"
                            "{\"cmd\":\"seconds\",\"s\":25}\n{\"cmd\":\"state\"}\n";
   for (bool autoplay : {true, false}) {
-    Outcome o = RunGame(kGame + " --headless --scene Main --storage " + Storage() + (autoplay ? "/a" : "/b") +
-                    " --script " + script + (autoplay ? " --autoplay" : ""));
+    Outcome o =
+        RunGame(kGame + " --headless --scene Main --storage " + Storage() +
+                (autoplay ? "/a" : "/b") + " --script " + script + (autoplay ? " --autoplay" : ""));
     ASSERT_EQ(o.status, 0) << o.output;
     std::vector<nlohmann::json> answers;
     std::istringstream lines(o.output);
     for (std::string line; std::getline(lines, line);)
-      if (!line.empty() && line[0] == '{') answers.push_back(nlohmann::json::parse(line, nullptr, false));
+      if (!line.empty() && line[0] == '{')
+        answers.push_back(nlohmann::json::parse(line, nullptr, false));
     ASSERT_EQ(answers.size(), 5u) << o.output;
     EXPECT_EQ(answers[0]["autoplay"], autoplay);
     const nlohmann::json& state = answers[4];

@@ -24,7 +24,8 @@ std::string RunTugbeatCli(const std::string& args) {
 
 TEST(QueuedEventsTest, EventsListsWhatAnOfflineRunKept) {
   tugbeat::test::TempDir dir;
-  EXPECT_NE(RunTugbeatCli("--events --storage " + dir.path()).find("no events queued"), std::string::npos);
+  EXPECT_NE(RunTugbeatCli("--events --storage " + dir.path()).find("no events queued"),
+            std::string::npos);
   {
     eng::RuntimeOptions o;
     o.storageDir = dir.path();
@@ -34,7 +35,8 @@ TEST(QueuedEventsTest, EventsListsWhatAnOfflineRunKept) {
   }
   const std::string out = RunTugbeatCli("--events --storage " + dir.path());
   EXPECT_NE(out.find(R"("name":"level_engage","at":)"), std::string::npos) << out;
-  EXPECT_NE(out.find(R"("params":{"Level":"Tutorial \"1\"","Result":"Win"})"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("params":{"Level":"Tutorial \"1\"","Result":"Win"})"), std::string::npos)
+      << out;
   EXPECT_NE(out.find(R"("type":"user_property","name":"days_playing")"), std::string::npos) << out;
   EXPECT_NE(out.find("2 events queued"), std::string::npos) << out;
 }
@@ -46,11 +48,14 @@ TEST(QueuedEventsTest, StateShowsTheQueueAndTheRemoteValuesInForce) {
   std::ofstream(doc) << R"({"ad_capping_time":30,"popup_rate_us_level":"2,4"})";
   const std::string out =
       RunTugbeatCli("--headless --storage " + dir.path() + "/s --config-url file://" + doc +
-                    " --script /dev/stdin <<'EOF'\n" + R"({"cmd":"seconds","s":10})" + "\n" + R"({"cmd":"state"})" +
-                    "\nEOF");
-  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":0,"ready":true})"), std::string::npos) << out;
-  EXPECT_NE(out.find(R"("remote":{"ad_capping_time":30,"inters_start_level":2,"popup_rate_us_level":[2,4],)"),
-            std::string::npos)
+                    " --script /dev/stdin <<'EOF'\n" + R"({"cmd":"seconds","s":10})" + "\n" +
+                    R"({"cmd":"state"})" + "\nEOF");
+  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":0,"ready":true})"), std::string::npos)
+      << out;
+  EXPECT_NE(
+      out.find(
+          R"("remote":{"ad_capping_time":30,"inters_start_level":2,"popup_rate_us_level":[2,4],)"),
+      std::string::npos)
       << out;
 }
 

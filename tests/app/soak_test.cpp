@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <fstream>
 
-#include "content/bundles/bundle_fixture.h"
-#include "support/sanitized.h"
-#include "menus/skin/ui_skin.h"
-#include "menus/select_week/ui_select_week.h"
-#include "gameplay/ui/ui_gameplay.h"
-#include "platform/engine/ui.h"
 #include "app/driver.h"
+#include "content/bundles/bundle_fixture.h"
+#include "gameplay/ui/ui_gameplay.h"
+#include "menus/select_week/ui_select_week.h"
+#include "menus/skin/ui_skin.h"
+#include "platform/engine/ui.h"
+#include "support/sanitized.h"
 
 namespace tugbeat::test {
 namespace {
@@ -50,8 +50,8 @@ class SoakTest : public BundleBattleTest {
     ASSERT_TRUE(RunUntil([&] { return gm()->gameState == Core::GameState::Playing; }, 20))
         << mode << "," << week << "," << song;
     RunUntil([] { return false; }, 2);
-    auto* gameplay = Core::UIManager::Instance()->FindUIVisible<Core::UIGameplay>(
-        Core::UIIndex::UIGameplay);
+    auto* gameplay =
+        Core::UIManager::Instance()->FindUIVisible<Core::UIGameplay>(Core::UIIndex::UIGameplay);
     ASSERT_TRUE(gameplay);
     gameplay->OnPauseClick();
     ASSERT_TRUE(RunUntil([&] { return IsShown(Core::UIIndex::UIPause); }, 2));

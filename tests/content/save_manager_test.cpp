@@ -111,9 +111,9 @@ TEST_F(SaveManagerTest, AReadableFileIsLoadedAsItIsWhateverTheCount) {
     stored.BoyFriendSkinBoughts = {0, 2};
     stored.GirlFriendSkinBoughts = {0, 4};
     stored.ModeSaves.resize(3);
-    stored.ModeSaves[0].weekSaves = {WeekSave{{SongSave{0, true, 50}, SongSave{1, false, 0},
-                                               SongSave{2, false, 0}}},
-                                     WeekSave{}, WeekSave{}};
+    stored.ModeSaves[0].weekSaves = {
+        WeekSave{{SongSave{0, true, 50}, SongSave{1, false, 0}, SongSave{2, false, 0}}}, WeekSave{},
+        WeekSave{}};
     stored.ModeSaves[1].weekSaves = {WeekSave{{SongSave{0, true, 70}, SongSave{1, false, 0}}}};
     stored.ModeSaves[2].weekSaves = {WeekSave{{SongSave{0, false, 0}}},
                                      WeekSave{{SongSave{0, false, 0}}}};
@@ -201,7 +201,7 @@ TEST_F(SaveManagerTest, AutosaveEveryTenSecondsOfGameTime) {
   m->isSessionPresent = [] { return true; };
   m->LoadGame();
   fs::remove(SavePath());  // the first run's own write
-  Frames(570);  // 9.5 s
+  Frames(570);             // 9.5 s
   EXPECT_FALSE(fs::exists(SavePath()));
   Frames(60);
   ASSERT_TRUE(fs::exists(SavePath()));

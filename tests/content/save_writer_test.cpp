@@ -40,7 +40,8 @@ TEST(SaveWriterTest, BackgroundWritesLandInOrderAndFlushWaitsForTheLast) {
   EXPECT_EQ(ReadText(target.path), "6");
   std::lock_guard lock(mutex);
   ASSERT_FALSE(landed.empty());
-  EXPECT_TRUE(std::is_sorted(landed.begin(), landed.end())) << "an older save never follows a newer one";
+  EXPECT_TRUE(std::is_sorted(landed.begin(), landed.end()))
+      << "an older save never follows a newer one";
   EXPECT_EQ(landed.back(), 6);
   EXPECT_TRUE(offMainThread);
   EXPECT_FALSE(writer.TakeError());

@@ -156,7 +156,8 @@ std::vector<std::pair<double, int>> PlayerNotes(const gen::SongRef& s, const std
 
 TEST(GeneratedCharts, DifficultiesFormALadderWithShortJacksCalmStartsAndUsedOuterLanes) {
   for (const auto& s : gen::Songs()) {
-    const double bpm = gen::ReadChart(s.config["nameJson"], "-hard").doc["song"]["bpm"].get<double>();
+    const double bpm =
+        gen::ReadChart(s.config["nameJson"], "-hard").doc["song"]["bpm"].get<double>();
     // A grid step is a sixteenth, or a triplet eighth in a swung song: allow the wider.
     const double step = 60.0 / bpm / 3 + 0.002;
     std::vector<size_t> counts;
@@ -185,9 +186,10 @@ TEST(GeneratedCharts, DifficultiesFormALadderWithShortJacksCalmStartsAndUsedOute
         }
       }
       for (int lane : {0, 3}) {
-        const double share = static_cast<double>(std::count_if(notes.begin(), notes.end(),
-                                                               [&](const auto& n) { return n.second == lane; })) /
-                             static_cast<double>(notes.size());
+        const double share =
+            static_cast<double>(std::count_if(notes.begin(), notes.end(),
+                                              [&](const auto& n) { return n.second == lane; })) /
+            static_cast<double>(notes.size());
         EXPECT_GE(share, 0.20) << "lane " << lane;
         EXPECT_LE(share, 0.30) << "lane " << lane;
       }
@@ -207,12 +209,14 @@ TEST(GeneratedCharts, TheTutorialTeachesTapsThenHoldsThenChords) {
       std::vector<Note> notes;
       for (const Note& n : gen::ReadChart(s.config["nameJson"], suffix).All())
         if (n.mustHit) notes.push_back(n);
-      std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.time < b.time; });
+      std::sort(notes.begin(), notes.end(),
+                [](const Note& a, const Note& b) { return a.time < b.time; });
       double firstHold = -1, firstChord = -1;
       for (size_t i = 0; i < notes.size(); ++i) {
         if (notes[i].tailMs > 440 && firstHold < 0) firstHold = notes[i].time;
         // Its chords are rolled: a second lane within 80 ms (its spawner needs distinct times).
-        if (i > 0 && firstChord < 0 && notes[i].time - notes[i - 1].time <= 80 && notes[i].lane != notes[i - 1].lane)
+        if (i > 0 && firstChord < 0 && notes[i].time - notes[i - 1].time <= 80 &&
+            notes[i].lane != notes[i - 1].lane)
           firstChord = notes[i - 1].time;
       }
       ASSERT_GT(firstHold, 0);

@@ -40,14 +40,16 @@ class GeneratedMusic : public ::testing::Test {
                             (dir_ / "assets").string() + " --bundles " +
                             (dir_ / "bundles").string() +
                             " --seed 20261223 --only charts,music --songs PorchLight,PixelStorm"
-                            " --jobs 2 > " + (dir_ / "log.txt").string() + " 2>&1";
+                            " --jobs 2 > " +
+                            (dir_ / "log.txt").string() + " 2>&1";
     fs::create_directories(dir_);
     status_ = std::system(cmd.c_str());
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   static std::optional<std::string> Fresh(const std::string& nameJson, bool streamed) {
-    if (!streamed) return gen::ReadFile((dir_ / "assets/Sounds" / ("Inst-" + nameJson + ".ogg")).string());
+    if (!streamed)
+      return gen::ReadFile((dir_ / "assets/Sounds" / ("Inst-" + nameJson + ".ogg")).string());
     return gen::ZipEntry((dir_ / "bundles/Android" / ("inst-" + nameJson)).string(),
                          "Inst-" + nameJson + ".mp3");
   }
@@ -82,7 +84,8 @@ TEST_F(GeneratedMusic, TwoSongsAreLevelledAndTheirAttacksMeetThePlayerNotes) {
     }
     // Nothing sounds on the very first samples: the song counts itself in.
     double start = 0;
-    for (size_t i = 0; i < 4410; ++i) start = std::max(start, static_cast<double>(std::abs(heard[i])));
+    for (size_t i = 0; i < 4410; ++i)
+      start = std::max(start, static_cast<double>(std::abs(heard[i])));
     EXPECT_LT(start, 0.05);
   }
 }
@@ -90,7 +93,8 @@ TEST_F(GeneratedMusic, TwoSongsAreLevelledAndTheirAttacksMeetThePlayerNotes) {
 TEST(GeneratedMusicMeasures, LoudnessPeakAndOnsetsOfKnownSignals) {
   // A 1 kHz sine at full scale reads -3.01 LUFS after K-weighting (+0.69 dB at 1 kHz).
   std::vector<float> sine(44100 * 3);
-  for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / 44100.0));
+  for (size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / 44100.0));
   EXPECT_NEAR(cg::IntegratedLoudness(sine), -3.01, 0.1);
   for (float& x : sine) x *= 0.1f;
   EXPECT_NEAR(cg::IntegratedLoudness(sine), -23.01, 0.1);
@@ -99,14 +103,18 @@ TEST(GeneratedMusicMeasures, LoudnessPeakAndOnsetsOfKnownSignals) {
   // A sine at a quarter of the rate sampled off its crests: samples read -3 dB, the
   // reconstructed wave reaches 0 dBTP.
   std::vector<float> quarter(4410);
-  for (size_t i = 0; i < quarter.size(); ++i) quarter[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
+  for (size_t i = 0; i < quarter.size(); ++i)
+    quarter[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
   EXPECT_NEAR(cg::SamplePeakDb(quarter), -3.01, 0.05);
   EXPECT_NEAR(cg::TruePeakDb(quarter), 0.0, 0.3);
 
   // Short 3 kHz pings every 0.5 s are found within a few milliseconds; silence has no onsets.
   std::vector<float> clicks(44100 * 3, 0.0f);
   for (int k = 1; k <= 5; ++k)
-    for (size_t i = 0; i < 400; ++i) clicks[static_cast<size_t>(k * 22050) + i] = 0.5f * std::exp(-static_cast<float>(i) / 80.0f) * static_cast<float>(std::sin(2 * M_PI * 3000.0 * static_cast<double>(i) / 44100.0));
+    for (size_t i = 0; i < 400; ++i)
+      clicks[static_cast<size_t>(k * 22050) + i] =
+          0.5f * std::exp(-static_cast<float>(i) / 80.0f) *
+          static_cast<float>(std::sin(2 * M_PI * 3000.0 * static_cast<double>(i) / 44100.0));
   const auto found = cg::DetectOnsets(clicks);
   ASSERT_EQ(found.size(), 5u);
   for (int k = 1; k <= 5; ++k) EXPECT_NEAR(found[static_cast<size_t>(k - 1)], k * 0.5, 0.01);
@@ -117,14 +125,21 @@ TEST(GeneratedMusicMeasures, LoudnessPeakAndOnsetsOfKnownSignals) {
 TEST(GeneratedMusicEffects, EveryEffectIsWithinThreeDecibelsOfTheOthersAndUnclipped) {
   double lo = 100, hi = -100;
   std::string quietest, loudest;
-  for (const char* name : {"click", "three", "two", "one", "go", "victory", "gameover", "miss_0",
-                           "miss_1", "miss_2", "confirm", "coin", "spin", "reward", "purchase",
-                           "locked"}) {
-    const std::vector<float> s = Decode(gen::ReadFile(gen::Assets(std::string("Sounds/sfx_") + name + ".ogg")));
+  for (const char* name :
+       {"click", "three", "two", "one", "go", "victory", "gameover", "miss_0", "miss_1", "miss_2",
+        "confirm", "coin", "spin", "reward", "purchase", "locked"}) {
+    const std::vector<float> s =
+        Decode(gen::ReadFile(gen::Assets(std::string("Sounds/sfx_") + name + ".ogg")));
     ASSERT_FALSE(s.empty()) << name;
     const double lufs = cg::IntegratedLoudness(s);
-    if (lufs < lo) { lo = lufs; quietest = name; }
-    if (lufs > hi) { hi = lufs; loudest = name; }
+    if (lufs < lo) {
+      lo = lufs;
+      quietest = name;
+    }
+    if (lufs > hi) {
+      hi = lufs;
+      loudest = name;
+    }
     EXPECT_LT(cg::TruePeakDb(s), -1.0) << name;
   }
   EXPECT_LE(hi - lo, 3.0) << quietest << " " << lo << " LUFS, " << loudest << " " << hi << " LUFS";

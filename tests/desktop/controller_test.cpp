@@ -1,9 +1,8 @@
 // Game controllers on the desktop backend, through SDL's virtual joystick: plugged in, its
 // d-pad and face buttons arrive as the Pad keys, and unplugging it closes it.
-#include "engine/sdl/sdl_controllers.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/sdl/sdl_controllers.h"
 #include "platform/engine/input.h"
 #include "support/engine_fixture.h"
 
@@ -23,8 +22,8 @@ TEST_F(ControllerTest, VirtualControllerButtonsBecomePadKeys) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   {
     eng::sdl::SdlControllers pads;
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     Pump(pads);
     ASSERT_EQ(pads.count(), 1) << "opened when plugged in";

@@ -26,15 +26,17 @@ TEST(DesktopSmokeTest, OpensDrawsScreenshotsAndCloses) {
   tugbeat::test::TempDir dir;
   std::string shot = dir.path() + "/shot.png";
   std::string trace = dir.path() + "/trace.tsv";
-  std::string game = std::string(TUGBEAT_BINARY) + " --storage " + dir.path() + "/storage --window 540x960" +
-                     " --song 0,1,0 --autoplay --frames 240 --stats --screenshot " + shot + " --trace " + trace;
+  std::string game =
+      std::string(TUGBEAT_BINARY) + " --storage " + dir.path() + "/storage --window 540x960" +
+      " --song 0,1,0 --autoplay --frames 240 --stats --screenshot " + shot + " --trace " + trace;
   int status = 0;
   // The display and GL libraries keep allocations until exit, which a sanitizer build would
   // report as leaks of ours; the headless tests check the game's own code for leaks.
-  std::string prefix = std::string("ASAN_OPTIONS=detect_leaks=0 ") +
-                       (std::system("command -v xvfb-run >/dev/null 2>&1") == 0
-                            ? "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' "
-                            : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+  std::string prefix =
+      std::string("ASAN_OPTIONS=detect_leaks=0 ") +
+      (std::system("command -v xvfb-run >/dev/null 2>&1") == 0
+           ? "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' "
+           : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
   std::string out = RunCommand(prefix + game, &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("frame time ms"), std::string::npos) << out;

@@ -19,14 +19,17 @@ namespace {
 using namespace eng;
 
 std::shared_ptr<Sprite> SolidPicture(int w, int h, uint32_t rgba, const std::string& name) {
-  return detail::MakeSprite(std::make_shared<std::vector<uint8_t>>(tugbeat::test::MakePng(w, h, rgba)), nullptr, name);
+  return detail::MakeSprite(
+      std::make_shared<std::vector<uint8_t>>(tugbeat::test::MakePng(w, h, rgba)), nullptr, name);
 }
 
 struct Rgb {
   int r, g, b;
   bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+  return o << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 // The desktop renderer drawing the fixture's 1080x1920 screen into a 540x960 surface, as SDL's
 // software renderer does for a window at phone size.
@@ -64,7 +67,8 @@ class SdlRendererTest : public tugbeat::test::EngineTest {
     return {r, g, b};
   }
   // A full-screen picture on a canvas of its own, above the canvases made before it.
-  GameObject* Picture(const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 size, int order) {
+  GameObject* Picture(const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 size,
+                      int order) {
     auto* canvas = GameObject::Create(name)->AddComponent<Canvas>();
     canvas->sortingOrder = order;
     auto* go = GameObject::Create(name + "-image", &canvas->gameObject());
@@ -85,7 +89,8 @@ const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
 // uncovered.
 TEST_F(SdlRendererTest, LargePicturesArriveInTheirColoursAndAHiddenStageShowsAtOnceWhenUncovered) {
   Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
-  GameObject* cover = Picture("cover", SolidPicture(1080, 1920, 0x0000ffffu, "cover"), {1080, 1920}, 1);
+  GameObject* cover =
+      Picture("cover", SolidPicture(1080, 1920, 0x0000ffffu, "cover"), {1080, 1920}, 1);
   Picture("badge", SolidPicture(100, 100, 0x00ff00ffu, "badge"), {100, 100}, 2);
 
   ASSERT_TRUE(FramesUntil([&] { return At(270, 300) == kBlue; })) << At(270, 300);
@@ -106,18 +111,20 @@ TEST_F(SdlRendererTest, LargePicturesArriveInTheirColoursAndAHiddenStageShowsAtO
 // looks the same; a theme step shows the new background (the old one standing in while it is
 // made, never a hole) with the strip still over it.
 TEST_F(SdlRendererTest, SettledStageIsOneLayerThatAThemeStepRedraws) {
-  GameObject* stage = Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
+  GameObject* stage =
+      Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
   auto* strip = GameObject::Create("strip", stage);
   strip->AddComponent<Image>()->sprite = SolidPicture(1080, 420, 0x00ff0080u, "strip");
   strip->transform().sizeDelta = {1080, 420};
-  auto blended = [&](Rgb under) {
-    return Rgb{under.r / 2, 128, under.b / 2};
+  auto blended = [&](Rgb under) { return Rgb{under.r / 2, 128, under.b / 2}; };
+  auto near = [](Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
   };
-  auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; };
   const int sx = 270, sy = 480;  // inside the strip
   const int bx = 270, by = 100;  // background only
 
-  ASSERT_TRUE(FramesUntil([&] { return near(At(sx, sy), blended(kRed)) && At(bx, by) == kRed; })) << At(sx, sy);
+  ASSERT_TRUE(FramesUntil([&] { return near(At(sx, sy), blended(kRed)) && At(bx, by) == kRed; }))
+      << At(sx, sy);
   EXPECT_EQ(draw_->layeredItems(), 0);
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_EQ(draw_->layeredItems(), 2);
@@ -149,8 +156,8 @@ TEST_F(SdlRendererTest, FillsBlendLikeABlendAndStopAtTheirEdges) {
     go->transform().anchoredPosition = at;
     go->transform().sizeDelta = size;
   };
-  fill({0, 0, 0, 0.5f}, {0, 0}, {700, 500});        // 350x250 on the surface: 355..604 down
-  fill({0, 0, 1, 1}, {0, -700}, {200, 200});        // opaque, small
+  fill({0, 0, 0, 0.5f}, {0, 0}, {700, 500});  // 350x250 on the surface: 355..604 down
+  fill({0, 0, 1, 1}, {0, -700}, {200, 200});  // opaque, small
   ASSERT_TRUE(FramesUntil([&] { return At(270, 100) == kRed; }));
   auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && a.g == b.g && a.b == b.b; };
   const Rgb dimmed{127, 0, 0};

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "support/asset_files.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
+#include "support/asset_files.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -105,8 +105,10 @@ TEST_F(LifecycleTest, DeactivationStopsRoutinesAndTimeScaleZeroStopsGameTimeWait
 
   bool gameDone = false, realDone = false;
   auto wait = [](bool* flag, bool real) -> Routine {
-    if (real) co_await WaitForSecondsRealtime{1};
-    else co_await WaitForSeconds{1};
+    if (real)
+      co_await WaitForSecondsRealtime{1};
+    else
+      co_await WaitForSeconds{1};
     *flag = true;
   };
   r->StartCoroutine(wait(&gameDone, false));

@@ -27,12 +27,14 @@ TEST_F(MisuseTest, ReleaseBuildsLogTheMistakeAndGoOn) {
   root->AddComponent<Canvas>();
   root->AddComponent<Canvas>();
   EXPECT_EQ(root->GetComponents<Canvas>().size(), 2u);
-  EXPECT_TRUE(log.Contains("Engine misuse: a second")) << (log.lines().empty() ? "" : log.lines().back());
+  EXPECT_TRUE(log.Contains("Engine misuse: a second"))
+      << (log.lines().empty() ? "" : log.lines().back());
   EXPECT_TRUE(log.Contains("Canvas was added to 'Root'"));
 
   log.Clear();
   SceneManager::LoadScene("SelfLoading");
-  EXPECT_TRUE(log.Contains("Engine misuse: scene 'SelfLoading' was loaded again from its own builder"));
+  EXPECT_TRUE(
+      log.Contains("Engine misuse: scene 'SelfLoading' was loaded again from its own builder"));
   EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 #else

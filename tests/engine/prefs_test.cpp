@@ -1,9 +1,10 @@
+#include "platform/engine/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/prefs.h"
 #include "support/engine_fixture.h"
 
 namespace tugbeat::test {

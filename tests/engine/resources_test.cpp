@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "support/asset_files.h"
 #include "engine/clip_pcm.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
+#include "support/asset_files.h"
 #include "support/engine_fixture.h"
 
 namespace {

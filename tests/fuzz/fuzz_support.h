@@ -1,13 +1,14 @@
 #pragma once
 // Shared by the fuzz targets: one quiet headless run for the targets that need the engine's
 // services, and a scratch folder for those that go through files.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"

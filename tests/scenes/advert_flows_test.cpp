@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/notices.h"
-#include "app/driver.h"
-#include "platform/engine/app.h"
 #include "analytics/remote_config_manager.h"
+#include "app/driver.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/skin/ui_skin.h"
 #include "menus/ui_manager/ui_manager.h"
+#include "platform/engine/app.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/startup_fixture.h"
@@ -23,7 +23,8 @@ class AdvertFlowTest : public StartupTest {
  protected:
   // The game with adverts on, past its first screen, on the song list.
   void Open() {
-    switches().tracking = switches().appOpenAds = switches().analytics = switches().consentFlow = false;
+    switches().tracking = switches().appOpenAds = switches().analytics = switches().consentFlow =
+        false;
     sdk().rewarded.length = 3;
     Launch();
     ASSERT_TRUE(RunUntilMain());

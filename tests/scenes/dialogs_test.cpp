@@ -45,7 +45,8 @@ TEST_P(ConsentTest, AskedOnTheFirstRunOnlyAndTheAnswerReachesTheAdvertSdk) {
   EXPECT_TRUE(DialogUp()) << "the privacy page opens beside the dialog";
   EXPECT_EQ(links::LinkOpenerStandIn::Current().opened.size(), 1u);
 
-  ASSERT_TRUE(Tap(accept ? "ConsentDialog/imgPanel/btnYes" : "ConsentDialog/imgPanel/btnNo")) << lastWhy;
+  ASSERT_TRUE(Tap(accept ? "ConsentDialog/imgPanel/btnYes" : "ConsentDialog/imgPanel/btnNo"))
+      << lastWhy;
   EXPECT_FALSE(DialogUp());
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::ConsentDialog::kAcceptConsent, -1), accept ? 1 : 0);
@@ -85,7 +86,8 @@ class SettingsDialogTest : public BattleTest {
 
 TEST_F(SettingsDialogTest, SoundMutesTheMixerAndStaysMutedAcrossShowsVibrationSwitchesTheHaptics) {
   OpenDialog();
-  EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::SettingsDialog::kSoundOn, -1), 1) << "written on first show";
+  EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::SettingsDialog::kSoundOn, -1), 1)
+      << "written on first show";
   EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::SettingsDialog::kVibrationOn, -1), 1);
   EXPECT_TRUE(Shown("SettingDialog/imgPanel/rowSound/toggle/imgOn"));
   EXPECT_EQ(eng::AudioListener::volume(), 1.0f);
@@ -101,7 +103,8 @@ TEST_F(SettingsDialogTest, SoundMutesTheMixerAndStaysMutedAcrossShowsVibrationSw
   runtime_->QueueKey(eng::KeyCode::Escape, false);
   Frames(3);
   EXPECT_FALSE(Shown("SettingDialog")) << "the back key closes the dialog";
-  EXPECT_TRUE(Core::UIManager::Instance()->IsShown(Core::UIIndex::UIOption)) << "and only the dialog";
+  EXPECT_TRUE(Core::UIManager::Instance()->IsShown(Core::UIIndex::UIOption))
+      << "and only the dialog";
   ASSERT_TRUE(Tap("Canvas/UIOption/btnSound")) << lastWhy;
   Frames(1);
   EXPECT_EQ(eng::AudioListener::volume(), 0.0f) << "still muted when shown again";

@@ -39,9 +39,10 @@ TEST_F(StartupTest, AllSwitchesOffTheBarRunsItsEightSecondsThenTheGameSceneWitho
   EXPECT_FALSE(sdk::CurrentHouseBanner().shown) << "adverts are off";
   EXPECT_FALSE(sdk::CurrentHouseAd());
   int last = -1;
-  for (const char* step : {"=== Step ATT ===", "=== Step Attribution SDK ===", "=== Step LoadSceneAsync ===",
-                           "=== Step Analytics SDK ===", "=== Step AOA ===", "=== Step Ads ===",
-                           "=== Step LoadSceneAsync Done ===", "=== Step Show AOA ==="}) {
+  for (const char* step :
+       {"=== Step ATT ===", "=== Step Attribution SDK ===", "=== Step LoadSceneAsync ===",
+        "=== Step Analytics SDK ===", "=== Step AOA ===", "=== Step Ads ===",
+        "=== Step LoadSceneAsync Done ===", "=== Step Show AOA ==="}) {
     const int at = IndexOf(log, step);
     EXPECT_GT(at, last) << step;
     last = at;

@@ -97,7 +97,8 @@ TEST_P(CollectorOutageTest, TheBatchStaysUntilTheCollectorTakesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CollectorOutageTest,
-                         ::testing::Values(Outage{"Answers500", Mode::Fail500}, Outage{"Stalls", Mode::Stall},
+                         ::testing::Values(Outage{"Answers500", Mode::Fail500},
+                                           Outage{"Stalls", Mode::Stall},
                                            Outage{"ResetsTheConnection", Mode::Reset}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -180,13 +181,15 @@ TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
   const std::string scratch = storage_.path() + "/child-tmp";
   std::filesystem::create_directories(scratch);
   std::vector<std::string> env = {"TUGBEAT_KILLED_RUN_STORAGE=" + storage_.path(),
-                                  "TUGBEAT_KILLED_RUN_COLLECTOR=" + collector.url(), "TMPDIR=" + scratch};
+                                  "TUGBEAT_KILLED_RUN_COLLECTOR=" + collector.url(),
+                                  "TMPDIR=" + scratch};
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=EventUploadTest.DISABLED_RunKilledMidBatch",
+  std::string self = "/proc/self/exe",
+              filter = "--gtest_filter=EventUploadTest.DISABLED_RunKilledMidBatch",
               disabled = "--gtest_also_run_disabled_tests";
   char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
   const pid_t child = fork();

@@ -39,11 +39,14 @@ TEST_F(SdkBehaviourTest, AFaultIsOneLineNamingItAndChangesNothing) {
   } cases[] = {
       {"{", "not valid JSON"},
       {"[]", "expected an object"},
-      {R"({"mediation": {"rewarded": {"fill": 2}}})", "mediation.rewarded.fill: expected a number from 0 to 1"},
-      {R"({"mediation": {"interstitial": {"lenght": 3}}})", "mediation.interstitial.lenght: unknown key"},
+      {R"({"mediation": {"rewarded": {"fill": 2}}})",
+       "mediation.rewarded.fill: expected a number from 0 to 1"},
+      {R"({"mediation": {"interstitial": {"lenght": 3}}})",
+       "mediation.interstitial.lenght: unknown key"},
       {R"({"bogus": 1})", "bogus: unknown key"},
       {R"({"tracking": {"answer": "maybe"}})",
-       "tracking.answer: expected \"authorized\", \"denied\", \"restricted\" or \"not_determined\""},
+       "tracking.answer: expected \"authorized\", \"denied\", \"restricted\" or "
+       "\"not_determined\""},
       {R"({"offline": [[5, 2]]})", "offline: expected a list of [from, to] seconds with from < to"},
       {R"({"startup": {"ads": "yes"}})", "startup.ads: expected true or false"},
   };

@@ -1,8 +1,9 @@
 #include "support/engine_fixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
-#include <unistd.h>
 
 namespace tugbeat::test {
 

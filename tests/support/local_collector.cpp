@@ -30,7 +30,8 @@ void LocalCollector::StartHttp() {
     if (mode_ == Mode::Stall) {
       // Longer than any client time-out of the tests; ends early when the collector goes.
       stalling_ = true;
-      for (int i = 0; i < 300 && stalling_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 300 && stalling_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       res.status = 503;
       return;
     }
@@ -142,12 +143,14 @@ std::vector<std::string> LocalCollector::EventNames() const {
 
 bool LocalCollector::WaitForEvents(size_t n, int timeoutMs) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return events_.size() >= n; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return events_.size() >= n; });
 }
 
 bool LocalCollector::WaitForRequests(int n, int timeoutMs) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_ >= n; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return requests_ >= n; });
 }
 
 }  // namespace tugbeat::test

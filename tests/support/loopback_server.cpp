@@ -99,8 +99,8 @@ std::vector<std::string> LoopbackServer::Requests() const {
 LoopbackServer::Behaviour LoopbackServer::BehaviourFor(const std::string& path) const {
   std::lock_guard lock(mutex_);
   for (const auto& [suffix, b] : rules_)
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(),
-                                                     suffix) == 0)
+    if (path.size() >= suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
       return b;
   return Behaviour::Serve;
 }

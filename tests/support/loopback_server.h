@@ -14,16 +14,16 @@ namespace tugbeat::test {
 class LoopbackServer {
  public:
   enum class Behaviour {
-    Serve,       // the file, whole
+    Serve,  // the file, whole
     Status404,
     Status500,
-    Truncated,   // declares the whole length, sends half, closes
-    CutMidway,   // sends half, then resets the connection
-    Corrupted,   // the whole length of bytes that are no archive
-    Slow,        // the file in small pieces with pauses, finishing in about a second
-    Hang,        // reads the request and never answers
+    Truncated,  // declares the whole length, sends half, closes
+    CutMidway,  // sends half, then resets the connection
+    Corrupted,  // the whole length of bytes that are no archive
+    Slow,       // the file in small pieces with pauses, finishing in about a second
+    Hang,       // reads the request and never answers
     RedirectLoop,
-    Endless,     // no length, bytes until the client gives up
+    Endless,  // no length, bytes until the client gives up
   };
 
   /// Serves the files below `folder`.

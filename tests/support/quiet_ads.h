@@ -9,12 +9,14 @@ namespace tugbeat::test {
 
 class QuietAdsBase : public Kestrune::Ads::ICustomAds {
  public:
-  void InitializeAds(const std::vector<Kestrune::Ads::AdvertiserSettings>&, bool, bool, bool) override {}
+  void InitializeAds(const std::vector<Kestrune::Ads::AdvertiserSettings>&, bool, bool,
+                     bool) override {}
   void ContinueConsentFlow() override {}
   bool IsInterstitialAvailable() override { return true; }
   bool IsBannerAvailable() override { return false; }
   void ShowBanner(Kestrune::Ads::BannerPosition, Kestrune::Ads::BannerType,
-                  std::function<void(bool, Kestrune::Ads::BannerPosition, Kestrune::Ads::BannerType)>) override {}
+                  std::function<void(bool, Kestrune::Ads::BannerPosition,
+                                     Kestrune::Ads::BannerType)>) override {}
   void HideBanner() override {}
 };
 

@@ -19,11 +19,16 @@ int HeldSteps(const std::string& steps, size_t i) {
 
 int BassInterval(char c, const std::vector<int>& chord) {
   switch (c) {
-    case '3': return chord[1] - chord[0];
-    case '5': return chord[2] - chord[0];
-    case '6': return chord[1] - chord[0] == 3 ? 8 : 9;  // the sixth of the chord's own scale
-    case 'O': return 12;
-    default: return 0;
+    case '3':
+      return chord[1] - chord[0];
+    case '5':
+      return chord[2] - chord[0];
+    case '6':
+      return chord[1] - chord[0] == 3 ? 8 : 9;  // the sixth of the chord's own scale
+    case 'O':
+      return 12;
+    default:
+      return 0;
   }
 }
 
@@ -45,7 +50,8 @@ void Bar(Writer& w, const Groove& g, int bar, double at) {
   const double step = 1.0 / g.stepsPerBeat;
   for (const DrumLine& line : g.drums) {
     for (size_t i = 0; i < line.steps.size(); ++i) {
-      if (const int v = DrumVelocity(line.steps[i])) w.Hit(at + step * static_cast<double>(i), line.key, v);
+      if (const int v = DrumVelocity(line.steps[i]))
+        w.Hit(at + step * static_cast<double>(i), line.key, v);
     }
   }
   const std::vector<int> chord = w.plan.Chord(bar);
@@ -55,7 +61,9 @@ void Bar(Writer& w, const Groove& g, int bar, double at) {
     if (c == '.' || c == '-') continue;
     const double len = step * HeldSteps(g.bass, i) * 0.92;
     w.Note(at + step * static_cast<double>(i), len, kChBass, root + BassInterval(c, chord),
-           c == 'r' ? 72 : c == 'R' ? 104 : 92);
+           c == 'r'   ? 72
+           : c == 'R' ? 104
+                      : 92);
   }
   if (g.comp.empty()) {
     w.Chord(bar, at, w.plan.beatsPerBar - 0.05, 62);

@@ -8,8 +8,8 @@
 #include "catalogue.h"
 #include "jobs.h"
 #include "pictures.h"
-#include "stage_props.h"
 #include "rng.h"
+#include "stage_props.h"
 
 namespace cg {
 
@@ -527,7 +527,7 @@ void Draw(cairo_t* cr, const std::string& full) {
 void Chandelier(cairo_t* cr, double dy) {
   cairo_save(cr);
   cairo_translate(cr, 0, -dy);
-    SetColor(cr, kInk);
+  SetColor(cr, kInk);
   cairo_set_line_width(cr, 8);
   cairo_move_to(cr, 540, 0);
   cairo_line_to(cr, 540, 260);
@@ -644,7 +644,7 @@ void DrawTop(cairo_t* cr, const std::string& name) {
 int SideMargin(const std::string& name) { return name == "Bandstand" ? 100 : 0; }
 
 Bytes Widened(const std::string& name, int w, int h, void (*draw)(cairo_t*, const std::string&),
-             bool underlay) {
+              bool underlay) {
   const int margin = SideMargin(name);
   Canvas cv(w + 2 * margin, h);
   if (margin > 0 && underlay) {
@@ -670,7 +670,8 @@ void BackgroundJob(const Context& ctx, const BackgroundRef& bg) {
   } else {
     ctx.out.Asset(BackgroundPath(bg.name) + ".png", png);
   }
-  if (bg.top) ctx.out.Asset(BackgroundPath(bg.name) + "_top.png", Widened(bg.name, kW, 420, DrawTop, false));
+  if (bg.top)
+    ctx.out.Asset(BackgroundPath(bg.name) + "_top.png", Widened(bg.name, kW, 420, DrawTop, false));
 }
 
 }  // namespace cg

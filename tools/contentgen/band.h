@@ -25,7 +25,7 @@ struct Groove {
   int stepsPerBeat = 4;  // 4: sixteenths; 3: triplets (swung grooves)
   std::vector<DrumLine> drums;
   std::string bass;
-  std::string comp;  // empty: a held pad under each bar
+  std::string comp;                                   // empty: a held pad under each bar
   std::vector<int> kits, bassPrograms, compPrograms;  // candidates, drawn by the seed
   bool Swung() const { return stepsPerBeat == 3; }
 };

@@ -74,7 +74,10 @@ void DrawSinger(cairo_t* cr, const Look& l, const Pose& p) {
   Skeleton s;
   s.hip = {p.lean * 0.3, 130 * h - p.drop + float_};
   const double sy = s.hip.y + 112 * h + p.stretch + p.lift;
-  const double tw = 52 * g * (l.build == Build::Broad ? 1.45 : l.build == Build::Round ? 0.85 : 1.0);
+  const double tw = 52 * g *
+                    (l.build == Build::Broad   ? 1.45
+                     : l.build == Build::Round ? 0.85
+                                               : 1.0);
   s.shoulderL = {p.lean - tw + 10, sy};
   s.shoulderR = {p.lean + tw - 10, sy};
   s.neck = {p.lean, sy + 8};

@@ -109,13 +109,15 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensi
     const double roll = 0.06 / spb;
     for (size_t i = 0, n = p.notes.size(); i < n; ++i) {
       const ChartNote base = p.notes[i];
-      if (base.holdBeats > 0 || std::fmod(base.beat, 1.0) != 0 || p.CountAt(base.beat + roll) > 0) continue;
+      if (base.holdBeats > 0 || std::fmod(base.beat, 1.0) != 0 || p.CountAt(base.beat + roll) > 0)
+        continue;
       const ChartNote* after = nullptr;
       for (const auto& m : p.notes)
         if (m.beat > base.beat + 1e-9 && (!after || m.beat < after->beat)) after = &m;
       if (after && after->beat - base.beat < 2 * roll + 0.1) continue;
       const int l = (base.lane + 2) % 4;
-      if (!p.LaneBusy(l, base.beat) && !p.AnyHoldOver(base.beat + roll)) p.Add(base.beat + roll, l, 0, base.level);
+      if (!p.LaneBusy(l, base.beat) && !p.AnyHoldOver(base.beat + roll))
+        p.Add(base.beat + roll, l, 0, base.level);
     }
   }
   std::sort(p.notes.begin(), p.notes.end(), [](const ChartNote& a, const ChartNote& b) {
@@ -186,8 +188,10 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
   for (int k = 0; k < pairs; ++k) {
     const double intensity = 0.85 + 0.3 * k / std::max(1, pairs - 1);
     Lesson lesson = Lesson::Song;
-    if (song.tutorial) lesson = 3 * k < pairs ? Lesson::Taps : 3 * k < 2 * pairs ? Lesson::Holds : Lesson::Chords;
-    PhraseBuilder p{rng, plan.sectionBeats, 1.0 / plan.stepsPerBeat, MakePhrase(rng, plan, intensity, lesson)};
+    if (song.tutorial)
+      lesson = 3 * k < pairs ? Lesson::Taps : 3 * k < 2 * pairs ? Lesson::Holds : Lesson::Chords;
+    PhraseBuilder p{rng, plan.sectionBeats, 1.0 / plan.stepsPerBeat,
+                    MakePhrase(rng, plan, intensity, lesson)};
     // The busiest seconds are kept for the last third of the song.
     if (3 * k < 2 * pairs) CapDensity(p, spb);
     phrases.push_back(p.notes);

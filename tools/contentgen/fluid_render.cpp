@@ -1,11 +1,11 @@
 #include <fluidsynth.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "ogg_writer.h"
 #include "score.h"

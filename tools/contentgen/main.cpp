@@ -35,11 +35,12 @@ void Usage(std::FILE* to) {
                "  --seed N       run seed (unsigned integer); same seed, same bytes\n"
                "  --only GROUPS  comma-separated subset of:");
   for (const auto& g : cg::AllGroups()) std::fprintf(to, " %s", g.c_str());
-  std::fprintf(to,
-               "\n  --jobs N       worker threads (default: the usable cores)\n"
-               "  --songs NAMES  only these songs (nameJson, comma-separated) for charts and music\n"
-               "  --report FILE  also write a Markdown table of every song's music figures\n"
-               "  --help         this text\n");
+  std::fprintf(
+      to,
+      "\n  --jobs N       worker threads (default: the usable cores)\n"
+      "  --songs NAMES  only these songs (nameJson, comma-separated) for charts and music\n"
+      "  --report FILE  also write a Markdown table of every song's music figures\n"
+      "  --help         this text\n");
 }
 
 [[noreturn]] void BadArgs(const std::string& why) {

@@ -102,11 +102,12 @@ std::string FiguresSummary(const std::vector<SongFigures>& all) {
       dmax = std::max(dmax, f.density[i]);
       dsum += f.density[i];
     }
-    std::snprintf(line, sizeof line,
-                  "contentgen: %-6s sync %.1f %% of player notes within %.0f ms (worst %s %.1f %%); "
-                  "%.2f notes/s (%.2f-%.2f)\n",
-                  kDiff[d], 100 * hit / std::max(1.0, notes), kSyncToleranceSeconds * 1000,
-                  worstName.c_str(), 100 * worst, dsum / static_cast<double>(all.size()), dmin, dmax);
+    std::snprintf(
+        line, sizeof line,
+        "contentgen: %-6s sync %.1f %% of player notes within %.0f ms (worst %s %.1f %%); "
+        "%.2f notes/s (%.2f-%.2f)\n",
+        kDiff[d], 100 * hit / std::max(1.0, notes), kSyncToleranceSeconds * 1000, worstName.c_str(),
+        100 * worst, dsum / static_cast<double>(all.size()), dmin, dmax);
     out += line;
   }
   double lo = 0, hi = -100, peak = -100;
@@ -131,11 +132,11 @@ std::string FiguresTable(const std::vector<SongFigures>& all) {
       "| LUFS | dBTP |\n|---|---|---|---|---|---|---|---|\n";
   char line[512];
   for (const auto& f : all) {
-    std::snprintf(line, sizeof line,
-                  "| `%s` | %.0f | %s | %s | %.2f, %.2f, %.2f | %.0f, %.0f, %.0f %% | %.1f | %.1f |\n",
-                  f.name.c_str(), f.bpm, f.groove.c_str(), f.instruments.c_str(), f.density[0],
-                  f.density[1], f.density[2], 100 * f.sync[0], 100 * f.sync[1], 100 * f.sync[2],
-                  f.lufs, f.truePeakDb);
+    std::snprintf(
+        line, sizeof line,
+        "| `%s` | %.0f | %s | %s | %.2f, %.2f, %.2f | %.0f, %.0f, %.0f %% | %.1f | %.1f |\n",
+        f.name.c_str(), f.bpm, f.groove.c_str(), f.instruments.c_str(), f.density[0], f.density[1],
+        f.density[2], 100 * f.sync[0], 100 * f.sync[1], 100 * f.sync[2], f.lufs, f.truePeakDb);
     out += line;
   }
   return out;

@@ -19,10 +19,10 @@ struct SongFigures {
   int ordinal = 0;  // catalogue order
   double bpm = 0;
   double lufs = 0, truePeakDb = 0;
-  int clipped = 0;                     // decoded samples at or past full scale
-  std::array<double, 3> sync{};        // share of player notes on an onset, per difficulty
-  std::array<int, 3> playerNotes{};    // per difficulty
-  std::array<double, 3> density{};     // player notes a second, over the playing time
+  int clipped = 0;                   // decoded samples at or past full scale
+  std::array<double, 3> sync{};      // share of player notes on an onset, per difficulty
+  std::array<int, 3> playerNotes{};  // per difficulty
+  std::array<double, 3> density{};   // player notes a second, over the playing time
 };
 
 struct SongMusic {

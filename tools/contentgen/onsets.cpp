@@ -46,14 +46,17 @@ void Fft(std::vector<Cx>& a) {
 
 std::vector<double> DetectOnsets(const std::vector<float>& s) {
   std::vector<float> window(kWindow);
-  for (int i = 0; i < kWindow; ++i) window[static_cast<size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * i / kWindow));
+  for (int i = 0; i < kWindow; ++i)
+    window[static_cast<size_t>(i)] =
+        static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * i / kWindow));
   const size_t frames = s.size() > kWindow ? (s.size() - kWindow) / kHop + 1 : 0;
   std::vector<double> flux(frames, 0.0);
   std::vector<float> prev(kWindow / 2, 0.0f), mag(kWindow / 2);
   std::vector<Cx> buf(kWindow);
   for (size_t f = 0; f < frames; ++f) {
     for (int i = 0; i < kWindow; ++i) {
-      buf[static_cast<size_t>(i)] = Cx(s[f * kHop + static_cast<size_t>(i)] * window[static_cast<size_t>(i)], 0.0f);
+      buf[static_cast<size_t>(i)] =
+          Cx(s[f * kHop + static_cast<size_t>(i)] * window[static_cast<size_t>(i)], 0.0f);
     }
     Fft(buf);
     double sum = 0;
@@ -72,10 +75,13 @@ std::vector<double> DetectOnsets(const std::vector<float>& s) {
   std::vector<double> around;
   for (size_t f = 1; f < frames; ++f) {
     const size_t a = f > near ? f - near : 0, b = std::min(frames, f + near + 1);
-    if (flux[f] < *std::max_element(flux.begin() + static_cast<long>(a), flux.begin() + static_cast<long>(b))) continue;
+    if (flux[f] <
+        *std::max_element(flux.begin() + static_cast<long>(a), flux.begin() + static_cast<long>(b)))
+      continue;
     const size_t wa = f > wide ? f - wide : 0, wb = std::min(frames, f + wide + 1);
     around.assign(flux.begin() + static_cast<long>(wa), flux.begin() + static_cast<long>(wb));
-    std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
+    std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2),
+                     around.end());
     if (flux[f] > 1.5 * around[around.size() / 2] + 2.0) {
       out.push_back((static_cast<double>(f * kHop) + kWindow / 2.0) / kSampleRate);
     }

@@ -100,7 +100,8 @@ void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths) {
     std::vector<ChartNote*> c;
     for (auto& n : p.notes)
       if (fits(n)) c.push_back(&n);
-    return c.empty() ? nullptr : c[static_cast<size_t>(p.rng.Int(0, static_cast<int>(c.size()) - 1))];
+    return c.empty() ? nullptr
+                     : c[static_cast<size_t>(p.rng.Int(0, static_cast<int>(c.size()) - 1))];
   };
   auto onGrid8 = [&](const ChartNote& n) {
     const double f = Frac(n.beat);
@@ -125,7 +126,8 @@ void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths) {
     const int slots = static_cast<int>(std::lround(p.beats / p.step));
     const double t = p.rng.Int(0, slots - 1) * p.step;
     const bool sixteenth = !Near(Frac(t), 0) && !Near(Frac(t), offbeat);
-    if (t > p.beats - 0.75 || (sixteenth && !sixteenths) || p.CountAt(t) > 0 || p.AnyHoldOver(t)) continue;
+    if (t > p.beats - 0.75 || (sixteenth && !sixteenths) || p.CountAt(t) > 0 || p.AnyHoldOver(t))
+      continue;
     const ChartNote* prev = p.LastBefore(t);
     const int l = p.FreeLane(t, prev ? prev->lane : -1);
     if (l >= 0) p.Add(t, l, 0, 2);
@@ -171,11 +173,13 @@ void BalanceLanes(std::vector<std::vector<ChartNote>>& phrases) {
   std::vector<Counts> own(phrases.size(), Counts{});
   for (size_t i = 0; i < phrases.size(); ++i)
     for (const auto& n : phrases[i])
-      for (int d = n.level; d < 3; ++d) own[i][static_cast<size_t>(d)][static_cast<size_t>(n.lane)] += 1;
+      for (int d = n.level; d < 3; ++d)
+        own[i][static_cast<size_t>(d)][static_cast<size_t>(n.lane)] += 1;
   std::vector<std::array<int, 4>> chosen(phrases.size(), perms.front());
   auto add = [&](Counts& total, size_t i, double sign) {
     for (size_t d = 0; d < 3; ++d)
-      for (size_t l = 0; l < 4; ++l) total[d][static_cast<size_t>(chosen[i][l])] += sign * own[i][d][l];
+      for (size_t l = 0; l < 4; ++l)
+        total[d][static_cast<size_t>(chosen[i][l])] += sign * own[i][d][l];
   };
   // Shares near a quarter, and a steep price for leaving 20-30 %.
   auto cost = [](const Counts& total) {

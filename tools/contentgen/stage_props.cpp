@@ -64,7 +64,8 @@ void TrashCans(cairo_t* cr, double cx, double fy, Rgb t) {
   for (int k = -1; k <= 1; k += 2) {
     const double x = cx + k * 85, h = k < 0 ? 200 : 170;
     Box(cr, x - 65, fy - h, 130, h - 10, 12, Lighter(t, 0.35));
-    for (int r = 1; r < 4; ++r) Line(cr, x - 40 + r * 20, fy - h + 20, x - 40 + r * 20, fy - 30, 5, Darker(t, 0.1));
+    for (int r = 1; r < 4; ++r)
+      Line(cr, x - 40 + r * 20, fy - h + 20, x - 40 + r * 20, fy - 30, 5, Darker(t, 0.1));
     Box(cr, x - 75, fy - h - 24, 150, 28, 12, Lighter(t, 0.5));
     Box(cr, x - 16, fy - h - 40, 32, 18, 8, Lighter(t, 0.5), 5);
   }
@@ -93,7 +94,8 @@ void Barrels(cairo_t* cr, double cx, double fy, Rgb) {
     cairo_curve_to(cr, x + 80, fy - h / 2, x + 80, fy - h / 2, x + 58, fy - 10);
     cairo_close_path(cr);
     FillOutline(cr, Hex(0xa0522d), 7);
-    for (double f : {0.2, 0.8}) Line(cr, x - 70, fy - 10 - h * f, x + 70, fy - 10 - h * f, 9, Hex(0x5c5c5c));
+    for (double f : {0.2, 0.8})
+      Line(cr, x - 70, fy - 10 - h * f, x + 70, fy - 10 - h * f, 9, Hex(0x5c5c5c));
   }
   // A coil of rope on top of the left barrel.
   cairo_new_path(cr);
@@ -175,17 +177,39 @@ void StageProp(cairo_t* cr, Prop prop, double cx, double floorY, Rgb tint) {
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   switch (prop) {
-    case Prop::Boombox: Boombox(cr, cx, floorY, tint); break;
-    case Prop::FlowerPots: FlowerPots(cr, cx, floorY, tint); break;
-    case Prop::TrashCans: TrashCans(cr, cx, floorY, tint); break;
-    case Prop::Books: Books(cr, cx, floorY, tint); break;
-    case Prop::Barrels: Barrels(cr, cx, floorY, tint); break;
-    case Prop::DrumKit: DrumKit(cr, cx, floorY, tint); break;
-    case Prop::Gramophone: Gramophone(cr, cx, floorY, tint); break;
-    case Prop::Dish: Dish(cr, cx, floorY, tint); break;
-    case Prop::Crates: Crates(cr, cx, floorY, tint); break;
-    case Prop::Console: Console(cr, cx, floorY, tint); break;
-    case Prop::LogPile: LogPile(cr, cx, floorY, tint); break;
+    case Prop::Boombox:
+      Boombox(cr, cx, floorY, tint);
+      break;
+    case Prop::FlowerPots:
+      FlowerPots(cr, cx, floorY, tint);
+      break;
+    case Prop::TrashCans:
+      TrashCans(cr, cx, floorY, tint);
+      break;
+    case Prop::Books:
+      Books(cr, cx, floorY, tint);
+      break;
+    case Prop::Barrels:
+      Barrels(cr, cx, floorY, tint);
+      break;
+    case Prop::DrumKit:
+      DrumKit(cr, cx, floorY, tint);
+      break;
+    case Prop::Gramophone:
+      Gramophone(cr, cx, floorY, tint);
+      break;
+    case Prop::Dish:
+      Dish(cr, cx, floorY, tint);
+      break;
+    case Prop::Crates:
+      Crates(cr, cx, floorY, tint);
+      break;
+    case Prop::Console:
+      Console(cr, cx, floorY, tint);
+      break;
+    case Prop::LogPile:
+      LogPile(cr, cx, floorY, tint);
+      break;
   }
   cairo_restore(cr);
 }

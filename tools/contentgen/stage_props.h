@@ -6,7 +6,19 @@
 
 namespace cg {
 
-enum class Prop { Boombox, FlowerPots, TrashCans, Books, Barrels, DrumKit, Gramophone, Dish, Crates, Console, LogPile };
+enum class Prop {
+  Boombox,
+  FlowerPots,
+  TrashCans,
+  Books,
+  Barrels,
+  DrumKit,
+  Gramophone,
+  Dish,
+  Crates,
+  Console,
+  LogPile
+};
 
 /// Draws `prop` standing on the floor line `floorY`, centred on `cx`, about 320 px wide.
 void StageProp(cairo_t* cr, Prop prop, double cx, double floorY, Rgb tint);

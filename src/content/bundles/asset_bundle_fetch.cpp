@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <string_view>
 
-#include "content/bundles/asset_bundle_manager.h"
-#include "content/file_helper.h"
 #include "content/bundles/asset_bundle_listener.h"
+#include "content/bundles/asset_bundle_manager.h"
 #include "content/bundles/download_progress.h"
+#include "content/file_helper.h"
 #include "platform/engine/log.h"
-#include "platform/engine/time.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/time.h"
 #include "platform/http.h"
 
 namespace Core {
@@ -87,7 +87,8 @@ void AssetBundleManager::ShowProgress(float fraction) const {
     AssetBundleListener::Get().OnDownloadProgress(fraction);
     return;
   }
-  if (auto* view = dynamic_cast<DownloadProgress*>(uiLoading.get())) view->ShowTextDownload(fraction);
+  if (auto* view = dynamic_cast<DownloadProgress*>(uiLoading.get()))
+    view->ShowTextDownload(fraction);
 }
 
 eng::Routine AssetBundleManager::Download(std::string url, ResultFn onResult, ProgressFn onUpdate,
@@ -114,8 +115,7 @@ eng::Routine AssetBundleManager::Fetch(std::string url, ResultFn onResult, Progr
   while (!state->done) {
     if (onUpdate) onUpdate(state->progress);
     if (logProgress) eng::Debug::Log(std::to_string(state->progress));
-    if (showPercent)
-      ShowProgress(state->progress);
+    if (showPercent) ShowProgress(state->progress);
     co_await eng::NextFrame{};
   }
   std::erase(requests_, request);
@@ -197,8 +197,8 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
     if (onSuccess) onSuccess();
   };
   isDownloading = true;
-  StartCoroutine(FetchToCache(url, file, std::move(expected), song, isSaveLocal,
-                              std::move(onResult), {}));
+  StartCoroutine(
+      FetchToCache(url, file, std::move(expected), song, isSaveLocal, std::move(onResult), {}));
   if (onStartDownload.ListenerCount() > 0) onStartDownload.Invoke();
 }
 
@@ -228,9 +228,8 @@ void RemoveStalePartials(const std::string& file) {
 }
 }  // namespace
 
-eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file,
-                                              Expected expected, bool showPercent,
-                                              bool keep, CacheResultFn onResult,
+eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file, Expected expected,
+                                              bool showPercent, bool keep, CacheResultFn onResult,
                                               ProgressFn onUpdate) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -126,9 +126,8 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   void CacheDownload(CacheKind kind, std::string url, std::string path,
                      std::function<void()> onSuccess, std::function<void()> onFail,
                      bool isSaveLocal, Expected expected = {});
-  eng::Routine FetchToCache(std::string url, std::string file, Expected expected,
-                            bool showPercent, bool keep, CacheResultFn onResult,
-                            ProgressFn onUpdate);
+  eng::Routine FetchToCache(std::string url, std::string file, Expected expected, bool showPercent,
+                            bool keep, CacheResultFn onResult, ProgressFn onUpdate);
   static bool CheckBundle(const std::string& file, const Expected& expected, std::string& why);
   eng::Routine Fetch(std::string url, ResultFn onResult, ProgressFn onUpdate, bool showPercent,
                      bool logProgress);

@@ -11,7 +11,9 @@ namespace {
 
 using detail::JsonReader;
 
-const Core::ConfigModData* ModModeAt(int index) { return detail::At(ConfigMod::Instance().data, index); }
+const Core::ConfigModData* ModModeAt(int index) {
+  return detail::At(ConfigMod::Instance().data, index);
+}
 
 }  // namespace
 

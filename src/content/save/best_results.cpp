@@ -29,8 +29,7 @@ Json LoadTable() {
   }
   if (!text) return Json::object();
   Json table = Json::parse(*text, nullptr, false);
-  if (table.is_object() && table.contains("results") && table["results"].is_object())
-    return table;
+  if (table.is_object() && table.contains("results") && table["results"].is_object()) return table;
   std::string why;
   if (auto aside = FileHelper::MoveAside(path, &why))
     eng::Debug::LogWarning("Kept the unreadable best results as " + *aside);
@@ -70,16 +69,19 @@ std::optional<BestResult> BestResults::Get(int mode, int week, int song, int dif
 
 bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
   if (auto best = Get(mode, week, song, difficulty)) {
-    const bool better = result.score > best->score ||
-                        (result.score == best->score && result.misses < best->misses);
+    const bool better =
+        result.score > best->score || (result.score == best->score && result.misses < best->misses);
     if (!better) return false;
   }
   Json table = LoadTable();
   table["version"] = 1;
   table["results"][ResultKey(mode, week, song, difficulty)] = {
-      {"score", result.score},         {"hits", result.hits},
-      {"misses", result.misses},       {"maxCombo", result.maxCombo},
-      {"meanErrorMs", result.meanErrorMs}, {"spreadErrorMs", result.spreadErrorMs}};
+      {"score", result.score},
+      {"hits", result.hits},
+      {"misses", result.misses},
+      {"maxCombo", result.maxCombo},
+      {"meanErrorMs", result.meanErrorMs},
+      {"spreadErrorMs", result.spreadErrorMs}};
   try {
     FileHelper::ReplaceFile(table.dump(2), Path());
   } catch (const std::exception& e) {

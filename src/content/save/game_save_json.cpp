@@ -4,10 +4,10 @@
 // of the record gave (keys in field order, two spaces per level, the library's own shortest
 // round-trip double with a decimal point or an exponent). Reading goes through nlohmann.
 #include <charconv>
-#include <concepts>
-#include <type_traits>
 #include <cmath>
+#include <concepts>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "content/json_reader.h"
 #include "content/save/game_save.h"
@@ -257,7 +257,7 @@ struct FieldWriter {
     j.Array(items, [this](const T& item) { Write(item); });
   }
   template <class R>
-    requires requires(const R& r, FieldWriter& w) { Fields(r, w); }
+  requires requires(const R& r, FieldWriter& w) { Fields(r, w); }
   void Write(const R& record) {
     j.BeginObject();
     Fields(record, *this);

@@ -114,7 +114,8 @@ bool SaveManager::SessionPresent() {
 
 void SaveManager::Update() {
   // A background write that failed: the record is still here, the next write tries again.
-  if (auto error = saveWriter.TakeError()) eng::Debug::LogError("Cannot write the game save: " + *error);
+  if (auto error = saveWriter.TakeError())
+    eng::Debug::LogError("Cannot write the game save: " + *error);
   if (!gameSave || !SessionPresent()) return;
   timeSinceSave += eng::Time::deltaTime();
   if (timeSinceSave >= gameSaveInterval) {
@@ -130,7 +131,8 @@ void SaveManager::OnApplicationQuit() {
   // win just credited) would otherwise be lost on a clean exit.
   WriteSave();
   saveWriter.Flush();  // the process may end right after: the last write must have landed
-  if (auto error = saveWriter.TakeError()) eng::Debug::LogError("Cannot write the game save: " + *error);
+  if (auto error = saveWriter.TakeError())
+    eng::Debug::LogError("Cannot write the game save: " + *error);
 }
 
 }  // namespace Core

@@ -28,7 +28,8 @@ class SaveWriter {
 
   /// Writes `bytes` to `target`. In the foreground errors throw std::runtime_error; in the
   /// background they are kept for TakeError. `hooks` must outlive the writer.
-  void Write(std::string_view bytes, const FileHelper::ReplaceTarget& target, const FileHelper::ReplaceHooks& hooks);
+  void Write(std::string_view bytes, const FileHelper::ReplaceTarget& target,
+             const FileHelper::ReplaceHooks& hooks);
   /// Waits until every write asked for has landed (or failed).
   void Flush();
   /// The error of the last background write that failed since the last call, if any.

@@ -15,6 +15,8 @@ class HeadlessBackend final : public Backend {
 };
 }  // namespace
 
-std::unique_ptr<Backend> detail::MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> detail::MakeHeadlessBackend() {
+  return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace eng

@@ -11,7 +11,9 @@
 namespace eng::sdl {
 
 namespace {
-double StatsClock() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+double StatsClock() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
+}
 
 // CPU seconds of the whole process, so a software rasteriser's worker threads count too.
 double ProcessCpuSeconds() {
@@ -56,8 +58,9 @@ void FrameStats::EndFrame() {
   if (!trace_) return;
   notes_.clear();
   detail::TakeWorkNotes(notes_);
-  std::fprintf(trace_, "%zu\t%.2f\t%.2f\t%.2f\t%s\n", work_.size(), work_.back() * 1000, cpu_.back() * 1000,
-               intervals_.empty() ? 0.0 : intervals_.back() * 1000, notes_.c_str());
+  std::fprintf(trace_, "%zu\t%.2f\t%.2f\t%.2f\t%s\n", work_.size(), work_.back() * 1000,
+               cpu_.back() * 1000, intervals_.empty() ? 0.0 : intervals_.back() * 1000,
+               notes_.c_str());
 }
 
 std::string FrameStats::Report() const {
@@ -75,8 +78,8 @@ std::string FrameStats::Report() const {
   out.precision(2);
   auto line = [&](const char* what, const std::vector<double>& v) {
     auto [w, at] = worst(v);
-    out << what << ": median " << ms(Percentile(v, 0.5)) << ", p99 " << ms(Percentile(v, 0.99)) << ", worst "
-        << ms(w) << " (frame " << at << "), over 16.7 ms " << over(v) << "\n";
+    out << what << ": median " << ms(Percentile(v, 0.5)) << ", p99 " << ms(Percentile(v, 0.99))
+        << ", worst " << ms(w) << " (frame " << at << "), over 16.7 ms " << over(v) << "\n";
   };
   out << "frames: " << work_.size() << "\n";
   line("frame time ms (input to present)", work_);

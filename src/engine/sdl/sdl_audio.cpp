@@ -19,7 +19,9 @@ struct Lock {
   SDL_AudioDeviceID device;
 };
 constexpr double kDecodeLead = 2.0;  // seconds decoded ahead before a voice starts
-double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / SDL_GetPerformanceFrequency(); }
+double Seconds(uint64_t ticks) {
+  return static_cast<double>(ticks) / SDL_GetPerformanceFrequency();
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {
@@ -215,7 +217,8 @@ void SdlAudio::Sync(double frameSeconds) {
       v.finished = true;
       continue;
     }
-    if (!v.errorLogged && v.pcm && v.pcm->done.load(std::memory_order_acquire) && !v.pcm->error.empty()) {
+    if (!v.errorLogged && v.pcm && v.pcm->done.load(std::memory_order_acquire) &&
+        !v.pcm->error.empty()) {
       v.errorLogged = true;
       Debug::LogError("Cannot decode audio clip " + v.clip->name + ": " + v.pcm->error);
     }
@@ -232,7 +235,8 @@ void SdlAudio::Sync(double frameSeconds) {
       continue;
     }
     // Clip seconds advance at the device rate: one period of them per filtered callback span.
-    double device = v.heardAt + fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency);
+    double device =
+        v.heardAt + fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency);
     double length = v.clip->length;
     if (!v.loop && device > length) device = length;
     // The first sample heard starts the clock where the device is; after that it follows.

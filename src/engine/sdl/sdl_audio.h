@@ -51,13 +51,13 @@ class SdlAudio : public AudioBackend {
     bool waiting = true;
     bool errorLogged = false;
     int channels = 2;
-    double frame = 0;      // read position in clip frames
-    double step = 1;       // clip frames per device frame
+    double frame = 0;  // read position in clip frames
+    double step = 1;   // clip frames per device frame
     float volume = 1;
     bool loop = false;
     bool paused = false;
     bool finished = false;
-    double heardAt = 0;    // clip seconds heard at the last callback's filtered time
+    double heardAt = 0;  // clip seconds heard at the last callback's filtered time
     bool heardValid = false;
     int syncs = 0;  // frames since the last start or seek
     MusicClock clock;

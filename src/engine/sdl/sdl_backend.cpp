@@ -21,7 +21,9 @@
 namespace eng::sdl {
 
 namespace {
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
+}
 
 double Percentile(const std::vector<double>& v, double p) { return FrameStats::Percentile(v, p); }
 
@@ -30,20 +32,29 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z)
     return KeyFromName(std::string(1, static_cast<char>('A' + (key - SDLK_a))));
   switch (key) {
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+      return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    default: return std::nullopt;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    default:
+      return std::nullopt;
   }
 }
 }  // namespace
 
-SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtime), config_(std::move(config)) {
+SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config)
+    : runtime_(runtime), config_(std::move(config)) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -55,8 +66,9 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config) : runtime_(runtim
     error_ = std::string("cannot start the video system: ") + SDL_GetError();
     return;
   }
-  window_ = SDL_CreateWindow("Tugbeat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                             config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("Tugbeat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                       config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -105,7 +117,8 @@ Vec2 SdlBackend::ToScreen(float x, float y) const {
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   float px = x * ow / std::max(1, w), py = y * oh / std::max(1, h);
-  return ComputeLetterbox(ow, oh, Screen::width(), Screen::height()).Unmap(px, py, static_cast<float>(Screen::height()));
+  return ComputeLetterbox(ow, oh, Screen::width(), Screen::height())
+      .Unmap(px, py, static_cast<float>(Screen::height()));
 }
 
 int SdlBackend::PointerIdFor(SDL_FingerID finger) {
@@ -120,11 +133,15 @@ int SdlBackend::PointerIdFor(SDL_FingerID finger) {
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   if (controllers_ && controllers_->HandleEvent(e, runtime_)) return;
   switch (e.type) {
-    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
         runtime_.SetApplicationPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
         runtime_.SetApplicationPaused(false);
       break;
     case SDL_KEYDOWN:
@@ -136,11 +153,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
       mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-      runtime_.QueuePointer(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
+      runtime_.QueuePointer(
+          0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-        runtime_.QueuePointerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        runtime_.QueuePointerMove(
+            0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -150,12 +169,15 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       SDL_GetWindowSize(window_, &w, &h);
       int id = PointerIdFor(e.tfinger.fingerId);
       Vec2 p = ToScreen(e.tfinger.x * w, e.tfinger.y * h);
-      if (e.type == SDL_FINGERMOTION) runtime_.QueuePointerMove(id, p);
-      else runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN);
+      if (e.type == SDL_FINGERMOTION)
+        runtime_.QueuePointerMove(id, p);
+      else
+        runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN);
       if (e.type == SDL_FINGERUP) std::erase(fingers_, e.tfinger.fingerId);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -172,8 +194,10 @@ void SdlBackend::Render() {
   draw_->Draw();
   ++framesDrawn_;
   // Read back before presenting: after a present the back buffer's contents are undefined.
-  if (!config_.screenshot.empty() && framesDrawn_ == config_.frames && !SaveScreenshot(config_.screenshot))
-    std::fprintf(stderr, "tugbeat: cannot write %s: %s\n", config_.screenshot.c_str(), SDL_GetError());
+  if (!config_.screenshot.empty() && framesDrawn_ == config_.frames &&
+      !SaveScreenshot(config_.screenshot))
+    std::fprintf(stderr, "tugbeat: cannot write %s: %s\n", config_.screenshot.c_str(),
+                 SDL_GetError());
   SDL_RenderPresent(renderer_);
   frames_.EndFrame();
 }
@@ -196,7 +220,8 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0 &&
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
+                                 surface->pitch) == 0 &&
             IMG_SavePNG(surface, file.c_str()) == 0;
   SDL_FreeSurface(surface);
   return ok;
@@ -211,8 +236,9 @@ std::string SdlBackend::StatsReport() const {
   if (audio_ && audio_->ok()) {
     std::vector<double> abs;
     for (double e : audio_->stats().clockErrors) abs.push_back(std::fabs(e));
-    out << "music clock error ms: median " << ms(Percentile(abs, 0.5)) << ", p99 " << ms(Percentile(abs, 0.99))
-        << ", max " << ms(Percentile(abs, 1.0)) << ", snaps " << audio_->stats().snaps << "\n";
+    out << "music clock error ms: median " << ms(Percentile(abs, 0.5)) << ", p99 "
+        << ms(Percentile(abs, 0.99)) << ", max " << ms(Percentile(abs, 1.0)) << ", snaps "
+        << audio_->stats().snaps << "\n";
   } else {
     out << "music clock: no audio device\n";
   }

@@ -19,10 +19,10 @@ class SdlRenderer;
 struct DesktopConfig {
   int width = 540;
   int height = 960;
-  std::string screenshot;     // write a PNG of frame `frames` and stop
-  long long frames = -1;      // stop after this many frames
-  bool stats = false;         // print frame and clock figures at exit
-  std::string trace;          // write one line per frame to this file
+  std::string screenshot;  // write a PNG of frame `frames` and stop
+  long long frames = -1;   // stop after this many frames
+  bool stats = false;      // print frame and clock figures at exit
+  std::string trace;       // write one line per frame to this file
 };
 
 class SdlBackend : public Backend {

@@ -20,18 +20,28 @@ SdlControllers::~SdlControllers() {
 
 std::optional<KeyCode> SdlControllers::MapButton(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadWest;
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadSouth;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadNorth;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadEast;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::PadRight;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::PadWest;
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::PadSouth;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::PadNorth;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::PadEast;
     // The phone's back button.
     case SDL_CONTROLLER_BUTTON_BACK:
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Escape;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::Escape;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -31,8 +31,9 @@ SDL_Surface* PrepareSurface(const ImageData& img, int w, int h, Uint32 format, b
   // Opaque pictures (backgrounds) will skip blending, the costliest part of a software fill.
   opaque = true;
   for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-  SDL_Surface* original = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
-                                                             img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* original =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
+                                         img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!original) return nullptr;
   SDL_Surface* source = original;
   SDL_Surface* scaled = nullptr;
@@ -48,12 +49,13 @@ SDL_Surface* PrepareSurface(const ImageData& img, int w, int h, Uint32 format, b
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 uint32_t Pack(Color c) {
-  return (uint32_t(Byte(c.r)) << 24) | (uint32_t(Byte(c.g)) << 16) | (uint32_t(Byte(c.b)) << 8) | Byte(c.a);
+  return (uint32_t(Byte(c.r)) << 24) | (uint32_t(Byte(c.g)) << 16) | (uint32_t(Byte(c.b)) << 8) |
+         Byte(c.a);
 }
 std::string FindFont(bool bold) {
-  const char* candidates[] = {
-      bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+  const char* candidates[] = {bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                   : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
   for (const char* c : candidates)
     if (std::filesystem::exists(c)) return c;
   return {};
@@ -61,7 +63,8 @@ std::string FindFont(bool bold) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) Debug::LogWarning(std::string("No text: ") + TTF_GetError());
+  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+    Debug::LogWarning(std::string("No text: ") + TTF_GetError());
   regularFont_ = FindFont(false);
   boldFont_ = FindFont(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -69,7 +72,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && SDL_BITSPERPIXEL(info.texture_formats[i]) == 32) {
+      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
+          SDL_BITSPERPIXEL(info.texture_formats[i]) == 32) {
         textureFormat_ = info.texture_formats[i];
         break;
       }
@@ -157,8 +161,8 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   return nullptr;
 }
 
-const SdlRenderer::CachedTexture* SdlRenderer::PictureFor(const Component* source, const Sprite& sprite, int w,
-                                                          int h) {
+const SdlRenderer::CachedTexture* SdlRenderer::PictureFor(const Component* source,
+                                                          const Sprite& sprite, int w, int h) {
   const CachedTexture* ct = TextureFor(sprite, w, h);
   if (!source) return ct;
   if (ct && !standIn_) {
@@ -197,10 +201,13 @@ void SdlRenderer::AdvanceUploads() {
       }
       break;
     }
-    const int64_t rows = std::min<int64_t>(surface->h - p.rows, std::max<int64_t>(1, budget / surface->pitch));
+    const int64_t rows =
+        std::min<int64_t>(surface->h - p.rows, std::max<int64_t>(1, budget / surface->pitch));
     SDL_Rect band{0, p.rows, surface->w, static_cast<int>(rows)};
-    SDL_UpdateTexture(p.texture, &band, static_cast<const uint8_t*>(surface->pixels) + int64_t{p.rows} * surface->pitch,
-                      surface->pitch);
+    SDL_UpdateTexture(
+        p.texture, &band,
+        static_cast<const uint8_t*>(surface->pixels) + int64_t{p.rows} * surface->pitch,
+        surface->pitch);
     p.rows += static_cast<int>(rows);
     budget -= rows * surface->pitch;
     if (p.rows >= surface->h) {
@@ -219,13 +226,14 @@ void SdlRenderer::Forget(Prepared& p) {
 
 SDL_Texture* SdlRenderer::MakeTexture(const Prepared& prepared) {
   SDL_Surface* surface = prepared.surface;
-  SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                       surface->w, surface->h);
   if (tex) SDL_SetTextureBlendMode(tex, prepared.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return tex;
 }
 
-const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, const Prepared& prepared) {
+const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key,
+                                                      const Prepared& prepared) {
   SDL_Surface* surface = prepared.surface;
   SDL_Texture* tex = MakeTexture(prepared);
   if (!tex) return nullptr;
@@ -236,11 +244,12 @@ const SdlRenderer::CachedTexture* SdlRenderer::Upload(const TextureKey& key, con
   return &(sprites_[key] = CachedTexture{tex, surface->w, surface->h, frame_, prepared.opaque});
 }
 
-void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                             bool flipY, float fill, int fillMethod, const SDL_FPoint* center, const Component* source) {
+void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color,
+                             bool flipX, bool flipY, float fill, int fillMethod,
+                             const SDL_FPoint* center, const Component* source) {
   if (color.a <= 0 || fill <= 0 || dst.w < 0.5f || dst.h < 0.5f) return;
-  const CachedTexture* ct =
-      PictureFor(source, sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+  const CachedTexture* ct = PictureFor(source, sprite, static_cast<int>(std::lround(dst.w)),
+                                       static_cast<int>(std::lround(dst.h)));
   if (!ct) return;
   SDL_Texture* tex = ct->texture;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
@@ -263,7 +272,8 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double 
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // Whole-pixel 1:1 copies take the fastest path of every renderer.
   if (angle == 0 && flip == 0) {
-    SDL_Rect o{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)), src.w, src.h};
+    SDL_Rect o{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)), src.w,
+               src.h};
     if (std::abs(out.w - src.w) > 2 || std::abs(out.h - src.h) > 2) {
       SDL_RenderCopyF(renderer_, tex, &src, &out);
     } else {
@@ -305,7 +315,8 @@ bool SdlRenderer::TiledFill(const SDL_FRect& dst, Color color) {
   if (!strip.texture || strip.w < area.w) {
     if (strip.texture) SDL_DestroyTexture(strip.texture);
     strip.w = view.w;
-    strip.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, strip.w, kStripRows);
+    strip.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                      strip.w, kStripRows);
     if (!strip.texture) {
       strips_.erase(rgb);
       return false;
@@ -333,8 +344,8 @@ TTF_Font* SdlRenderer::Font(int size, bool bold) {
   return font;
 }
 
-const SdlRenderer::CachedText* SdlRenderer::TextFor(const void* owner, std::string_view text, int size, bool bold,
-                                                   Color color, int wrap) {
+const SdlRenderer::CachedText* SdlRenderer::TextFor(const void* owner, std::string_view text,
+                                                    int size, bool bold, Color color, int wrap) {
   if (text.empty() || color.a <= 0) return nullptr;
   size = std::clamp(size, 4, 400);
   uint32_t packed = Pack(color);
@@ -366,10 +377,11 @@ const SdlRenderer::CachedText* SdlRenderer::TextFor(const void* owner, std::stri
   return &ct;
 }
 
-void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, bool bold, Color color,
-                           const SDL_FRect& box, int align) {
+void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, bool bold,
+                           Color color, const SDL_FRect& box, int align) {
   // A box that grows (a dialog popping in) must wrap the text again at its new width.
-  const CachedText* ct = TextFor(owner, text, size, bold, color, static_cast<int>(std::max(1.0f, box.w)));
+  const CachedText* ct =
+      TextFor(owner, text, size, bold, color, static_cast<int>(std::max(1.0f, box.w)));
   if (!ct) return;
   float x = align == 0 ? box.x : (align == 2 ? box.x + box.w - ct->w : box.x + (box.w - ct->w) / 2);
   float y = box.y + (box.h - ct->h) / 2;
@@ -379,7 +391,8 @@ void SdlRenderer::DrawText(const void* owner, std::string_view text, int size, b
 
 SDL_FRect SdlRenderer::Destination(const DrawItem& item) const {
   SDL_FRect dst = box_.Map(item.screenRect, static_cast<float>(Screen::height()));
-  if (item.kind == DrawItem::Kind::Image && item.preserveAspect && item.sprite && item.sprite->pixelHeight > 0) {
+  if (item.kind == DrawItem::Kind::Image && item.preserveAspect && item.sprite &&
+      item.sprite->pixelHeight > 0) {
     float aspect = static_cast<float>(item.sprite->pixelWidth) / item.sprite->pixelHeight;
     float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
     dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
@@ -388,24 +401,28 @@ SDL_FRect SdlRenderer::Destination(const DrawItem& item) const {
 }
 
 bool SdlRenderer::Covers(const DrawItem& item, const SDL_Rect& area) {
-  if (item.kind == DrawItem::Kind::Text || !item.sprite || item.rotation != 0 || item.color.a < 1) return false;
-  if (item.kind == DrawItem::Kind::Image && (item.preserveAspect || item.fillAmount < 1)) return false;
+  if (item.kind == DrawItem::Kind::Text || !item.sprite || item.rotation != 0 || item.color.a < 1)
+    return false;
+  if (item.kind == DrawItem::Kind::Image && (item.preserveAspect || item.fillAmount < 1))
+    return false;
   SDL_FRect dst = Destination(item);
   if (dst.x > area.x + 0.5f || dst.y > area.y + 0.5f || dst.x + dst.w < area.x + area.w - 0.5f ||
       dst.y + dst.h < area.y + area.h - 0.5f)
     return false;
-  const CachedTexture* ct = PictureFor(item.source, *item.sprite, static_cast<int>(std::lround(dst.w)),
-                                       static_cast<int>(std::lround(dst.h)));
+  const CachedTexture* ct =
+      PictureFor(item.source, *item.sprite, static_cast<int>(std::lround(dst.w)),
+                 static_cast<int>(std::lround(dst.h)));
   return ct && ct->opaque;
 }
 
 void SdlRenderer::KeepComing(const DrawItem& item) {
   SDL_FRect dst = Destination(item);
   if (item.kind == DrawItem::Kind::Text) {
-    TextFor(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
-            item.color, static_cast<int>(std::max(1.0f, dst.w)));
+    TextFor(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)),
+            item.bold, item.color, static_cast<int>(std::max(1.0f, dst.w)));
   } else if (item.sprite && dst.w >= 0.5f && dst.h >= 0.5f) {
-    TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+    TextureFor(*item.sprite, static_cast<int>(std::lround(dst.w)),
+               static_cast<int>(std::lround(dst.h)));
   }
 }
 
@@ -423,14 +440,17 @@ void SdlRenderer::DrawOne(const DrawItem& item, float dx, float dy) {
       // Turn about the item's pivot (SDL measures from the top-left, y down).
       SDL_FPoint center{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
       DrawSprite(*item.sprite, dst, -item.rotation, item.color, item.flipX, item.flipY,
-                 item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                 item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled
+                     ? item.fillAmount
+                     : 1,
                  item.fillMethod == Image::FillMethod::Horizontal ? 0 : 1, &center, item.source);
       break;
     }
     case DrawItem::Kind::Text:
-      DrawText(item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)), item.bold,
-               item.color, dst,
-               item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
+      DrawText(
+          item.source, item.text, static_cast<int>(std::lround(item.pixelFontSize * box_.scale)),
+          item.bold, item.color, dst,
+          item.alignment == Text::Align::Left ? 0 : (item.alignment == Text::Align::Right ? 2 : 1));
       break;
   }
 }
@@ -462,7 +482,9 @@ void DropStale(Map& map, Stale stale, Release release) {
 }  // namespace
 
 void SdlRenderer::Evict() {
-  auto unusedFor = [&](uint64_t frames) { return [this, frames](auto& p) { return frame_ - LastUsed(p.second) > frames; }; };
+  auto unusedFor = [&](uint64_t frames) {
+    return [this, frames](auto& p) { return frame_ - LastUsed(p.second) > frames; };
+  };
   auto destroy = [](auto& entry) { SDL_DestroyTexture(entry.texture); };
   DropStale(texts_, unusedFor(kEvictAfterFrames), destroy);
   DropStale(strips_, unusedFor(kEvictAfterFrames), destroy);
@@ -482,7 +504,8 @@ void SdlRenderer::Evict() {
 
 namespace eng::sdl {
 
-size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first, const SDL_Rect& inside) {
+size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first,
+                              const SDL_Rect& inside) {
   // A new cover (another stage, a loading screen) starts the count again.
   if (!seen_.empty() && seen_[0].source != items[first].source) {
     seen_.clear();
@@ -502,7 +525,9 @@ size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first, 
                   static_cast<int>(std::lround(d.h)),
                   Pack(item.color),
                   item.rotation,
-                  item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled ? item.fillAmount : 1,
+                  item.kind == DrawItem::Kind::Image && item.imageType == Image::Type::Filled
+                      ? item.fillAmount
+                      : 1,
                   item.flipX,
                   item.flipY};
     if (tracked < seen_.size() && seen_[tracked] == now) {
@@ -522,7 +547,8 @@ size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first, 
   if (settled >= 2 && settled > layerCount_ && LayerReady(items, first, settled)) {
     if (!layer_ || layerW_ != inside.w || layerH_ != inside.h) {
       if (layer_) SDL_DestroyTexture(layer_);
-      layer_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, inside.w, inside.h);
+      layer_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, inside.w,
+                                 inside.h);
       layerW_ = inside.w;
       layerH_ = inside.h;
       if (!layer_) return first;
@@ -547,7 +573,9 @@ bool SdlRenderer::LayerReady(const std::vector<DrawItem>& items, size_t first, s
     const DrawItem& item = items[i];
     if (!item.sprite) continue;
     SDL_FRect d = Destination(item);
-    if (!TextureFor(*item.sprite, static_cast<int>(std::lround(d.w)), static_cast<int>(std::lround(d.h))) || standIn_)
+    if (!TextureFor(*item.sprite, static_cast<int>(std::lround(d.w)),
+                    static_cast<int>(std::lround(d.h))) ||
+        standIn_)
       return false;
   }
   return true;

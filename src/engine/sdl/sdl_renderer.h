@@ -29,7 +29,8 @@ struct Letterbox {
   float scale = 1, offsetX = 0, offsetY = 0;
   int outputW = 0, outputH = 0;
   SDL_FRect Map(const Rect& r, float screenH) const {
-    return {offsetX + r.x * scale, offsetY + (screenH - (r.y + r.height)) * scale, r.width * scale, r.height * scale};
+    return {offsetX + r.x * scale, offsetY + (screenH - (r.y + r.height)) * scale, r.width * scale,
+            r.height * scale};
   }
   /// Output pixels (y down) to reference screen units (y up).
   Vec2 Unmap(float px, float py, float screenH) const {
@@ -47,15 +48,15 @@ class SdlRenderer {
   const Letterbox& letterbox() const { return box_; }
 
   void DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angle, Color color, bool flipX,
-                  bool flipY, float fill = 1, int fillMethod = 0, const SDL_FPoint* center = nullptr,
-                  const Component* source = nullptr);
+                  bool flipY, float fill = 1, int fillMethod = 0,
+                  const SDL_FPoint* center = nullptr, const Component* source = nullptr);
   void FillRect(const SDL_FRect& dst, Color color);
   /// How many see-through fill colours have a strip texture.
   int cachedStrips() const { return static_cast<int>(strips_.size()); }
   /// `owner` identifies the text component: its texture is kept while its text, size and
   /// colour stay the same.
-  void DrawText(const void* owner, std::string_view text, int size, bool bold, Color color, const SDL_FRect& box,
-                int align);
+  void DrawText(const void* owner, std::string_view text, int size, bool bold, Color color,
+                const SDL_FRect& box, int align);
   int cachedTexts() const { return static_cast<int>(texts_.size()); }
   int cachedPictures() const { return static_cast<int>(sprites_.size()); }
   /// How many of the frame's back items were drawn through the stage layer.
@@ -103,7 +104,8 @@ class SdlRenderer {
   /// layer, composing it again when they changed; returns the index of the first item left.
   size_t DrawLayer(const std::vector<DrawItem>& items, size_t first, const SDL_Rect& inside);
   bool LayerReady(const std::vector<DrawItem>& items, size_t first, size_t count);
-  const CachedText* TextFor(const void* owner, std::string_view text, int size, bool bold, Color color, int wrap);
+  const CachedText* TextFor(const void* owner, std::string_view text, int size, bool bold,
+                            Color color, int wrap);
   /// Clears the output outside `inside` (the letterbox bars).
   void ClearBars(const SDL_Rect& inside);
   TTF_Font* Font(int size, bool bold);
@@ -143,8 +145,8 @@ class SdlRenderer {
   SDL_Texture* layer_ = nullptr;
   int layerW_ = 0, layerH_ = 0;
   size_t layerCount_ = 0;  // items in the layer; 0 when it holds nothing usable
-  bool standIn_ = false;    // the last TextureFor gave another size's texture for now
-  TextureKey lastKey_{};    // the key the last TextureFor looked up
+  bool standIn_ = false;   // the last TextureFor gave another size's texture for now
+  TextureKey lastKey_{};   // the key the last TextureFor looked up
   struct Shown {
     TextureKey key;
     uint64_t frame = 0;

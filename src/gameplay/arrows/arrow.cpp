@@ -159,7 +159,8 @@ void Arrow::SetCorrect() {
   if (gm->gameSave && gm->gameSave->VibrateOn) haptics::Pop();
   if (sprTrail) sprTrail->sortingOrder = 3;
   if (indexArrow < static_cast<int>(gm->lsTargetArrowofGames.size()))
-    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(static_cast<int>(pose::Sing(indexArrow)), timeAnim);
+    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(
+        static_cast<int>(pose::Sing(indexArrow)), timeAnim);
   if (gm->uiGameplay) {
     gm->uiGameplay->SetCorrectArrow(indexArrow);
     gm->uiGameplay->ShowText(indexArrow);

@@ -16,9 +16,11 @@ void PrepareBattlePictures(const GameManager& gm) {
   if (gm.goGameplayContent) eng::PrepareToDraw(*gm.goGameplayContent);
   if (!gm.gameSave) return;
   // The skins' poses: every one of them shows at some point of the song.
-  for (const ConfigSkinData* skin : {&ConfigSkin::GetConfigSkinDataBoy(gm.gameSave->CurrentIndexBoy),
-                                     &ConfigSkin::GetConfigSkinDataGirl(gm.gameSave->CurrentIndexGirl)})
-    if (auto controller = eng::LoadAnimatorController(skin->skinAnimatorName)) eng::PrepareToDraw(*controller);
+  for (const ConfigSkinData* skin :
+       {&ConfigSkin::GetConfigSkinDataBoy(gm.gameSave->CurrentIndexBoy),
+        &ConfigSkin::GetConfigSkinDataGirl(gm.gameSave->CurrentIndexGirl)})
+    if (auto controller = eng::LoadAnimatorController(skin->skinAnimatorName))
+      eng::PrepareToDraw(*controller);
 }
 
 }  // namespace Core

@@ -231,8 +231,7 @@ void GameManager::CalculateCreateArrow(float t) {
   const float beat = configSongData ? configSongData->valueBeat : 1000.0f;
   // Every note whose time has come, however many: a chord's arrows arrive together, and a
   // long frame does not leave notes behind to arrive late.
-  while (curIndexArrow < n && t > lsArrowDataItems[curIndexArrow].timerAppear / beat)
-    CreateArrow();
+  while (curIndexArrow < n && t > lsArrowDataItems[curIndexArrow].timerAppear / beat) CreateArrow();
 }
 
 void GameManager::LoadNoteNew(float t) {

@@ -35,8 +35,7 @@ void GameManager::ShowGameWin() {
   param.summary = BuildSummary();
   KeepBest(param.summary);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
-  analytics::LogEvent("level_engage",
-                      {{"Level", currentLevelName}, {"Result", "Win"}});
+  analytics::LogEvent("level_engage", {{"Level", currentLevelName}, {"Result", "Win"}});
   SetTotalWin(TotalWin() + 1);
   analytics::LogEvent("level_engage", {{"level_engage_passed", int64_t{TotalWin()}}});
 }
@@ -56,8 +55,7 @@ void GameManager::ShowGameLose() {
   param.summary = BuildSummary();
   KeepBest(param.summary);
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
-  analytics::LogEvent("level_engage",
-                      {{"Level", currentLevelName}, {"Result", "Lose"}});
+  analytics::LogEvent("level_engage", {{"Level", currentLevelName}, {"Result", "Lose"}});
 }
 
 void GameManager::RestartGame() {

@@ -56,7 +56,8 @@ void GameManager::PreloadPools() {
     if (i < static_cast<int>(lsArrowTemplates.size())) TopUp(lsArrowTemplates[i].get(), arrows);
     // The spawned copies join these parents: give their child lists the room now.
     for (auto* parents : {&lsContainSpawnArrows, &lsContainSpawnEnemyArrows})
-      if (i < static_cast<int>(parents->size()) && (*parents)[i]) (*parents)[i]->ReserveChildren(arrows);
+      if (i < static_cast<int>(parents->size()) && (*parents)[i])
+        (*parents)[i]->ReserveChildren(arrows);
     const int hitsNear = MaxWithin(hitsOfLane[i], kEffectLife) + 1;
     effects += hitsNear;
     if (uiGameplay && i < static_cast<int>(uiGameplay->lsGoEffectArrows.size()))
@@ -64,7 +65,8 @@ void GameManager::PreloadPools() {
   }
   if (uiGameplay) {
     UIGameplay::EffectId(0);  // the effect ids are made on first use: make them now
-    eng::GameObject* parent = uiGameplay->effectParent ? uiGameplay->effectParent.get() : &uiGameplay->gameObject();
+    eng::GameObject* parent =
+        uiGameplay->effectParent ? uiGameplay->effectParent.get() : &uiGameplay->gameObject();
     parent->transform().ReserveChildren(effects);
   }
   std::sort(hits.begin(), hits.end());

@@ -142,7 +142,8 @@ void GameManager::SetupCharacter(int songIndex, int modIndex, int weekIndex) {
       if (place->movesStage && goGameplayContent)
         goGameplayContent->transform().setPosition(PosParentContentGame);
       if (bossDatabinding)
-        bossDatabinding->transform().localPosition = place->ownEnemySpot ? place->enemySpot : PosParentEnemy;
+        bossDatabinding->transform().localPosition =
+            place->ownEnemySpot ? place->enemySpot : PosParentEnemy;
     } else {
       resetPositions();
     }

@@ -35,9 +35,9 @@ void GameManager::KeepBest(PlaySummary& s) const {
   const int diff = static_cast<int>(difficult);
   if (auto before = BestResults::Get(indexMod, indexWeek, indexSongOfWeek, diff))
     s.bestScore = before->score;
-  s.isNewBest = BestResults::Offer(indexMod, indexWeek, indexSongOfWeek, diff,
-                                   {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs,
-                                    s.spreadErrorMs});
+  s.isNewBest =
+      BestResults::Offer(indexMod, indexWeek, indexSongOfWeek, diff,
+                         {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
 }
 
 }  // namespace Core

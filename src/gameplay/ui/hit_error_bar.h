@@ -19,7 +19,7 @@ class HitErrorBar : public eng::Component {
   /// Within this of the arrival a hit counts as centred, seconds.
   static constexpr float kCentre = 0.012f;
 
-  float halfWidth = 300;  // canvas units from the centre line to an end
+  float halfWidth = 300;                         // canvas units from the centre line to an end
   std::vector<eng::Handle<eng::Image>> lsTicks;  // scene content: reused round-robin
 
   void AddTick(float error);

@@ -15,11 +15,10 @@ constexpr int kLaneCount = 4;
 // A S W D stay the lanes' first keys; the arrow keys and F J K follow. D cannot also be the
 // left lane of D F J K: a key belongs to one lane, so that player rebinds it in Options.
 const std::vector<K>& DefaultLaneKeys(int lane) {
-  static const std::vector<K> keys[kLaneCount] = {
-      {K::A, K::Left, K::PadLeft, K::PadWest},
-      {K::S, K::Down, K::F, K::PadDown, K::PadSouth},
-      {K::W, K::Up, K::J, K::PadUp, K::PadNorth},
-      {K::D, K::Right, K::K, K::PadRight, K::PadEast}};
+  static const std::vector<K> keys[kLaneCount] = {{K::A, K::Left, K::PadLeft, K::PadWest},
+                                                  {K::S, K::Down, K::F, K::PadDown, K::PadSouth},
+                                                  {K::W, K::Up, K::J, K::PadUp, K::PadNorth},
+                                                  {K::D, K::Right, K::K, K::PadRight, K::PadEast}};
   return keys[lane];
 }
 

@@ -206,7 +206,8 @@ std::vector<eng::Transform*> UIGameplay::GetListTransformSpawnArrow() const {
 
 std::vector<eng::Transform*> UIGameplay::GetListTargetArrow() const {
   std::vector<eng::Transform*> out;
-  for (auto& img : BattleLink::Get().OptionUpsroll() ? lsArrowTops : lsImgBtns) out.push_back(img ? &img->transform() : nullptr);
+  for (auto& img : BattleLink::Get().OptionUpsroll() ? lsArrowTops : lsImgBtns)
+    out.push_back(img ? &img->transform() : nullptr);
   return out;
 }
 

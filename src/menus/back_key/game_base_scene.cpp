@@ -65,7 +65,8 @@ void GameBaseScene::OnApplicationPause(bool paused) {
   if (!paused) return;
   UIManager* ui = UIManager::Instance();
   GameManager* gm = GameManager::Instance();
-  if (!ui || gm == nullptr || gm->gameState != GameState::Playing || ui->IsShown(UIIndex::UIPause)) return;
+  if (!ui || gm == nullptr || gm->gameState != GameState::Playing || ui->IsShown(UIIndex::UIPause))
+    return;
   Press(ui->FindUI(UIIndex::UIGameplay), "btnPause");
 }
 

@@ -13,9 +13,7 @@
 
 namespace Core::meta {
 
-GameSave* Save() {
-  return BattleLink::Get().Save();
-}
+GameSave* Save() { return BattleLink::Get().Save(); }
 
 void WriteSave() {
   try {

@@ -44,7 +44,8 @@ void UICalibration::Update() {
   if (imgTarget) imgTarget->color = phase < kFlash ? kTargetLit : kTargetDim;
   bool tapped = eng::Input::GetKeyDown(eng::KeyCode::Space);
   for (int lane = 0; lane < 4 && !tapped; ++lane)
-    for (eng::KeyCode key : PlaySettings::LaneKeys(lane)) tapped = tapped || eng::Input::GetKeyDown(key);
+    for (eng::KeyCode key : PlaySettings::LaneKeys(lane))
+      tapped = tapped || eng::Input::GetKeyDown(key);
   if (tapped) OnTapClick();
 }
 

@@ -44,7 +44,8 @@ void UIOption::RefreshKeys() {
   for (int lane = 0; lane < static_cast<int>(lsTxtLaneKeys.size()); ++lane)
     if (lsTxtLaneKeys[lane])
       lsTxtLaneKeys[lane]->text =
-          lane == waitingLane_ ? "?" : std::string(eng::KeyName(PlaySettings::LaneKeys(lane).front()));
+          lane == waitingLane_ ? "?"
+                               : std::string(eng::KeyName(PlaySettings::LaneKeys(lane).front()));
 }
 
 void UIOption::ChangeOffset(int deltaMs) {

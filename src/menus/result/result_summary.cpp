@@ -15,9 +15,7 @@ void SetText(const eng::Handle<eng::Text>& text, std::string value) {
 }
 
 // The item that slot `k` of `used` slots shows when they stand for `total` items.
-size_t Sample(size_t k, size_t used, size_t total) {
-  return used >= total ? k : k * total / used;
-}
+size_t Sample(size_t k, size_t used, size_t total) { return used >= total ? k : k * total / used; }
 
 }  // namespace
 

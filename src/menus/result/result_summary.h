@@ -20,9 +20,9 @@ class ResultSummary : public eng::Component {
   static constexpr float kChartRangeMs = 150;
 
   eng::Handle<eng::Text> txtScore, txtHits, txtMisses, txtCombo, txtTiming, txtBest;
-  std::vector<eng::Handle<eng::Image>> lsDots;        // one per hit shown, reused
-  std::vector<eng::Handle<eng::Image>> lsMissMarks;   // one per miss shown, reused
-  float chartWidth = 800, chartHalfHeight = 70;       // canvas units, around the centre line
+  std::vector<eng::Handle<eng::Image>> lsDots;       // one per hit shown, reused
+  std::vector<eng::Handle<eng::Image>> lsMissMarks;  // one per miss shown, reused
+  float chartWidth = 800, chartHalfHeight = 70;      // canvas units, around the centre line
 
   void Show(const PlaySummary& summary);
   /// "Mean +3 ms, spread 5 ms"; "No hits" without any.

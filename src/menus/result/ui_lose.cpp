@@ -42,11 +42,7 @@ void UILose::OnHomeClick() {
   UIManager* manager = UIManager::Instance();
   manager->HideUI(this);
   manager->ShowUI(UIIndex::UISelectWeek);
-  screens::Interstitial(
-      [] {
-        BattleLink::Get().GotoHome();
-      },
-      "go_to_home");
+  screens::Interstitial([] { BattleLink::Get().GotoHome(); }, "go_to_home");
 }
 
 }  // namespace Core

@@ -81,8 +81,7 @@ void SongItem::OnDifficultClick(int step) {
 
 void SongItem::StartSong() {
   if (parent) UIManager::Instance()->HideUI(parent.get());
-  BattleLink::Get().OnSetup(indexSong, indexMod, indexWeek,
-                                   static_cast<Difficult>(indexDifficult));
+  BattleLink::Get().OnSetup(indexSong, indexMod, indexWeek, static_cast<Difficult>(indexDifficult));
 }
 
 void SongItem::OnPlayClick() {

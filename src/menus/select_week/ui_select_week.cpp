@@ -258,7 +258,7 @@ void UISelectWeek::PlayOnce(int indexMode, int indexWeek, int indexSong, int ind
   auto start = [indexMode, indexWeek, indexSong, indexDifficult] {
     Screens()->HideUI(UIIndex::UISelectWeek);
     BattleLink::Get().OnSetup(indexSong, indexMode, indexWeek,
-                                     static_cast<Difficult>(indexDifficult));
+                              static_cast<Difficult>(indexDifficult));
   };
   if (indexMode != 0)
     start();

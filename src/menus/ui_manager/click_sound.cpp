@@ -13,6 +13,8 @@ void ClickSound::Play() {
   if (ClickSound* sound = eng::Runtime::Current().Service<ClickSlot>().sound) sound->PlayClick();
 }
 
-void ClickSound::Set(ClickSound* sound) { eng::Runtime::Current().Service<ClickSlot>().sound = sound; }
+void ClickSound::Set(ClickSound* sound) {
+  eng::Runtime::Current().Service<ClickSlot>().sound = sound;
+}
 
 }  // namespace Core

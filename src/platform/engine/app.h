@@ -4,7 +4,11 @@
 
 namespace eng {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 /// The running application: storage, frame-rate target, network state, quitting.
 class Application {

@@ -16,7 +16,9 @@ class Event {
     listeners_.push_back({nextId_, std::move(listener)});
     return nextId_++;
   }
-  void RemoveListener(int id) { std::erase_if(listeners_, [&](auto& l) { return l.first == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   int ListenerCount() const { return static_cast<int>(listeners_.size()); }
   void Invoke(Args... args) {

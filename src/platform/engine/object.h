@@ -68,8 +68,7 @@ class Handle {
     }
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Handle(const Handle<U>& other) : Handle(other.get()) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
   T* get() const {
     if (index_ == 0) return nullptr;
@@ -88,8 +87,9 @@ class Handle {
   T* Checked() const {
     T* target = get();
     if (!target)
-      detail::ReportMisuse(index_ ? "a handle to a destroyed object was dereferenced; test it first (if (handle))"
-                                  : "an empty handle was dereferenced");
+      detail::ReportMisuse(
+          index_ ? "a handle to a destroyed object was dereferenced; test it first (if (handle))"
+                 : "an empty handle was dereferenced");
     return target;
   }
   uint32_t index_ = 0;

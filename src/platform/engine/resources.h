@@ -147,11 +147,16 @@ class Resources {
 
   template <class T>
   static constexpr AssetKind Kind() {
-    if constexpr (std::is_same_v<T, TextAsset>) return AssetKind::Text;
-    else if constexpr (std::is_same_v<T, Sprite>) return AssetKind::Sprite;
-    else if constexpr (std::is_same_v<T, AudioClip>) return AssetKind::Audio;
-    else if constexpr (std::is_same_v<T, Prefab>) return AssetKind::Prefab;
-    else return AssetKind::Controller;
+    if constexpr (std::is_same_v<T, TextAsset>)
+      return AssetKind::Text;
+    else if constexpr (std::is_same_v<T, Sprite>)
+      return AssetKind::Sprite;
+    else if constexpr (std::is_same_v<T, AudioClip>)
+      return AssetKind::Audio;
+    else if constexpr (std::is_same_v<T, Prefab>)
+      return AssetKind::Prefab;
+    else
+      return AssetKind::Controller;
   }
 };
 

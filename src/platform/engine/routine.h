@@ -122,8 +122,8 @@ class Routine {
       return {};
     }
     template <class Op>
-      requires std::is_base_of_v<AsyncOperation, Op>
-    std::suspend_always await_transform(std::shared_ptr<Op> op) {
+    requires std::is_base_of_v<AsyncOperation, Op> std::suspend_always await_transform(
+        std::shared_ptr<Op> op) {
       wait = std::shared_ptr<AsyncOperation>(std::move(op));
       return {};
     }

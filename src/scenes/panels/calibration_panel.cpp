@@ -77,9 +77,9 @@ Core::UICalibration* BuildUICalibrationPanel(eng::GameObject* canvas) {
   ui->txtTaps->color = kCalibrationInk;
   ui->txtResult = AddText(Rect(root, "txtResult", {0, -420}, {820, 64}), "", 40);
   ui->txtResult->color = kCalibrationInk;
-  ui->btnSave = result_panel::ButtonOn(root, "btnSave", {-200, -560}, {330, 130},
-                                       "UI/Common/btn_blue", ui, &Core::UICalibration::OnSaveClick,
-                                       "USE");
+  ui->btnSave =
+      result_panel::ButtonOn(root, "btnSave", {-200, -560}, {330, 130}, "UI/Common/btn_blue", ui,
+                             &Core::UICalibration::OnSaveClick, "USE");
   result_panel::ButtonOn(root, "btnCancel", {200, -560}, {330, 130}, "UI/Common/btn_blue", ui,
                          &Core::UICalibration::OnCancelClick, "CANCEL");
   return ui;

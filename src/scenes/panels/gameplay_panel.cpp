@@ -40,7 +40,8 @@ void BuildScorePanel(Core::UIGameplay* ui, eng::GameObject* panel, eng::GameObje
                      float edgeSide) {
   // Solid out to the screen's edge, so arrows come out from under the panel rather than
   // showing through it.
-  AddImage(Rect(panel, "imgBacking", {0, edgeSide * 60}, {1080, 270}))->color = {0.12f, 0.1f, 0.2f, 1};
+  AddImage(Rect(panel, "imgBacking", {0, edgeSide * 60}, {1080, 270}))->color = {0.12f, 0.1f, 0.2f,
+                                                                                 1};
   AddImage(Fill(panel, "imgPanel"), "UI/Gameplay/panel_score");
   // The bar is the player's green; the opponent's red share grows from the left with the
   // slider's value, towards the boss icon's side.

@@ -73,12 +73,14 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   // Timing: the offset in steps, or measured by tapping along.
   eng::GameObject* timing = Rect(root, "goTiming", {0, -130}, {860, 260});
   AddText(Rect(timing, "txtCaption", {0, 95}, {800, 70}), "Timing", 48)->color = kInk;
-  SmallButton(timing, "btnOffsetMinus", {-320, 10}, {120, 100}, "-", ui,
-              [](Core::UIOption& o) { o.OnOffsetMinusClick(); }, 64);
+  SmallButton(
+      timing, "btnOffsetMinus", {-320, 10}, {120, 100}, "-", ui,
+      [](Core::UIOption& o) { o.OnOffsetMinusClick(); }, 64);
   ui->txtOffset = AddText(Rect(timing, "txtOffset", {0, 10}, {460, 90}), "Offset +0 ms", 48);
   ui->txtOffset->color = kInk;
-  SmallButton(timing, "btnOffsetPlus", {320, 10}, {120, 100}, "+", ui,
-              [](Core::UIOption& o) { o.OnOffsetPlusClick(); }, 64);
+  SmallButton(
+      timing, "btnOffsetPlus", {320, 10}, {120, 100}, "+", ui,
+      [](Core::UIOption& o) { o.OnOffsetPlusClick(); }, 64);
   SmallButton(timing, "btnCalibrate", {0, -100}, {420, 100}, "CALIBRATE", ui,
               [](Core::UIOption& o) { o.OnCalibrateClick(); });
 
@@ -90,9 +92,9 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
     const float x = -315 + 210.0f * static_cast<float>(lane);
     AddText(Rect(keys, std::string("txtLane") + lanes[lane], {x, 125}, {200, 56}), lanes[lane], 32)
         ->color = kInk;
-    ui->lsTxtLaneKeys.emplace_back(SmallButton(keys, "btnLaneKey" + std::to_string(lane), {x, 45},
-                                               {190, 100}, "?", ui,
-                                               [lane](Core::UIOption& o) { o.OnLaneKeyClick(lane); }));
+    ui->lsTxtLaneKeys.emplace_back(
+        SmallButton(keys, "btnLaneKey" + std::to_string(lane), {x, 45}, {190, 100}, "?", ui,
+                    [lane](Core::UIOption& o) { o.OnLaneKeyClick(lane); }));
   }
   ui->txtKeysMessage = AddText(Rect(keys, "txtKeysMessage", {0, -50}, {840, 64}), "", 36);
   ui->txtKeysMessage->color = kInk;

@@ -142,8 +142,8 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
     AddImage(marker, "UI/SongSelect/tab_marker")->raycastTarget = false;
     ui->lsImgSelectModes.emplace_back(marker);
   }
-  eng::Button* hot = Button<UI>(top, "btnNewHot", {405, -120}, {250, 100},
-                                "UI/SongSelect/tab_hot", ui, &UI::OnNewHotClick);
+  eng::Button* hot = Button<UI>(top, "btnNewHot", {405, -120}, {250, 100}, "UI/SongSelect/tab_hot",
+                                ui, &UI::OnNewHotClick);
   eng::GameObject* hotMarker = Rect(&hot->gameObject(), "imgSelect", {0, 0}, {266, 116});
   AddImage(hotMarker, "UI/SongSelect/tab_marker")->raycastTarget = false;
   ui->goSelectHot = hotMarker;

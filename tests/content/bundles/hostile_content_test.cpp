@@ -10,16 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "bundle_fixture.h"
-#include "support/sanitized.h"
 #include "content/content_fixture.h"
 #include "platform/engine/resources.h"
+#include "support/sanitized.h"
 
 namespace tugbeat::test {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
 
 /// The process's peak resident memory in MB since the last ResetPeak().
 long PeakMb() {
@@ -205,13 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 48 MB of zeros that say they are 1000 bytes.
         ZipCase{"sizeLiesSmall",
-                [] { return WithDeclaredSize(Zip({{kClip, std::string(48 << 20, '\0')}}), 1000); }},
+                [] {
+                  return WithDeclaredSize(Zip({{kClip, std::string(48 << 20, '\0')}}), 1000);
+                }},
         // A few bytes that say they are 3 GB.
         ZipCase{"sizeLiesLarge",
-                [] { return WithDeclaredSize(Zip({{kClip, std::string(64, 'x')}}), 3u << 30); }},
+                [] {
+                  return WithDeclaredSize(Zip({{kClip, std::string(64, 'x')}}), 3u << 30);
+                }},
         // 200 MB of zeros, honestly declared: it inflates from well under a megabyte.
-        ZipCase{"deflateBomb", [] { return Zip({{kClip, std::string(200u << 20, '\0')}}); }},
-        ZipCase{"symlinkEntry", [] { return Zip({{kClip, "/etc/passwd"}}, kClip); }},
+        ZipCase{"deflateBomb",
+                [] {
+                  return Zip({{kClip, std::string(200u << 20, '\0')}});
+                }},
+        ZipCase{"symlinkEntry",
+                [] {
+                  return Zip({{kClip, "/etc/passwd"}}, kClip);
+                }},
         ZipCase{"duplicateNames",
                 [] {
                   return Renamed(Zip({{kClip, "first"}, {"Inst-CraterFunX.mp3", "second"}}),

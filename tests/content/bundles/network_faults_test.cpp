@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkFaultTest, ARefusedConnectionLeadsBackAndTheServerLaterWorks) {
-  Core::AssetBundleManager::SetBaseAddress("http://127.0.0.1:" +
-                                           std::to_string(LoopbackServer::ClosedPort()) + "/");
+  Core::AssetBundleManager::SetBaseAddress(
+      "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/");
   PickSong();
   ASSERT_TRUE(RunFor([&] { return Ended(); }, 8));
   EXPECT_TRUE(BackAtSongList());

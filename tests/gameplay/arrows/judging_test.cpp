@@ -39,8 +39,8 @@ TEST_F(JudgingTest, NothingVibratesWithTheVibrationSwitchOff) {
   gm()->gameSave->VibrateOn = false;
   const auto& haptics = haptics::HapticsStandIn::Current();
   const int popsBefore = haptics.pops;
-  Play({{kNote, 1}, {kNote + 0.5f, 2}}, {{H, 1, true}, {H + 0.1f, 1, false}, {H + 0.5f, 2, true},
-                                        {H + 0.6f, 2, false}});
+  Play({{kNote, 1}, {kNote + 0.5f, 2}},
+       {{H, 1, true}, {H + 0.1f, 1, false}, {H + 0.5f, 2, true}, {H + 0.6f, 2, false}});
   EXPECT_EQ(gm()->Score(), 200);
   EXPECT_EQ(haptics.pops, popsBefore);
 }

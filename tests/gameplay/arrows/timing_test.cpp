@@ -113,8 +113,10 @@ TEST_F(TimingTest, AutoplayHitsEveryNoteOnTimeWhateverTheMusicClock) {
     const char* clock;
     double rate, delay;
   };
-  const Case cases[] = {{"headless", 1, 0}, {"device with a delay", 1, 0.0116},
-                        {"device 4% fast", 1.04, 0.0116}, {"device 3% slow", 0.97, 0}};
+  const Case cases[] = {{"headless", 1, 0},
+                        {"device with a delay", 1, 0.0116},
+                        {"device 4% fast", 1.04, 0.0116},
+                        {"device 3% slow", 0.97, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clock);
     std::optional<DriftingDevice> device;
@@ -158,7 +160,8 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
   for (const Case c : {Case{-0.06f, "EARLY"}, Case{+0.06f, "LATE"}, Case{0, ""}}) {
     SCOPED_TRACE(c.offset);
     Start({{kTimedNote, 2}});
-    RunScript({{kTimedNote + c.offset, 2, true}, {kTimedNote + c.offset + 0.05f, 2, false}}, kTimedNote + 0.5f);
+    RunScript({{kTimedNote + c.offset, 2, true}, {kTimedNote + c.offset + 0.05f, 2, false}},
+              kTimedNote + 0.5f);
     ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
     const float error = gm()->lsHitRecords[0].error;
     EXPECT_NEAR(error, c.offset, 1 / 60.0f);
@@ -176,7 +179,9 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
 TEST_F(TimingTest, OneHitTextAtATime) {
   // lanes 0 and 3 hit 0.1 s apart: only the second lane's text is up afterwards
   Start({{kTimedNote, 0}, {kTimedNote + 0.1f, 3}});
-  RunScript({{kTimedNote, 0, true}, {kTimedNote + 0.05f, 0, false}, {kTimedNote + 0.1f, 3, true},
+  RunScript({{kTimedNote, 0, true},
+             {kTimedNote + 0.05f, 0, false},
+             {kTimedNote + 0.1f, 3, true},
              {kTimedNote + 0.15f, 3, false}},
             kTimedNote + 0.2f);
   EXPECT_EQ(gm()->Score(), 200);

@@ -1,5 +1,7 @@
 // The tutorial's lesson words: where the timeline puts them, and what the player sees of them
 // in the real battle.
+#include "gameplay/session/lesson_cues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "gameplay/session/lesson_cues.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
 #include "support/battle_fixture.h"
@@ -50,15 +51,28 @@ TEST(LessonCuesBuild, FirstPlayerNoteOfEachKindOneLeadAhead) {
   const Case cases[] = {
       {"the opponent's hold and chord, a short tail, a laneless note and a same-lane pair "
        "teach nothing",
-       {{2000, 1, 900, false}, {2500, 0, 0, false}, {2540, 2, 0, false}, {3000, 0},
-        {3500, 1, 300}, {6000, 2, 800}, {7000, -1}, {8000, 3}, {8050, 3}, {9000, 0}, {9060, 2}},
+       {{2000, 1, 900, false},
+        {2500, 0, 0, false},
+        {2540, 2, 0, false},
+        {3000, 0},
+        {3500, 1, 300},
+        {6000, 2, 800},
+        {7000, -1},
+        {8000, 3},
+        {8050, 3},
+        {9000, 0},
+        {9060, 2}},
        {cue("TAP!", 3), cue("HOLD!", 6), cue("TOGETHER!", 9)}},
-      {"a chord on one time", {{3000, 0}, {5000, 1}, {5000, 3}}, {cue("TAP!", 3), cue("TOGETHER!", 5)}},
+      {"a chord on one time",
+       {{3000, 0}, {5000, 1}, {5000, 3}},
+       {cue("TAP!", 3), cue("TOGETHER!", 5)}},
       {"lanes 100 ms apart are no chord", {{3000, 0}, {3100, 1}}, {cue("TAP!", 3)}},
       {"a cue ends where the next begins",
        {{3000, 0}, {3500, 1, 800}},
        {cue("TAP!", 3, 3.5f + kDelay - LessonCues::kLead), cue("HOLD!", 3.5f)}},
-      {"a hold first: cues in show order", {{3000, 0, 800}, {6000, 1}}, {cue("HOLD!", 3), cue("TAP!", 6)}},
+      {"a hold first: cues in show order",
+       {{3000, 0, 800}, {6000, 1}},
+       {cue("HOLD!", 3), cue("TAP!", 6)}},
       {"only the opponent's notes", {{3000, 0, 0, false}}, {}},
   };
   for (const Case& c : cases) {
@@ -75,8 +89,8 @@ TEST(LessonCuesBuild, FirstPlayerNoteOfEachKindOneLeadAhead) {
 
 TEST(LessonCuesAt, ShowsFromItsStartUntilItsEnd) {
   const std::vector<LessonCue> cues = {{"TAP!", 2, 3.5f}, {"HOLD!", 5, 6.5f}};
-  const std::pair<float, const char*> cases[] = {
-      {1.99f, nullptr}, {2, "TAP!"}, {3.49f, "TAP!"}, {3.5f, nullptr}, {5.2f, "HOLD!"}, {7, nullptr}};
+  const std::pair<float, const char*> cases[] = {{1.99f, nullptr}, {2, "TAP!"},     {3.49f, "TAP!"},
+                                                 {3.5f, nullptr},  {5.2f, "HOLD!"}, {7, nullptr}};
   for (auto [music, text] : cases) {
     const char* got = LessonCues::At(cues, music);
     EXPECT_EQ(std::string(got ? got : "-"), std::string(text ? text : "-")) << music;
@@ -169,7 +183,8 @@ TEST_F(LessonCueTest, TheTutorialShowsEachLessonsWordBeforeItsFirstArrow) {
     const auto [at, lane, tail] = a;
     if (tail && hold < 0) hold = at;
     if (!tail && tap < 0) tap = at;
-    if (previous && chord < 0 && std::get<1>(*previous) != lane && at - std::get<0>(*previous) < 0.08f)
+    if (previous && chord < 0 && std::get<1>(*previous) != lane &&
+        at - std::get<0>(*previous) < 0.08f)
       chord = std::get<0>(*previous);
     previous = &a;
   }

@@ -100,8 +100,8 @@ TEST_F(SummaryTest, BestResultsKeepTheBetterPlayAndSurviveABrokenFile) {
   { std::ofstream(BestResults::Path()) << "{ not json"; }
   EXPECT_FALSE(BestResults::Get(0, 0, 1, 2));
   EXPECT_TRUE(BestResults::Offer(0, 0, 1, 2, {100, 1, 0, 1, 0, 0}));
-  const auto aside = std::filesystem::path(BestResults::Path()).parent_path() /
-                     "best-results.corrupt-1.json";
+  const auto aside =
+      std::filesystem::path(BestResults::Path()).parent_path() / "best-results.corrupt-1.json";
   ASSERT_TRUE(std::filesystem::exists(aside));
   std::ifstream in(aside);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

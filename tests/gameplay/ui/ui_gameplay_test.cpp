@@ -204,9 +204,9 @@ TEST_F(UIGameplayTest, ArrowKeysFJKAndControllerButtonsPressTheirLanes) {
     K key;
     int lane;
   };
-  const Case cases[] = {{K::Left, 0}, {K::Down, 1}, {K::Up, 2}, {K::Right, 3}, {K::F, 1},
-                        {K::J, 2},    {K::K, 3},    {K::PadLeft, 0}, {K::PadSouth, 1},
-                        {K::PadNorth, 2}, {K::PadEast, 3}};
+  const Case cases[] = {{K::Left, 0},     {K::Down, 1},     {K::Up, 2},     {K::Right, 3},
+                        {K::F, 1},        {K::J, 2},        {K::K, 3},      {K::PadLeft, 0},
+                        {K::PadSouth, 1}, {K::PadNorth, 2}, {K::PadEast, 3}};
   Show(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(eng::KeyName(c.key)));

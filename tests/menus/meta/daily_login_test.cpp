@@ -87,9 +87,8 @@ TEST_F(DailyLoginTest, ClaimableSlotFollowsTheDaysSinceTheStart) {
   // In ascending d, as one player's cycle goes: the slots before d show as claimed.
   const Case cases[] = {
       {0, -1, {}},  // a cycle that starts tomorrow
-      {0, 0, {0}},       {0, 30, {0}},
-      {1, 0, {}},        {1, 1, {1}},  {2, 10, {2}},
-      {3, 69 - 360, {3}},  // started on day 360 of last year, 74 days ago
+      {0, 0, {0}},  {0, 30, {0}},       {1, 0, {}}, {1, 1, {1}},
+      {2, 10, {2}}, {3, 69 - 360, {3}},  // started on day 360 of last year, 74 days ago
       {6, 6, {6}},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include "content/save/game_save.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
-#include "support/quiet_ads.h"
 #include "support/engine_fixture.h"
+#include "support/quiet_ads.h"
 
 namespace tugbeat::test {
 

@@ -1,9 +1,10 @@
 // The timing options: the offset steps, the tap-along calibration (scripted taps against the
 // beat it plays) and rebinding a lane's key from the popup.
+#include "menus/option/calibration.h"
+
 #include <cmath>
 
 #include "gameplay/ui/play_settings.h"
-#include "menus/option/calibration.h"
 #include "menus/option/ui_calibration.h"
 #include "menus/option/ui_option.h"
 #include "menus/results/menu_flow_fixture.h"
@@ -25,7 +26,10 @@ TEST(CalibrationMath, MedianWithoutOutliersAndTheSpread) {
   const Case cases[] = {
       {"steady late", std::vector<double>(16, 25.0), 25, 0},
       {"early taps wrap to the beat after", std::vector<double>(16, -30.0), -30, 0},
-      {"two wild taps dropped", {20, 22, 24, 26, 28, 30, 20, 22, 24, 26, 28, 30, 25, 25, 230, -200}, 25, 2},
+      {"two wild taps dropped",
+       {20, 22, 24, 26, 28, 30, 20, 22, 24, 26, 28, 30, 25, 25, 230, -200},
+       25,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -72,7 +72,8 @@ struct OptionCloseCase {
   std::vector<std::string> interstitials;
 };
 
-class OptionClose : public OptionPopupTest, public ::testing::WithParamInterface<OptionCloseCase> {};
+class OptionClose : public OptionPopupTest,
+                    public ::testing::WithParamInterface<OptionCloseCase> {};
 
 TEST_P(OptionClose, HidesAndAsksForAnInterstitialOnlyAfterTheFirstOpening) {
   results::HeldAds* ads = InstallAds();

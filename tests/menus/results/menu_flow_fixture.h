@@ -11,8 +11,8 @@
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
-#include "support/quiet_ads.h"
 #include "support/battle_fixture.h"
+#include "support/quiet_ads.h"
 
 namespace tugbeat::test {
 

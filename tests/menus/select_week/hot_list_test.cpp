@@ -49,8 +49,12 @@ TEST_F(HubTest, TheHotTabShowsTheListInOrderOnTwentyCards) {
 // The highlight follows the tab the player chose, and each tab opens on its first card.
 TEST_F(HubTest, TheChosenTabShowsSelectedAndOpensAtTheTop) {
   const std::string hot = "UISelectWeek/topBar/btnNewHot/imgSelect";
-  auto mode = [](int m) { return "UISelectWeek/topBar/btnMode" + std::to_string(m) + "/imgSelect"; };
-  auto column = [&] { return At("UISelectWeek/listSongs/Content")->transform().anchoredPosition.y; };
+  auto mode = [](int m) {
+    return "UISelectWeek/topBar/btnMode" + std::to_string(m) + "/imgSelect";
+  };
+  auto column = [&] {
+    return At("UISelectWeek/listSongs/Content")->transform().anchoredPosition.y;
+  };
   EXPECT_TRUE(Active(mode(0)));
   EXPECT_FALSE(Active(hot));
 

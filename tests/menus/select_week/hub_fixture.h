@@ -10,8 +10,8 @@
 #include "menus/select_week/ui_select_week.h"
 #include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
-#include "support/quiet_ads.h"
 #include "support/engine_fixture.h"
+#include "support/quiet_ads.h"
 
 namespace tugbeat::test::hub {
 

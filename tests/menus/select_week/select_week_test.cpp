@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-
 #include "content/catalogue/config_gameplay.h"
 #include "content/save/save_manager.h"
 #include "hub_fixture.h"
