@@ -14,6 +14,7 @@ PACKAGES=(
   clang-14
   libclang-rt-14-dev
   clang-tidy
+  clang-format
   libfluidsynth-dev
   musescore-general-soundfont-small
 )
@@ -28,4 +29,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Inside a clone, the repository's hooks format staged files before each commit.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+   [ "$(git -C "$root" config --get core.hooksPath || true)" != ".githooks" ]; then
+  git -C "$root" config core.hooksPath .githooks
 fi

@@ -5,6 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 # The folders of src/ must include each other one way only.
 python3 "$root/scripts/include_graph.py" --quiet
+# Every C++ file is formatted as .clang-format says.
+"$root/scripts/format.sh" --check
 # The engine's own API keeps one naming rule.
 "$root/scripts/tidy.sh"
 "$root/scripts/build.sh" release
