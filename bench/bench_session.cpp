@@ -6,11 +6,11 @@
 
 #include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/chart/chart_parser.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "scenes/main_scene.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::bench {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lists which folder of src/ includes which (one line per edge, with the number of includes)
 and fails when the folders include each other in a circle or a file climbs out of its folder
-with "../". menus/ui_manager is a library of its own and counts as its own folder.
+with "../".
 
 usage: include_graph.py [--quiet] [SRC_DIR]
 """
@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-OWN_LIBRARIES = ["menus/ui_manager"]  # subfolders that are libraries of their own
+OWN_LIBRARIES = []  # subfolders that are libraries of their own
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 

@@ -9,7 +9,6 @@
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/back_key/game_base_scene.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
@@ -26,6 +25,7 @@
 #include "scenes/panels/panels.h"
 #include "scenes/panels/select_week_panel.h"
 #include "scenes/pin_world_position.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Scenes {
 

@@ -8,11 +8,11 @@
 #include "app/driver.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/skin/ui_skin.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/app.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/startup_fixture.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 namespace {

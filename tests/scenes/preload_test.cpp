@@ -5,11 +5,11 @@
 #include "ads/app_open_ad_manager.h"
 #include "ads/notices.h"
 #include "gameplay/session/game_manager.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "support/startup_fixture.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 namespace {

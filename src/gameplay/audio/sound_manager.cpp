@@ -2,12 +2,12 @@
 
 #include "content/bundles/download_progress.h"
 #include "gameplay/ui/battle_link.h"
-#include "menus/ui_manager/click_sound.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"
 #include "platform/sfx.h"
+#include "ui_manager/click_sound.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

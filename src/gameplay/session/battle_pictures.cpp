@@ -2,9 +2,9 @@
 
 #include "content/catalogue/config_skin.h"
 #include "gameplay/session/game_manager.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/render.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

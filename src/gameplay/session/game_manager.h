@@ -22,11 +22,11 @@
 #include "gameplay/session/lesson_cues.h"
 #include "gameplay/stage/character_data_binding.h"
 #include "gameplay/ui/ui_gameplay.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
 #include "platform/tween.h"
+#include "ui_manager/ui_manager.h"
 
 namespace eng {
 class Image;

@@ -4,9 +4,9 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "gameplay/session/session_link.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 namespace {

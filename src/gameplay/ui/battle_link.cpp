@@ -1,10 +1,10 @@
 #include "gameplay/ui/battle_link.h"
 
 #include "content/bundles/asset_bundle_manager.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 namespace {

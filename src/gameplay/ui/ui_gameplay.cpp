@@ -7,8 +7,8 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "gameplay/ui/play_settings.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "gameplay/ui/hit_error_bar.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui.h"
 #include "platform/skeletal.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

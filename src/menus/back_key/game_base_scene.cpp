@@ -4,9 +4,9 @@
 
 #include "framework/base_dialog.h"
 #include "gameplay/session/game_manager.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -4,8 +4,8 @@
 
 #include "menus/daily_login/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

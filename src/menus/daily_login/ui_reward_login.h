@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menus/daily_login/slot_item.h"
-#include "menus/ui_manager/base_ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

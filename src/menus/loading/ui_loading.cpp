@@ -2,8 +2,8 @@
 
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/tween.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -2,9 +2,9 @@
 // Loading screen: a bar filling over `timerLoading` on every showing, progress reports from
 // the loaders, and a "Loading." caption cycling one to three dots once a second.
 #include "content/bundles/download_progress.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

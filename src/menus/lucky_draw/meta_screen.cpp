@@ -8,8 +8,8 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core::meta {
 

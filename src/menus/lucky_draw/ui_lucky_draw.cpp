@@ -8,10 +8,10 @@
 #include "content/catalogue/config_rewards.h"
 #include "framework/timer.h"
 #include "menus/lucky_draw/meta_screen.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/tween.h"
 #include "platform/wall_clock.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The reward popup shared by the lucky draw and the daily login. Showing it is what credits
 // the coins: they are added and the save is written at once. Closing only hides it.
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

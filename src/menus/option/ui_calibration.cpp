@@ -6,10 +6,10 @@
 #include "gameplay/ui/play_settings.h"
 #include "menus/option/ui_option.h"
 #include "menus/result/screen_calls.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "menus/option/calibration.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
+#include "ui_manager/base_ui.h"
 
 namespace eng {
 class AudioClip;

@@ -4,9 +4,9 @@
 
 #include "gameplay/ui/play_settings.h"
 #include "menus/result/screen_calls.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

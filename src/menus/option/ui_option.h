@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
+#include "ui_manager/base_ui.h"
 
 namespace eng {
 class Button;

@@ -2,7 +2,7 @@
 // The rating popup: sends the player to the game's store page and stops further prompts.
 #include <string>
 
-#include "menus/ui_manager/base_ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/ui_manager/ui_param.h"
 #include "platform/engine/object.h"
+#include "ui_manager/ui_param.h"
 
 namespace eng {
 class Image;

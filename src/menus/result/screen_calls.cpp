@@ -4,7 +4,7 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
-#include "menus/ui_manager/ui_manager.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core::screens {
 

@@ -3,7 +3,7 @@
 #include "framework/timer.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
-#include "menus/ui_manager/ui_manager.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

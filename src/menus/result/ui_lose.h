@@ -1,8 +1,8 @@
 #pragma once
 // The loss screen: restart or home, offered only after the first 2 seconds of every showing.
 #include "menus/result/result_summary.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -2,8 +2,8 @@
 
 #include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

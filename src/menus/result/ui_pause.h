@@ -1,7 +1,7 @@
 #pragma once
 // The pause screen: game time stands still while it is up; home, restart and resume hand
 // control back to the session.
-#include "menus/ui_manager/base_ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -5,8 +5,8 @@
 #include "ads/advertisements.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/result/screen_calls.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -2,8 +2,8 @@
 // The win screen: credits the song's coin reward, once per showing, either as it stands on
 // the way home or five-fold through a rewarded advert.
 #include "menus/result/result_summary.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
+#include "ui_manager/base_ui.h"
 
 namespace eng {
 class Button;

@@ -2,9 +2,9 @@
 // The hot-new-song popup: advertises one featured song that can be played once through a
 // rewarded advert. Its play button appears once an advert is ready; with none within five
 // seconds the popup goes away by itself.
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/ui.h"
 #include "platform/rx.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -10,9 +10,9 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/daily_login/login_cycle.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

@@ -8,9 +8,9 @@
 #include "content/save/game_save.h"
 #include "menus/select_week/song_item.h"
 #include "menus/select_week/song_list_scroll.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -6,8 +6,8 @@
 #include "ads/advertisements.h"
 #include "content/catalogue/config_skin.h"
 #include "menus/lucky_draw/meta_screen.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/resources.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 

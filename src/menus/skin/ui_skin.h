@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "menus/skin/skin_item.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -4,8 +4,8 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/ui_gameplay.h"
 #include "menus/loading/ui_loading.h"
-#include "menus/ui_manager/base_ui.h"
 #include "platform/engine/object.h"
+#include "ui_manager/base_ui.h"
 
 namespace Scenes {
 

@@ -2,8 +2,8 @@
 // The song-selection screen and its hot-new-song popup, as the Main scene holds them.
 #include "menus/select_week/ui_noty_new_song.h"
 #include "menus/select_week/ui_select_week.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/object.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Scenes {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "gameplay/ui/battle_link.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/ui.h"
 #include "platform/sfx.h"
 #include "scenes/panels/panels.h"
 #include "support/engine_fixture.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 

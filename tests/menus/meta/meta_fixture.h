@@ -6,10 +6,10 @@
 
 #include "ads/advertisements.h"
 #include "content/save/game_save.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
 #include "support/engine_fixture.h"
 #include "support/quiet_ads.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 

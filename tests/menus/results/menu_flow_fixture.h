@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ads/advertisements.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/battle_fixture.h"
 #include "support/quiet_ads.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 

@@ -8,10 +8,10 @@
 #include "content/save/game_save.h"
 #include "gameplay/session/game_manager.h"
 #include "menus/select_week/ui_select_week.h"
-#include "menus/ui_manager/ui_manager.h"
 #include "platform/wall_clock.h"
 #include "support/engine_fixture.h"
 #include "support/quiet_ads.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test::hub {
 

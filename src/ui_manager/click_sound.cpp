@@ -1,4 +1,4 @@
-#include "menus/ui_manager/click_sound.h"
+#include "ui_manager/click_sound.h"
 
 #include "platform/engine/runtime.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "menus/ui_manager/ui_index.h"
-#include "menus/ui_manager/ui_param.h"
 #include "platform/engine/object.h"
+#include "ui_manager/ui_index.h"
+#include "ui_manager/ui_param.h"
 
 namespace Core {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/singleton_mono.h"
-#include "menus/ui_manager/base_ui.h"
+#include "ui_manager/base_ui.h"
 
 namespace Core {
 

@@ -1,4 +1,4 @@
-#include "menus/ui_manager/ui_manager.h"
+#include "ui_manager/ui_manager.h"
 
 #include <algorithm>
 #include <string>

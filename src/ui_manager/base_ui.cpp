@@ -1,7 +1,7 @@
-#include "menus/ui_manager/base_ui.h"
+#include "ui_manager/base_ui.h"
 
-#include "menus/ui_manager/click_sound.h"
-#include "menus/ui_manager/ui_manager.h"
+#include "ui_manager/click_sound.h"
+#include "ui_manager/ui_manager.h"
 
 namespace Core {
 
