@@ -18,17 +18,7 @@ void Disposable::Dispose() const {
 
 bool Disposable::IsDisposed() const { return !state_ || state_->disposed; }
 
-const Disposable& Disposable::AddTo(const GameObject* owner) const {
-  if (!owner) {
-    Debug::LogWarning("Disposable::AddTo got no owner; disposing the subscription now");
-    Dispose();
-    return *this;
-  }
-  if (!IsDisposed()) RxService::Get().Own(Handle<Object>(owner), *this);
-  return *this;
-}
-
-const Disposable& Disposable::AddTo(const Component* owner) const {
+const Disposable& Disposable::AddTo(const Object* owner) const {
   if (!owner) {
     Debug::LogWarning("Disposable::AddTo got no owner; disposing the subscription now");
     Dispose();

@@ -20,10 +20,9 @@ class Disposable {
   explicit Disposable(std::function<void()> dispose);
   void Dispose() const;
   bool IsDisposed() const;
-  /// Disposes when the object (or the component) is destroyed. Owners are checked at the start
-  /// of every frame and again before the per-frame streams and the timers emit.
-  const Disposable& AddTo(const GameObject* owner) const;
-  const Disposable& AddTo(const Component* owner) const;
+  /// Disposes when the owner (a game object or a component) is destroyed. Owners are checked at
+  /// the start of every frame and again before the per-frame streams and the timers emit.
+  const Disposable& AddTo(const Object* owner) const;
 
  private:
   struct State {
