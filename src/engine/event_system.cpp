@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/guarded_call.h"
 #include "engine/runtime_state.h"
 #include "engine/ui_layout.h"
 #include "platform/engine/log.h"
@@ -30,14 +31,6 @@ void WalkHits(const GameObject& go, const UiFrame& frame, Vec2 point, Graphic*& 
       WalkHits(*child, ChildFrame(frame, child->transform()), point, hit);
 }
 
-template <class Fn>
-void Guarded(Component* c, const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(what) + " of " + c->TypeName() + " failed: " + e.what());
-  }
-}
 }  // namespace
 
 UiEventSystem::UiEventSystem() {
@@ -73,7 +66,7 @@ Component* UiEventSystem::HandlerFor(GameObject* go) {
 void UiEventSystem::Down(Component* handler, const PointerEventData& data) {
   std::erase_if(presses_, [&](const Press& p) { return p.pointer == data.pointerId; });
   presses_.push_back({data.pointerId, handler});
-  Guarded(handler, "OnPointerDown", [&] { AsHandler(handler)->OnPointerDown(data); });
+  CallLoggingFailure(handler, "OnPointerDown", [&] { AsHandler(handler)->OnPointerDown(data); });
 }
 
 Component* UiEventSystem::Held(int pointer) const {
@@ -86,9 +79,10 @@ void UiEventSystem::Up(Component* handler, const PointerEventData& data, Compone
   bool held = Held(data.pointerId) == handler;
   if (held) std::erase_if(presses_, [&](const Press& p) { return p.pointer == data.pointerId; });
   Handle<Component> alive(handler);
-  Guarded(handler, "OnPointerUp", [&] { AsHandler(handler)->OnPointerUp(data); });
+  CallLoggingFailure(handler, "OnPointerUp", [&] { AsHandler(handler)->OnPointerUp(data); });
   if (held && alive && clickOver == handler)
-    Guarded(handler, "OnPointerClick", [&] { AsHandler(handler)->OnPointerClick(data); });
+    CallLoggingFailure(handler, "OnPointerClick",
+                       [&] { AsHandler(handler)->OnPointerClick(data); });
 }
 
 void UiEventSystem::ProcessInput() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/guarded_call.h"
 #include "engine/runtime_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -190,14 +191,6 @@ void CompactUpdaters(Runtime::State& st) {
   st.updatersDirty = false;
 }
 
-template <class Fn>
-void Guarded(Component* c, const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(what) + " of " + c->TypeName() + " failed: " + e.what());
-  }
-}
 }  // namespace
 
 void Runtime::Step() { Step(options_.fixedStep); }
@@ -221,13 +214,13 @@ void Runtime::Step(double realDelta) {
   for (size_t i = 0; i < st.pendingStart.size(); ++i) {
     Component* c = st.pendingStart[i].get();
     if (c && detail::LifecycleAccess::NeedsStart(c))
-      Guarded(c, "Start", [&] { detail::LifecycleAccess::CallStart(c); });
+      detail::CallLoggingFailure(c, "Start", [&] { detail::LifecycleAccess::CallStart(c); });
   }
   st.pendingStart.clear();
   size_t n = st.updaters.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = st.updaters[i];
-    if (c) Guarded(c, "Update", [&] { c->Update(); });
+    if (c) detail::CallLoggingFailure(c, "Update", [&] { c->Update(); });
   }
   CompactUpdaters(st);
   RunHooks(st, FramePhase::Update);
@@ -241,7 +234,7 @@ void Runtime::Step(double realDelta) {
   n = st.updaters.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = st.updaters[i];
-    if (c) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (c) detail::CallLoggingFailure(c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   CompactUpdaters(st);
   RunHooks(st, FramePhase::LateUpdate);
@@ -284,7 +277,8 @@ void Runtime::Quit() {
   });
   std::vector<Handle<Component>> handles(all.begin(), all.end());
   for (auto& h : handles)
-    if (auto* c = h.get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (auto* c = h.get())
+      detail::CallLoggingFailure(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   PlayerPrefs::Save();
 }
 
@@ -295,7 +289,8 @@ void Runtime::SetApplicationPaused(bool paused) {
     return true;
   });
   for (auto& h : handles)
-    if (auto* c = h.get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (auto* c = h.get())
+      detail::CallLoggingFailure(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 // ---- LifecycleAccess helpers that the frame loop needs.
