@@ -7,13 +7,6 @@ namespace Kestrune {
 
 namespace {
 
-// Created once per notice; later calls reuse it unless something destroyed it.
-template <class Notice>
-eng::GameObject* Setup(Notice& notice, const std::shared_ptr<const eng::Prefab>& fallback) {
-  if (!notice.obj) notice.obj = notice::CreateOverlay(notice, notice.overlayTemplate, fallback);
-  return notice.obj.get();
-}
-
 void RaiseConnected(bool connected) {
   GameMessages::InternetMessage message;
   message.isConnected = connected;
@@ -23,7 +16,7 @@ void RaiseConnected(bool connected) {
 }  // namespace
 
 void AdsNotAvailable::Show() {
-  eng::GameObject* go = Setup(*this, notice::DefaultAdsNotAvailableTemplate());
+  eng::GameObject* go = Overlay(notice::DefaultAdsNotAvailableTemplate());
   if (!go) return;
   go->SetActive(true);
   timer.Dispose();
@@ -39,7 +32,7 @@ void AdsNotAvailable::Hide() {
 }
 
 void LoadingAdsCanvas::ShowLoading() {
-  if (eng::GameObject* go = Setup(*this, notice::DefaultLoadingAdsTemplate())) go->SetActive(true);
+  if (eng::GameObject* go = Overlay(notice::DefaultLoadingAdsTemplate())) go->SetActive(true);
 }
 
 void LoadingAdsCanvas::HideLoading() {
@@ -47,7 +40,7 @@ void LoadingAdsCanvas::HideLoading() {
 }
 
 void InternetNotAvailable::ShowLoading() {
-  eng::GameObject* go = Setup(*this, notice::DefaultInternetNotAvailableTemplate());
+  eng::GameObject* go = Overlay(notice::DefaultInternetNotAvailableTemplate());
   if (!go || go->activeSelf()) return;
   go->SetActive(true);
   RaiseConnected(false);

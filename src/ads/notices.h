@@ -10,46 +10,6 @@
 
 namespace Kestrune {
 
-/// A short "no advert right now" notice after a rewarded request that cannot show.
-class AdsNotAvailable : public Singleton<AdsNotAvailable> {
- public:
-  std::shared_ptr<const eng::Prefab> overlayTemplate;
-  /// Seconds of game time the notice stays up after the last Show.
-  float timeDuration = 1;
-  eng::Handle<eng::GameObject> obj;
-  eng::rx::Disposable timer;
-
-  /// Shows the notice and (re)starts its hide timer.
-  void Show();
-  bool IsVisible() const { return obj && obj->activeSelf(); }
-
- private:
-  void Hide();
-};
-
-/// Covers the screen from an interstitial request until it has closed.
-class LoadingAdsCanvas : public Singleton<LoadingAdsCanvas> {
- public:
-  std::shared_ptr<const eng::Prefab> overlayTemplate;
-  eng::Handle<eng::GameObject> obj;
-
-  void ShowLoading();
-  void HideLoading();
-  bool IsVisible() const { return obj && obj->activeSelf(); }
-};
-
-/// Shown while the device has no network on the first screen; raises an InternetMessage on
-/// every change of visibility (false when shown, true when hidden).
-class InternetNotAvailable : public Singleton<InternetNotAvailable> {
- public:
-  std::shared_ptr<const eng::Prefab> overlayTemplate;
-  eng::Handle<eng::GameObject> obj;
-
-  void ShowLoading();
-  void HideLoading();
-  bool IsVisible() const { return obj && obj->activeSelf(); }
-};
-
 namespace notice {
 /// The built-in overlay templates, used when a notice has none set.
 std::shared_ptr<const eng::Prefab> DefaultAdsNotAvailableTemplate();
@@ -60,5 +20,52 @@ eng::GameObject* CreateOverlay(eng::Component& owner,
                                const std::shared_ptr<const eng::Prefab>& tmpl,
                                const std::shared_ptr<const eng::Prefab>& fallback);
 }  // namespace notice
+
+/// An overlay notice: a persistent manager whose visual object is built on first use from its
+/// template, hidden, under the manager's own object.
+template <class T>
+class OverlayNotice : public Singleton<T> {
+ public:
+  std::shared_ptr<const eng::Prefab> overlayTemplate;
+  eng::Handle<eng::GameObject> obj;
+
+  bool IsVisible() const { return obj && obj->activeSelf(); }
+
+ protected:
+  /// The overlay, built now when missing (or destroyed) from the template or `fallback`.
+  eng::GameObject* Overlay(const std::shared_ptr<const eng::Prefab>& fallback) {
+    if (!obj) obj = notice::CreateOverlay(*this, overlayTemplate, fallback);
+    return obj.get();
+  }
+};
+
+/// A short "no advert right now" notice after a rewarded request that cannot show.
+class AdsNotAvailable : public OverlayNotice<AdsNotAvailable> {
+ public:
+  /// Seconds of game time the notice stays up after the last Show.
+  float timeDuration = 1;
+  eng::rx::Disposable timer;
+
+  /// Shows the notice and (re)starts its hide timer.
+  void Show();
+
+ private:
+  void Hide();
+};
+
+/// Covers the screen from an interstitial request until it has closed.
+class LoadingAdsCanvas : public OverlayNotice<LoadingAdsCanvas> {
+ public:
+  void ShowLoading();
+  void HideLoading();
+};
+
+/// Shown while the device has no network on the first screen; raises an InternetMessage on
+/// every change of visibility (false when shown, true when hidden).
+class InternetNotAvailable : public OverlayNotice<InternetNotAvailable> {
+ public:
+  void ShowLoading();
+  void HideLoading();
+};
 
 }  // namespace Kestrune
