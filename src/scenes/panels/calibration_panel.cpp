@@ -57,13 +57,11 @@ std::shared_ptr<eng::AudioClip> MakeBeatClip() {
 
 Core::UICalibration* BuildUICalibrationPanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = Fill(canvas, "UICalibration");
-  AddImage(root)->color = {0, 0, 0, 0.75f};
+  eng::GameObject* root = DimmedRoot(canvas, "UICalibration", 0.75f);
   auto* ui = root->AddComponent<Core::UICalibration>();
   ui->beatSource = root->AddComponent<eng::AudioSource>();
   ui->clipBeat = MakeBeatClip();
-  AddImage(Rect(root, "imgPanel", {0, 0}, {900, 1400}), "UI/Common/panel_medium");
-  AddText(Rect(root, "txtTitle", {0, 600}, {800, 120}), "CALIBRATION", 72);
+  TitledPanel(root, "UI/Common/panel_medium", {900, 1400}, "CALIBRATION", 600, {800, 120});
   AddText(Rect(root, "txtHelp", {0, 420}, {820, 70}), "Tap on every beat you hear", 42)->color =
       kCalibrationInk;
   AddText(Rect(root, "txtHelp2", {0, 360}, {820, 60}), "(the button, Space or a lane key)", 32)

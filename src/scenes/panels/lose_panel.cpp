@@ -4,11 +4,10 @@ namespace Scenes {
 
 Core::UILose* BuildUILosePanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = result_panel::Screen(canvas, "UILose", "UI/Result/banner_lose", 720);
-  auto* ui = root->AddComponent<Core::UILose>();
+  auto* ui = result_panel::EndOfSongScreen<Core::UILose>(canvas, "UILose", "UI/Result/banner_lose");
+  eng::GameObject* root = &ui->gameObject();
 
   // The skip button has no action in this game; the screen keeps it hidden.
-  ui->summary = BuildResultSummary(root, {0, 325});
 
   eng::GameObject* skip = Rect(root, "btnSkip", {0, -60}, {360, 140});
   AddImage(skip, "UI/Common/btn_blue");

@@ -44,11 +44,9 @@ eng::Text* SmallButton(eng::GameObject* parent, const std::string& name, eng::Ve
 
 Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = Fill(canvas, "UIOption");
-  AddImage(root)->color = {0, 0, 0, 0.6f};
+  eng::GameObject* root = DimmedRoot(canvas, "UIOption", 0.6f);
   auto* ui = root->AddComponent<Core::UIOption>();
-  AddImage(Rect(root, "imgPanel", {0, 0}, {960, 1640}), "UI/Common/panel_medium");
-  AddText(Rect(root, "txtTitle", {0, 710}, {700, 120}), "OPTIONS", 72);
+  TitledPanel(root, "UI/Common/panel_medium", {960, 1640}, "OPTIONS", 710, {700, 120});
   AddText(Rect(root, "txtScroll", {0, 575}, {800, 80}), "Note scroll direction", 48)->color = kInk;
 
   eng::GameObject* choices = Rect(root, "goScroll", {0, 330}, {860, 440});

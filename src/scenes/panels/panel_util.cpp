@@ -41,4 +41,16 @@ eng::Text* AddText(eng::GameObject* go, const std::string& text, int fontSize) {
   return t;
 }
 
+eng::GameObject* DimmedRoot(eng::GameObject* canvas, const std::string& name, float alpha) {
+  eng::GameObject* root = Fill(canvas, name);
+  AddImage(root)->color = {0, 0, 0, alpha};
+  return root;
+}
+
+void TitledPanel(eng::GameObject* root, const std::string& panelSprite, eng::Vec2 panelSize,
+                 const std::string& title, float titleY, eng::Vec2 titleSize) {
+  AddImage(Rect(root, "imgPanel", {0, 0}, panelSize), panelSprite);
+  AddText(Rect(root, "txtTitle", {0, titleY}, titleSize), title, 72);
+}
+
 }  // namespace Scenes::panel

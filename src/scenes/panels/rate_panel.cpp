@@ -4,12 +4,10 @@ namespace Scenes {
 
 Core::UIRate* BuildUIRatePanel(eng::GameObject* canvas, const std::string& storeLink) {
   using namespace panel;
-  eng::GameObject* root = Fill(canvas, "UIRate");
-  AddImage(root)->color = {0, 0, 0, 0.6f};
+  eng::GameObject* root = DimmedRoot(canvas, "UIRate", 0.6f);
   auto* ui = root->AddComponent<Core::UIRate>();
   ui->linkApp = storeLink;
-  AddImage(Rect(root, "imgPanel", {0, 0}, {820, 640}), "UI/Common/panel_small");
-  AddText(Rect(root, "txtTitle", {0, 250}, {700, 110}), "RATE US", 72);
+  TitledPanel(root, "UI/Common/panel_small", {820, 640}, "RATE US", 250, {700, 110});
   AddImage(Rect(root, "imgStars", {0, 90}, {560, 130}), "UI/Rate/stars");
   AddText(Rect(root, "txtMessage", {0, -40}, {740, 100}), "Enjoying the beat? Tell us!", 44)
       ->color = {0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // on the light panel

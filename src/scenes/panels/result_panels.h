@@ -47,10 +47,18 @@ eng::Button* ButtonOn(eng::GameObject* parent, const std::string& name, eng::Vec
 /// The dimmed full-screen root named `name` with a banner picture at the top.
 inline eng::GameObject* Screen(eng::GameObject* canvas, const std::string& name,
                                const std::string& banner, float bannerY = 560) {
-  eng::GameObject* root = panel::Fill(canvas, name);
-  panel::AddImage(root)->color = {0, 0, 0, 0.7f};  // also keeps presses off the panels behind
+  eng::GameObject* root = panel::DimmedRoot(canvas, name, 0.7f);
   panel::AddImage(panel::Rect(root, "imgBanner", {0, bannerY}, {860, 230}), banner);
   return root;
+}
+
+/// The win or lose screen `T` under its banner, with the play summary in its middle.
+template <class T>
+T* EndOfSongScreen(eng::GameObject* canvas, const std::string& name, const std::string& banner) {
+  eng::GameObject* root = Screen(canvas, name, banner, 720);
+  auto* ui = root->AddComponent<T>();
+  ui->summary = BuildResultSummary(root, {0, 325});
+  return ui;
 }
 
 }  // namespace result_panel

@@ -8,8 +8,7 @@ namespace meta_panel {
 eng::GameObject* PopupFrame(eng::GameObject* canvas, const std::string& name,
                             const std::string& title) {
   using namespace panel;
-  eng::GameObject* root = Fill(canvas, name);
-  AddImage(root)->color = {0, 0, 0, 0.6f};  // also stops presses reaching the panels behind
+  eng::GameObject* root = DimmedRoot(canvas, name, 0.6f);
   AddImage(Rect(root, "imgPanel", {0, 0}, {960, 1400}), "UI/Common/panel_large");
   AddImage(Rect(root, "imgTitle", {0, 640}, {760, 170}), "UI/Common/title_ribbon");
   // The ribbon's box is ~600 units wide; 60 keeps "DAILY REWARD" inside it.
@@ -28,9 +27,8 @@ eng::GameObject* CloseButton(eng::GameObject* root, Core::BaseUI* screen) {
 
 Core::UIReward* BuildUIRewardPanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = Fill(canvas, "UIReward");
   // Darker than the popups: it opens over the busy wheel, whose labels would fight the amount.
-  AddImage(root)->color = {0, 0, 0, 0.82f};
+  eng::GameObject* root = DimmedRoot(canvas, "UIReward", 0.82f);
   auto* ui = root->AddComponent<Core::UIReward>();
   ui->uiIndex = Core::UIIndex::UIReward;
   AddImage(Rect(root, "imgRays", {0, 100}, {800, 800}), "UI/Reward/rays");

@@ -4,10 +4,8 @@ namespace Scenes {
 
 Core::UIWin* BuildUIWinPanel(eng::GameObject* canvas) {
   using namespace panel;
-  eng::GameObject* root = result_panel::Screen(canvas, "UIWin", "UI/Result/banner_win", 720);
-  auto* ui = root->AddComponent<Core::UIWin>();
-
-  ui->summary = BuildResultSummary(root, {0, 325});
+  auto* ui = result_panel::EndOfSongScreen<Core::UIWin>(canvas, "UIWin", "UI/Result/banner_win");
+  eng::GameObject* root = &ui->gameObject();
 
   eng::GameObject* coins = Rect(root, "goCoin", {0, -20}, {520, 110});
   AddImage(Rect(coins, "imgCoin", {-180, 0}, {96, 96}), "UI/Common/coin");
