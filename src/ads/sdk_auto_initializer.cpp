@@ -16,6 +16,46 @@ namespace Kestrune {
 using Ads::Advertisements;
 using Ads::AppOpenAdManager;
 
+namespace {
+
+// Whether a start-up SDK has answered its Initialize.
+template <class T>
+bool Answered(const T& sdk) {
+  return sdk.initialized;
+}
+bool Answered(const AnalyticsSdkManager& sdk) { return sdk.IsSdkReady(); }
+
+// Asks the SDK manager T to start; the handle is empty when there is none.
+template <class T>
+eng::Handle<T> StartSdk() {
+  T* sdk = T::Instance();
+  if (sdk) sdk->Initialize();
+  return eng::Handle<T>(sdk);
+}
+
+// The longest wait of one start-up step, in real time from now. The waits are written as plain
+// loops: lambdas holding shared state inside a co_await are not safe with our compiler.
+class StepDeadline {
+ public:
+  StepDeadline(const char* step, float bound)
+      : step_(step), bound_(bound), until_(eng::Time::unscaledTime() + bound) {}
+  // True (with a warning) once the bound has run out.
+  bool Passed() const {
+    if (eng::Time::unscaledTime() < until_) return false;
+    eng::Debug::LogWarning(std::string("=== Step ") + step_ + " gave no answer within " +
+                           std::to_string(static_cast<int>(bound_)) +
+                           " s: going on without it ===");
+    return true;
+  }
+
+ private:
+  const char* step_;
+  float bound_;
+  double until_;
+};
+
+}  // namespace
+
 void SdkAutoInitializer::Awake() {
   Singleton<SdkAutoInitializer>::Awake();
   // The rest of the advertising layer reads the switches for the whole run.
@@ -37,13 +77,6 @@ void SdkAutoInitializer::EnterStep(const char* step, const std::string& line) {
   eng::Debug::Log(line);
 }
 
-bool SdkAutoInitializer::TimedOut(double until, const char* step, float bound) const {
-  if (eng::Time::unscaledTime() < until) return false;
-  eng::Debug::LogWarning(std::string("=== Step ") + step + " gave no answer within " +
-                         std::to_string(static_cast<int>(bound)) + " s: going on without it ===");
-  return true;
-}
-
 eng::Routine SdkAutoInitializer::StartRoutine() {
   eng::Screen::setSleepTimeout(eng::Screen::NeverSleep);
   eng::Application::setTargetFrameRate(60);
@@ -53,21 +86,16 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
 
   EnterStep("ATT", "=== Step ATT ===");
   if (enableAppTrackingTransparency) {
-    if (auto* att = ATT::AppTrackingTransparency::Instance()) {
-      att->Initialize();
-      eng::Handle<ATT::AppTrackingTransparency> h(att);
-      const double until = eng::Time::unscaledTime() + bounds.tracking;
-      while (h && !h->initialized && !TimedOut(until, "ATT", bounds.tracking))
-        co_await eng::NextFrame{};
-    }
+    const StepDeadline deadline("ATT", bounds.tracking);
+    for (auto h = StartSdk<ATT::AppTrackingTransparency>();
+         h && !Answered(*h) && !deadline.Passed();)
+      co_await eng::NextFrame{};
   }
 
   EnterStep("Attribution", "=== Step Attribution SDK ===");
-  if (auto* attribution = AttributionManager::Instance()) {
-    attribution->Initialize();
-    eng::Handle<AttributionManager> h(attribution);
-    const double until = eng::Time::unscaledTime() + bounds.attribution;
-    while (h && !h->initialized && !TimedOut(until, "Attribution", bounds.attribution))
+  {
+    const StepDeadline deadline("Attribution", bounds.attribution);
+    for (auto h = StartSdk<AttributionManager>(); h && !Answered(*h) && !deadline.Passed();)
       co_await eng::NextFrame{};
   }
 
@@ -77,41 +105,29 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
 
   EnterStep("Analytics", "=== Step Analytics SDK ===");
   if (enableAnalyticsSdk) {
-    if (auto* sdk = AnalyticsSdkManager::Instance()) {
-      sdk->Initialize();
-      eng::Handle<AnalyticsSdkManager> h(sdk);
-      const double until = eng::Time::unscaledTime() + bounds.analytics;
-      while (h && !h->IsSdkReady() && !TimedOut(until, "Analytics", bounds.analytics))
-        co_await eng::NextFrame{};
-    }
+    const StepDeadline deadline("Analytics", bounds.analytics);
+    for (auto h = StartSdk<AnalyticsSdkManager>(); h && !Answered(*h) && !deadline.Passed();)
+      co_await eng::NextFrame{};
   }
 
   EnterStep("AOA", "=== Step AOA ===");
   if (enableAppOpenAd) {
-    if (auto* aoa = AppOpenAdManager::Instance()) {
-      aoa->Initialize();
-      eng::Handle<AppOpenAdManager> h(aoa);
-      const double until = eng::Time::unscaledTime() + bounds.appOpen;
-      while (h && !h->initialized && !TimedOut(until, "AOA", bounds.appOpen))
-        co_await eng::NextFrame{};
-    }
+    const StepDeadline deadline("AOA", bounds.appOpen);
+    for (auto h = StartSdk<AppOpenAdManager>(); h && !Answered(*h) && !deadline.Passed();)
+      co_await eng::NextFrame{};
   }
 
   EnterStep("Ads", "=== Step Ads ===");
   if (enableAds) {
-    if (auto* ads = Advertisements::Instance()) {
-      ads->Initialize();
-      eng::Handle<Advertisements> h(ads);
-      const double until = eng::Time::unscaledTime() + bounds.ads;
-      while (h && !h->initialized && !TimedOut(until, "Ads", bounds.ads)) co_await eng::NextFrame{};
-    }
+    const StepDeadline deadline("Ads", bounds.ads);
+    for (auto h = StartSdk<Advertisements>(); h && !Answered(*h) && !deadline.Passed();)
+      co_await eng::NextFrame{};
   }
 
   EnterStep("LoadSceneAsync Done", "=== Step LoadSceneAsync Done ===");
   {
-    const double until = eng::Time::unscaledTime() + bounds.sceneLoad;
-    while (load_ && !load_->isDone() && load_->progress() < 0.9f &&
-           !TimedOut(until, "LoadSceneAsync", bounds.sceneLoad))
+    const StepDeadline deadline("LoadSceneAsync", bounds.sceneLoad);
+    while (load_ && !load_->isDone() && load_->progress() < 0.9f && !deadline.Passed())
       co_await eng::NextFrame{};
   }
 

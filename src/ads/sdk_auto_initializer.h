@@ -46,9 +46,6 @@ class SdkAutoInitializer : public Kestrune::Singleton<SdkAutoInitializer> {
 
  private:
   eng::Routine StartRoutine();
-  /// True (with a warning) once real time has reached `until`. The waits are written as plain
-  /// loops: lambdas holding shared state inside a co_await are not safe with our compiler.
-  bool TimedOut(double until, const char* step, float bound) const;
   void StartNetworkCheck();
   void StartProgressBar();
   void CompleteProgressBar();
