@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lists which folder of src/ includes which (one line per edge, with the number of includes)
 and fails when the folders include each other in a circle or a file climbs out of its folder
-with "../".
+with "../". The folders inside each library (gameplay/arrows, gameplay/session, ...) are held
+to the same rule among themselves; the files at a library's top count as one more folder.
 
 usage: include_graph.py [--quiet] [SRC_DIR]
 """
@@ -12,6 +13,16 @@ import sys
 OWN_LIBRARIES = []  # subfolders that are libraries of their own
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
+# Cycles inside a library that are known and being taken apart: each entry is one include
+# edge that closes a circle. The check leaves these edges out, so any other circle still
+# fails, and it says when an entry is no longer needed.
+KNOWN_INNER_CYCLES = {
+    # The battle's arrows ask the game manager for the stage while it owns them.
+    ("gameplay/arrows", "gameplay/session"),
+    # The sound manager reaches the battle link, which the gameplay screen builds.
+    ("gameplay/audio", "gameplay/ui"),
+}
+
 
 def unit_of(rel):
     for lib in OWN_LIBRARIES:
@@ -20,8 +31,13 @@ def unit_of(rel):
     return rel.split("/", 1)[0]
 
 
+def inner_unit_of(rel):
+    parts = rel.split("/")
+    return "/".join(parts[:2]) if len(parts) > 2 else parts[0] + "/(top)"
+
+
 def scan(src):
-    edges, errors = {}, []
+    edges, inner, errors = {}, {}, []
     for dirpath, _, files in os.walk(src):
         for name in files:
             if not name.endswith((".h", ".cpp")):
@@ -40,7 +56,11 @@ def scan(src):
                 there = unit_of(inc)
                 if there != here:
                     edges[(here, there)] = edges.get((here, there), 0) + 1
-    return edges, errors
+                    continue
+                a, b = inner_unit_of(rel), inner_unit_of(inc)
+                if a != b:
+                    inner[(a, b)] = inner.get((a, b), 0) + 1
+    return edges, inner, errors
 
 
 def find_cycle(edges):
@@ -75,13 +95,26 @@ def main(argv):
     quiet = "--quiet" in argv
     args = [a for a in argv if a != "--quiet"]
     src = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-    edges, errors = scan(src)
+    edges, inner, errors = scan(src)
     if not quiet:
         for (a, b), n in sorted(edges.items()):
             print(f"{a} -> {b} ({n})")
+        for (a, b), n in sorted(inner.items()):
+            print(f"  {a} -> {b} ({n})")
     cycle = find_cycle(edges)
     if cycle:
         errors.append("folders include each other in a circle: " + " -> ".join(cycle))
+    checked = {k: n for k, n in inner.items() if k not in KNOWN_INNER_CYCLES}
+    cycle = find_cycle(checked)
+    if cycle:
+        errors.append("folders inside a library include each other in a circle: " +
+                      " -> ".join(cycle))
+    for a, b in sorted(KNOWN_INNER_CYCLES):
+        if (a, b) not in inner or not find_cycle(checked | {(a, b): 1}):
+            print(f"include_graph: {a} -> {b} closes no circle any more: take it off "
+                  "KNOWN_INNER_CYCLES", file=sys.stderr)
+        elif not quiet:
+            print(f"include_graph: known circle, tolerated for now: {a} -> {b}", file=sys.stderr)
     for e in errors:
         print("include_graph: " + e, file=sys.stderr)
     return 1 if errors else 0

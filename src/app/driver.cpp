@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime_state.h"
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 
 namespace tugbeat::app {
 

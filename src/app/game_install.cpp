@@ -10,7 +10,7 @@
 #include "framework/build_settings.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 #include "scenes/main_scene.h"
 #include "ui_manager/ui_manager.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 #include "platform/wall_clock.h"
 
 namespace tugbeat::app {

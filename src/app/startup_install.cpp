@@ -3,7 +3,7 @@
 #include "ads/sdk_auto_initializer.h"
 #include "analytics/consent_dialog.h"
 #include "app/host.h"
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 #include "scenes/preload_scene.h"
 #include "sdk/house_ads.h"
 #include "sdk/sdk_behaviour.h"

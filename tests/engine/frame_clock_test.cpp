@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
+#include "platform/engine_all.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/daily_login/login_cycle.h"
+#include "menus/login_cycle/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
 #include "platform/wall_clock.h"
 #include "ui_manager/ui_manager.h"

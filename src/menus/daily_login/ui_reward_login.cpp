@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/catalogue/config_rewards.h"
-#include "menus/daily_login/login_cycle.h"
+#include "menus/login_cycle/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"

@@ -9,7 +9,7 @@
 #include "framework/timer.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
-#include "menus/daily_login/login_cycle.h"
+#include "menus/login_cycle/login_cycle.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
 #include "ui_manager/ui_manager.h"

@@ -1,4 +1,4 @@
-#include "menus/daily_login/login_cycle.h"
+#include "menus/login_cycle/login_cycle.h"
 
 namespace Core::LoginCycle {
 
