@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# build.sh <release|debug> : configures and builds one tree under build/.
+# build.sh <release|debug|tsan> : configures and builds one tree under build/. The tsan tree
+# (ThreadSanitizer, clang 14) holds only the tests of the threaded parts (tests/CMakeLists.txt).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
@@ -8,13 +9,17 @@ assets="$root/build/content/assets"
 bundles="$root/build/content/bundles"
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  debug)
-    args=(-DCMAKE_BUILD_TYPE=Debug -DTUGBEAT_SANITIZE=ON -DTUGBEAT_BENCH=OFF)
+  debug | tsan)
+    if [ "$kind" = debug ]; then
+      args=(-DCMAKE_BUILD_TYPE=Debug -DTUGBEAT_SANITIZE=ON -DTUGBEAT_BENCH=OFF)
+    else
+      args=(-DCMAKE_BUILD_TYPE=Debug -DTUGBEAT_TSAN=ON -DTUGBEAT_BENCH=OFF)
+    fi
     # Reuse the release tree's generator so the content is made once.
     gen="$root/build/release/tools/contentgen/contentgen"
     [ -x "$gen" ] && args+=(-DTUGBEAT_CONTENTGEN="$gen")
-    # The sanitizer tree is the clang build when clang is there: it proves the tree builds
-    # warning-free with a second compiler, and it can build the fuzz targets (libFuzzer).
+    # The sanitizer trees are clang builds when clang is there: the debug one proves the tree
+    # builds warning-free with a second compiler, and it can build the fuzz targets (libFuzzer).
     if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
       export CC=clang-14 CXX=clang++-14
       cache="$root/build/$kind/CMakeCache.txt"
@@ -23,7 +28,7 @@ case "$kind" in
         rm -rf "$root/build/$kind"
       fi
     fi ;;
-  *) echo "usage: build.sh release|debug" >&2; exit 2 ;;
+  *) echo "usage: build.sh release|debug|tsan" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" -DTUGBEAT_UNITY=ON \
   -DTUGBEAT_ASSETS_DIR="$assets" -DTUGBEAT_BUNDLES_DIR="$bundles" >/dev/null
