@@ -43,8 +43,8 @@ std::string Pick(const std::string& flag, const char* settingsKey) {
 void SetUpAnalytics(Host& host) {
   const Options& o = host.options();
   auto& settings = analytics::Settings();
-  settings.collectorUrl = Pick(o.analyticsUrl, "analytics_url");
-  settings.configUrl = Pick(o.configUrl, "config_url");
+  settings.collectorUrl = Pick(o.analyticsUrl, Kestrune::BuildSettings::kAnalyticsUrl);
+  settings.configUrl = Pick(o.configUrl, Kestrune::BuildSettings::kConfigUrl);
   if (settings.configUrl.empty())
     settings.configUrl =
         "file://" + host.runtime().options().assetsDir + "/Configs/Remote Config.json";

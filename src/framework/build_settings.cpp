@@ -1,12 +1,13 @@
 #include "framework/build_settings.h"
 
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "framework/run_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/small_file.h"
 
 namespace Kestrune {
 
@@ -47,8 +48,26 @@ std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text,
     error = "expected one JSON object of texts";
     return std::nullopt;
   }
+  static constexpr std::string_view known[] = {BuildSettings::kStoreLink,
+                                               BuildSettings::kPrivacyPolicyLink,
+                                               BuildSettings::kMediationAppKey,
+                                               BuildSettings::kMediationTestAppKey,
+                                               BuildSettings::kMediationPlatform,
+                                               BuildSettings::kAttributionMediationName,
+                                               BuildSettings::kAdQualityMediationName,
+                                               BuildSettings::kAppOpenAppId,
+                                               BuildSettings::kAppOpenTier1,
+                                               BuildSettings::kAppOpenTier2,
+                                               BuildSettings::kAppOpenTier3,
+                                               BuildSettings::kAppOpenTestUnit,
+                                               BuildSettings::kAnalyticsUrl,
+                                               BuildSettings::kConfigUrl};
   Values values;
   for (auto& [key, value] : doc.items()) {
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+      error = "\"" + key + "\" is not a setting of this build";
+      return std::nullopt;
+    }
     if (!value.is_string()) {
       error = "\"" + key + "\" must be a text";
       return std::nullopt;
@@ -60,14 +79,12 @@ std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text,
 
 std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& path,
                                                              std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the settings file '" + path + "'";
+  std::string text, why;
+  if (!files::ReadSmallFile(path, files::kMaxFlagFileBytes, text, why)) {
+    error = "cannot read the settings file '" + path + "': " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto values = Parse(text.str(), error);
+  auto values = Parse(text, error);
   if (!values) error = "settings file '" + path + "': " + error;
   return values;
 }
