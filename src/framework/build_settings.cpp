@@ -7,6 +7,7 @@
 #include "framework/run_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/link_opener.h"
 #include "platform/small_file.h"
 
 namespace Kestrune {
@@ -31,6 +32,7 @@ RunSettings& Run() {
       run.values = std::move(*values);
     else
       eng::Debug::LogError(std::string(BuildSettings::kResourcePath) + ": " + error);
+    links::AllowStoreLink(BuildSettings::Get(BuildSettings::kStoreLink));
   }
   return run;
 }
@@ -92,6 +94,7 @@ std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& 
 void BuildSettings::Override(Values overrides) {
   auto& run = Run();
   for (auto& [key, value] : overrides) run.values[key] = std::move(value);
+  links::AllowStoreLink(Get(kStoreLink));
 }
 
 std::string BuildSettings::Get(std::string_view key) {
