@@ -1,6 +1,10 @@
 #include "analytics/remote_config_manager.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/run_state.h"
 #include "platform/engine/log.h"
@@ -27,6 +31,37 @@ bool ParseInt(std::string_view text, int& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A whole number from 0 to the largest int; a number written with a fraction of zero ("30.0")
+// counts, as the SDK's conversion would read it the same.
+bool ParseCount(const std::string& text, int& out) {
+  int64_t whole = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    double d = 0;
+    auto [dend, dec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (text.empty() || dec != std::errc() || dend != text.data() + text.size() ||
+        d != std::floor(d) || d < 0 || d > std::numeric_limits<int>::max())
+      return false;
+    whole = static_cast<int64_t>(d);
+  }
+  if (whole < 0 || whole > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(whole);
+  return true;
+}
+
+// The SDK's boolean words; anything else would read as false without a word.
+bool IsBooleanWord(const std::string& text) {
+  std::string t = text;
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"true", "1", "yes", "on", "y", "t", "false", "0", "no", "off", "n", "f"})
+    if (t == word) return true;
+  return false;
+}
+
+constexpr int kDefaultCappingTime = 0;
+constexpr int kDefaultStartLevel = 2;
+constexpr bool kDefaultSwitch = true;
+
 }  // namespace
 
 int& RemoteConfigManager::interstitialCappingTime() { return Values().interstitialCappingTime; }
@@ -37,13 +72,26 @@ bool& RemoteConfigManager::enablePopUpNewSong() { return Values().enablePopUpNew
 
 void RemoteConfigManager::SetupDefaultConfigs() {
   const analytics::remote::Defaults defaults = {
-      {Keys::ConfigAdCappingTime, int64_t{0}},
-      {Keys::ConfigIntersStartLevel, int64_t{2}},
+      {Keys::ConfigAdCappingTime, int64_t{kDefaultCappingTime}},
+      {Keys::ConfigIntersStartLevel, int64_t{kDefaultStartLevel}},
       {Keys::ConfigPopupRateUsLevel, std::string("5,10,15,20,25,30,35,40,45,50,55,60,65")},
-      {Keys::EnableInterAds, true},
-      {Keys::EnablePopUpNewSong, true},
+      {Keys::EnableInterAds, kDefaultSwitch},
+      {Keys::EnablePopUpNewSong, kDefaultSwitch},
   };
   SetupDefaultConfigs(&defaults);
+  analytics::remote::SetValueCheck(&RemoteConfigManager::CheckValue);
+}
+
+std::string RemoteConfigManager::CheckValue(std::string_view key,
+                                            const analytics::remote::ConfigValue& value) {
+  int count = 0;
+  if (key == Keys::ConfigAdCappingTime || key == Keys::ConfigIntersStartLevel)
+    return ParseCount(value.text, count) ? "" : "expected a whole number from 0 to 2147483647";
+  if (key == Keys::EnableInterAds || key == Keys::EnablePopUpNewSong)
+    return IsBooleanWord(value.text) ? "" : "expected true or false";
+  // The rating levels keep their own rule: the pieces up to the first that is not a whole
+  // number are read (SetupRemoteConfigs).
+  return "";
 }
 
 void RemoteConfigManager::SetupDefaultConfigs(const analytics::remote::Defaults* defaults) {
@@ -100,10 +148,27 @@ void RemoteConfigManager::FetchComplete(analytics::remote::TaskStatus task) {
 
 void RemoteConfigManager::SetupRemoteConfigs() {
   RemoteValues& v = Values();
-  v.interstitialCappingTime = static_cast<int>(GetValues(Keys::ConfigAdCappingTime).LongValue());
-  v.interstitialStartLevel = static_cast<int>(GetValues(Keys::ConfigIntersStartLevel).LongValue());
-  v.enableInterAds = GetValues(Keys::EnableInterAds).BooleanValue();
-  v.enablePopUpNewSong = GetValues(Keys::EnablePopUpNewSong).BooleanValue();
+  // The values in force may come from a cache an older build kept: each is checked again here,
+  // and a wrong one keeps its default.
+  const auto good = [](const char* key) {
+    const analytics::remote::ConfigValue value = GetValues(key);
+    const std::string why = CheckValue(key, value);
+    if (!why.empty())
+      eng::Debug::LogWarning(std::string(key) + ": '" + value.text + "' ignored (" + why + ")");
+    return why.empty();
+  };
+  const auto count = [&](const char* key, int fallback) {
+    int out = fallback;
+    if (good(key)) ParseCount(GetValues(key).text, out);
+    return out;
+  };
+  const auto flag = [&](const char* key, bool fallback) {
+    return good(key) ? GetValues(key).BooleanValue() : fallback;
+  };
+  v.interstitialCappingTime = count(Keys::ConfigAdCappingTime, kDefaultCappingTime);
+  v.interstitialStartLevel = count(Keys::ConfigIntersStartLevel, kDefaultStartLevel);
+  v.enableInterAds = flag(Keys::EnableInterAds, kDefaultSwitch);
+  v.enablePopUpNewSong = flag(Keys::EnablePopUpNewSong, kDefaultSwitch);
   v.levelRateGamePopUp.clear();
   const std::string text = GetValues(Keys::ConfigPopupRateUsLevel).StringValue();
   // A piece that is not a whole number ends the list there; the pieces before it stay.

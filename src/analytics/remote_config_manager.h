@@ -40,6 +40,10 @@ class RemoteConfigManager {
   /// Copies the values in force into the static fields ("popup_rate_us_level" parsed last).
   static void SetupRemoteConfigs();
   static analytics::remote::ConfigValue GetValues(std::string_view key);
+  /// Why `value` cannot stand for `key` (a wrong type or out of range); empty when it can,
+  /// for keys the game does not read and for the rating levels (read up to their first wrong
+  /// piece). The SDK checks every fetched value with it.
+  static std::string CheckValue(std::string_view key, const analytics::remote::ConfigValue& value);
 
   /// Fetches with no cache; `fetchSuccessCallback` runs when the fetch succeeded.
   void FetchData(std::function<void()> fetchSuccessCallback);

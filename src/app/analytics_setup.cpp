@@ -12,6 +12,7 @@
 #include "sdk/analytics_settings.h"
 #include "sdk/event_pipeline.h"
 #include "sdk/event_queue.h"
+#include "sdk/record_codec.h"
 
 namespace tugbeat::app {
 
@@ -43,8 +44,8 @@ std::string Pick(const std::string& flag, const char* settingsKey) {
 void SetUpAnalytics(Host& host) {
   const Options& o = host.options();
   auto& settings = analytics::Settings();
-  settings.collectorUrl = Pick(o.analyticsUrl, "analytics_url");
-  settings.configUrl = Pick(o.configUrl, "config_url");
+  settings.collectorUrl = Pick(o.analyticsUrl, Kestrune::BuildSettings::kAnalyticsUrl);
+  settings.configUrl = Pick(o.configUrl, Kestrune::BuildSettings::kConfigUrl);
   if (settings.configUrl.empty())
     settings.configUrl =
         "file://" + host.runtime().options().assetsDir + "/Configs/Remote Config.json";
@@ -70,7 +71,12 @@ int ListQueuedEvents(const std::string& storageDir, std::ostream& out) {
   for (int64_t after = 0;;) {
     auto batch = queue.PeekAfter(after, 1000);
     if (batch.empty()) break;
-    for (auto& r : batch) out << "{\"id\":" << r.id << "," << r.body.substr(1) << "\n";
+    for (auto& r : batch) {
+      std::string line;
+      if (!analytics::AppendWithId(line, r.id, r.body))
+        line = "{\"id\":" + std::to_string(r.id) + ",\"damaged\":true}";
+      out << line << "\n";
+    }
     shown += static_cast<int64_t>(batch.size());
     after = batch.back().id;
   }

@@ -1,12 +1,14 @@
 #include "framework/build_settings.h"
 
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "framework/run_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/link_opener.h"
+#include "platform/small_file.h"
 
 namespace Kestrune {
 
@@ -30,6 +32,7 @@ RunSettings& Run() {
       run.values = std::move(*values);
     else
       eng::Debug::LogError(std::string(BuildSettings::kResourcePath) + ": " + error);
+    links::AllowStoreLink(BuildSettings::Get(BuildSettings::kStoreLink));
   }
   return run;
 }
@@ -47,8 +50,26 @@ std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text,
     error = "expected one JSON object of texts";
     return std::nullopt;
   }
+  static constexpr std::string_view known[] = {BuildSettings::kStoreLink,
+                                               BuildSettings::kPrivacyPolicyLink,
+                                               BuildSettings::kMediationAppKey,
+                                               BuildSettings::kMediationTestAppKey,
+                                               BuildSettings::kMediationPlatform,
+                                               BuildSettings::kAttributionMediationName,
+                                               BuildSettings::kAdQualityMediationName,
+                                               BuildSettings::kAppOpenAppId,
+                                               BuildSettings::kAppOpenTier1,
+                                               BuildSettings::kAppOpenTier2,
+                                               BuildSettings::kAppOpenTier3,
+                                               BuildSettings::kAppOpenTestUnit,
+                                               BuildSettings::kAnalyticsUrl,
+                                               BuildSettings::kConfigUrl};
   Values values;
   for (auto& [key, value] : doc.items()) {
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+      error = "\"" + key + "\" is not a setting of this build";
+      return std::nullopt;
+    }
     if (!value.is_string()) {
       error = "\"" + key + "\" must be a text";
       return std::nullopt;
@@ -60,14 +81,12 @@ std::optional<BuildSettings::Values> BuildSettings::Parse(std::string_view text,
 
 std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& path,
                                                              std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the settings file '" + path + "'";
+  std::string text, why;
+  if (!files::ReadSmallFile(path, files::kMaxFlagFileBytes, text, why)) {
+    error = "cannot read the settings file '" + path + "': " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto values = Parse(text.str(), error);
+  auto values = Parse(text, error);
   if (!values) error = "settings file '" + path + "': " + error;
   return values;
 }
@@ -75,6 +94,7 @@ std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& 
 void BuildSettings::Override(Values overrides) {
   auto& run = Run();
   for (auto& [key, value] : overrides) run.values[key] = std::move(value);
+  links::AllowStoreLink(Get(kStoreLink));
 }
 
 std::string BuildSettings::Get(std::string_view key) {

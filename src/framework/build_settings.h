@@ -2,7 +2,8 @@
 // Settings of the build that are not code: store and privacy links, the advert networks' keys
 // and the names the measurement SDKs know the mediation platform by. They are packaged with
 // the content ("Configs/Build Settings") and a file given with --settings overrides them key by
-// key. Values are texts; unknown keys are kept, so other services can add their own.
+// key. Values are texts; a key the game does not know is refused, so a misspelt one is a fault
+// rather than a setting silently ignored.
 #include <map>
 #include <optional>
 #include <string>
@@ -27,11 +28,13 @@ class BuildSettings {
   static constexpr const char* kAppOpenTier2 = "app_open_unit_tier2";
   static constexpr const char* kAppOpenTier3 = "app_open_unit_tier3";
   static constexpr const char* kAppOpenTestUnit = "app_open_test_unit";
+  static constexpr const char* kAnalyticsUrl = "analytics_url";
+  static constexpr const char* kConfigUrl = "config_url";
 
   using Values = std::map<std::string, std::string, std::less<>>;
 
-  /// A settings text: one JSON object whose values are all texts. On a fault returns nothing
-  /// and says what is wrong in `error`.
+  /// A settings text: one JSON object of known keys whose values are all texts. On a fault
+  /// returns nothing and says what is wrong in `error`.
   static std::optional<Values> Parse(std::string_view text, std::string& error);
   /// Reads and parses a file; the error names the file.
   static std::optional<Values> ReadFile(const std::string& path, std::string& error);

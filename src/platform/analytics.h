@@ -91,6 +91,11 @@ struct ConfigSettings {
 
 /// Registers the local defaults (the values in force for keys no fetch has supplied).
 void SetDefaults(const Defaults& defaults);
+/// Why a fetched value cannot be used; empty when it can.
+using ValueCheck = std::function<std::string(std::string_view key, const ConfigValue& value)>;
+/// Every fetched value goes through `check`: one that fails is logged with its key and left
+/// out (its default stays in force), and its document is not kept as the last good one.
+void SetValueCheck(ValueCheck check);
 ConfigSettings GetSettings();
 void SetSettings(const ConfigSettings& settings);
 /// Fetches the remote document; values fetched are not in force until activated.

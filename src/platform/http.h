@@ -31,7 +31,8 @@ using DoneFn = std::function<void(const Response&)>;
 class Client {
  public:
   virtual ~Client() = default;
-  /// Starts a GET of `url` with no time limit and no retry. `onProgress` gets fractions 0..1
+  /// Starts a GET of `url` into memory, with no retry and the client's download limits (time,
+  /// redirects, and a cap on the body held in memory). `onProgress` gets fractions 0..1
   /// while bytes arrive (only when the size is known), `onDone` exactly once, unless the
   /// request is cancelled first. Both run on the main thread.
   virtual std::shared_ptr<Request> Get(const std::string& url, ProgressFn onProgress,

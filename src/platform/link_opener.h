@@ -6,8 +6,13 @@
 
 namespace links {
 
-/// Opens `url` outside the game. False when the address was refused (empty, or it could be
-/// taken for an option of the opener) or the opener could not be started.
+/// Opens `url` outside the game. Only http and https addresses go out, and the store's own
+/// scheme once AllowStoreLink has named it. False when the address was refused (another scheme,
+/// or it could be taken for an option of the opener) or the opener could not be started.
 bool OpenURL(std::string_view url);
+
+/// Lets the scheme of the build's store link through for this run, when it is a store's
+/// ("market", "itms-apps"); any other scheme stays refused.
+void AllowStoreLink(std::string_view storeLink);
 
 }  // namespace links

@@ -9,6 +9,7 @@
 #include "platform/rx.h"
 #include "sdk/event_queue.h"
 #include "sdk/http_post.h"
+#include "sdk/record_codec.h"
 
 namespace analytics {
 
@@ -203,24 +204,28 @@ void EventPipeline::UploaderLoop() {
       std::lock_guard lock(mutex_);
       pendingForUpload_ = true;  // more may follow this batch; a failed one is retried
     }
-    body.clear();
-    body += "{\"install\":\"" + installId_ + "\",\"events\":[";
-    for (size_t i = 0; i < batch.size(); ++i) {
-      if (i) body += ',';
-      // Each record carries its queue id, so a collector can drop a batch it already has.
-      body += "{\"id\":" + std::to_string(batch[i].id) + ",";
-      body.append(batch[i].body, 1, std::string::npos);
+    size_t sent = 0, damaged = 0;
+    body = BatchBody(installId_, batch, sent, damaged);
+    if (damaged)
+      PostLog(true,
+              "Analytics upload left out " + std::to_string(damaged) + " damaged queue records");
+    if (!sent) {  // nothing of this batch can ever be sent
+      queue.Remove(batch.front().id, batch.back().id);
+      const int64_t gone = static_cast<int64_t>(batch.size());
+      eng::rx::MainThreadDispatcher::Post([alive = alive_, this, gone] {
+        if (*alive) queued_ = queued_ > gone ? queued_ - gone : 0;
+      });
+      continue;
     }
-    body += "]}";
     const http::Answer answer = http::PostJson(settings_.collectorUrl, body, timeouts, &abort_);
     if (answer.Ok2xx()) {
       queue.Remove(batch.front().id, batch.back().id);
       failures = 0;
-      const int64_t sent = static_cast<int64_t>(batch.size());
-      eng::rx::MainThreadDispatcher::Post([alive = alive_, this, sent] {
+      const auto taken = static_cast<int64_t>(sent), gone = static_cast<int64_t>(batch.size());
+      eng::rx::MainThreadDispatcher::Post([alive = alive_, this, taken, gone] {
         if (!*alive) return;
-        uploaded_ += sent;
-        queued_ = queued_ > sent ? queued_ - sent : 0;
+        uploaded_ += taken;
+        queued_ = queued_ > gone ? queued_ - gone : 0;
       });
       continue;
     }

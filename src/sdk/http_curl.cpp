@@ -31,10 +31,21 @@ namespace {
 std::mutex g_installMutex;
 std::shared_ptr<Client> g_installed;
 
+struct MemorySink {
+  std::vector<uint8_t>* body = nullptr;
+  uint64_t maxBytes = 0;
+  bool tooLarge = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::vector<uint8_t>*>(user);
-  body->insert(body->end(), data, data + size * count);
-  return size * count;
+  auto* sink = static_cast<MemorySink*>(user);
+  const size_t n = size * count;
+  if (sink->body->size() + n > sink->maxBytes) {
+    sink->tooLarge = true;
+    return 0;  // fails the transfer
+  }
+  sink->body->insert(sink->body->end(), data, data + n);
+  return n;
 }
 
 struct ProgressCtx {
@@ -175,7 +186,32 @@ void CurlClient::SetDownloadLimits(const DownloadLimits& limits) {
   limits_ = limits;
 }
 
+namespace {
+
+/// The limits every download gets: bounded redirects that never leave HTTP(S), and time-outs
+/// for a server that does not answer, stalls, or drips.
+void ApplyDownloadLimits(CURL* curl, const CurlClient::DownloadLimits& limits, uint64_t maxBytes) {
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+  if (maxBytes)
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+}
+
+}  // namespace
+
+// The same limits as a download to a file; the body is held in memory only up to its own cap.
 void CurlClient::Run(std::shared_ptr<Job> job) {
+  DownloadLimits limits;
+  {
+    std::lock_guard lock(mutex_);
+    limits = limits_;
+  }
   CURL* curl = curl_easy_init();
   Response& r = job->response;
   if (!curl) {
@@ -184,22 +220,21 @@ void CurlClient::Run(std::shared_ptr<Job> job) {
     return;
   }
   ProgressCtx ctx = ProgressOf(job);
+  MemorySink sink{&r.body, limits.memoryBytes};
   curl_easy_setopt(curl, CURLOPT_URL, job->url.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  // No overall time limit, but a connection that has sent nothing for a minute is dead:
-  // failing it lets the player leave the loading screen.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  ApplyDownloadLimits(curl, limits, limits.memoryBytes);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &ctx);
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   curl_easy_cleanup(curl);
-  if (code != CURLE_OK) {
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    r.error = "the body is larger than " + std::to_string(limits.memoryBytes) + " bytes";
+  } else if (code != CURLE_OK) {
     r.error = curl_easy_strerror(code);
   } else if (r.status >= 400) {
     r.error = "HTTP status " + std::to_string(r.status);
@@ -230,21 +265,6 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
   if (std::fwrite(data, 1, n, sink->out) != n) return 0;
   sink->written += n;
   return n;
-}
-
-/// The limits every download gets: bounded redirects that never leave HTTP(S), and time-outs
-/// for a server that does not answer, stalls, or drips.
-void ApplyDownloadLimits(CURL* curl, const CurlClient::DownloadLimits& limits, uint64_t maxBytes) {
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-  if (maxBytes)
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class CurlClient : public Client {
     long stallSeconds = 15;   // no byte at all for this long: the transfer gives up
     long totalSeconds = 300;  // a whole bundle on a slow line, and no longer
     long maxRedirects = 5;
+    uint64_t memoryBytes = 64u << 20;  // Get: the largest body held in memory
   };
   void SetDownloadLimits(const DownloadLimits& limits);
 

@@ -18,6 +18,8 @@ class LinkOpenerStandIn : public eng::RuntimeService {
   bool useSystemOpener = false;
   /// The program that opens addresses on the desktop.
   std::string systemOpener = "xdg-open";
+  /// A store's scheme the build's settings use ("market"), besides http and https.
+  std::string storeScheme;
 };
 
 /// Starts `program url` detached from the game (no shell, no waiting on the opener).

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/rx.h"
+#include "platform/small_file.h"
 #include "sdk/analytics_settings.h"
 #include "sdk/http_post.h"
 
@@ -34,19 +34,9 @@ std::string Lower(std::string_view s) {
 bool IsFileUrl(const std::string& url) { return url.rfind("file://", 0) == 0; }
 
 bool ReadFile(const std::string& path, std::string& body, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  body = ss.str();
-  if (body.size() > kMaxDocumentBytes) {
-    error = "larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
-    return false;
-  }
-  return true;
+  if (files::ReadSmallFile(path, kMaxDocumentBytes, body, error)) return true;
+  error = path + " " + error;
+  return false;
 }
 
 // Written beside the target and renamed over it, so a crash leaves the old cache or the new.
@@ -176,8 +166,27 @@ void RemoteConfigClient::Complete(const std::string& url, const std::string& bod
   std::string why;
   auto doc = ParseDocument(body, why);
   if (!doc) return fail("Remote configuration from " + url + " rejected: " + why);
+  bool allGood = true;
+  for (auto it = doc->begin(); check && it != doc->end();) {
+    const std::string why = check(it->first, {it->second, ValueSource::RemoteValue});
+    if (why.empty()) {
+      ++it;
+      continue;
+    }
+    // A value can be as long as the document: the line shows its start.
+    const std::string shown =
+        it->second.size() > 80 ? it->second.substr(0, 80) + "..." : it->second;
+    eng::Debug::LogWarning("Remote configuration value \"" + it->first + "\" = '" + shown +
+                           "' ignored (" + why + "); its default stays");
+    allGood = false;
+    it = doc->erase(it);
+  }
   fetched = std::move(*doc);
-  WriteCache(body);
+  if (allGood)
+    WriteCache(body);
+  else
+    eng::Debug::LogWarning("Remote configuration from " + url +
+                           " has wrong values: not kept as the last good one");
   info.lastFetchStatus = LastFetchStatus::Success;
   info.lastFetchFailureReason = FetchFailureReason::Invalid;
   info.fetchTimeMs = static_cast<int64_t>(eng::Time::unscaledTime() * 1000);
@@ -218,6 +227,8 @@ void SetDefaults(const Defaults& defaults) {
       doc[key] = std::get<bool>(value) ? "true" : "false";
   }
 }
+
+void SetValueCheck(ValueCheck check) { RemoteConfigClient::Current().check = std::move(check); }
 
 ConfigSettings GetSettings() {
   ConfigSettings s;

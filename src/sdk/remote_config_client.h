@@ -28,6 +28,7 @@ class RemoteConfigClient : public eng::RuntimeService {
   ~RemoteConfigClient() override;
 
   Document defaults;
+  ValueCheck check;
   Document active;
   std::optional<Document> fetched;  // fetched, not yet in force
   ConfigInfo info;

@@ -1,10 +1,11 @@
 #include "sdk/sdk_behaviour.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/small_file.h"
 
 namespace sdk {
 
@@ -192,14 +193,12 @@ bool ParseSdkBehaviour(std::string_view text, SdkBehaviour& out, std::string& er
 }
 
 bool ReadSdkBehaviour(const std::string& path, SdkBehaviour& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the SDK settings file '" + path + "'";
+  std::string text, why;
+  if (!files::ReadSmallFile(path, files::kMaxFlagFileBytes, text, why)) {
+    error = "cannot read the SDK settings file '" + path + "': " + why;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (ParseSdkBehaviour(text.str(), out, error)) return true;
+  if (ParseSdkBehaviour(text, out, error)) return true;
   error = "SDK settings file '" + path + "': " + error;
   return false;
 }

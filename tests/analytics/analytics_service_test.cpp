@@ -146,6 +146,61 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"Absent", nullptr, "not fetched from file://"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct WrongValue {
+  const char* name;
+  const char* text;    // a document over the good one, with one value of the wrong type or range
+  const char* logged;  // the key and the value, as the log names them
+  int cappingTime, startLevel;
+  bool interAds;
+};
+
+class RemoteWrongValueTest : public AnalyticsServiceTest,
+                             public ::testing::WithParamInterface<WrongValue> {};
+
+// A wrong value keeps its default and is named in the log; the rest of its document is in
+// force, but the document is not cached: the next run without a fetch has the last good one.
+TEST_P(RemoteWrongValueTest, KeepsTheDefaultIsLoggedAndIsNotCachedAsGood) {
+  const WrongValue& c = GetParam();
+  Serve(kGoodConfig);
+  StartSdk();
+  Frames(4);
+  ASSERT_EQ(RemoteConfigManager::interstitialCappingTime(), 30);
+
+  RestartRun();
+  Serve(c.text);
+  logs.Clear();
+  auto* sdk = StartSdk();
+  Frames(4);
+  EXPECT_TRUE(sdk->IsRemoteConfigReady()) << "the good values of the document are in force";
+  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), c.cappingTime);
+  EXPECT_EQ(RemoteConfigManager::interstitialStartLevel(), c.startLevel);
+  EXPECT_EQ(RemoteConfigManager::enableInterAds(), c.interAds);
+  EXPECT_TRUE(logs.Contains(c.logged)) << c.logged;
+
+  RestartRun();
+  std::remove(configPath().c_str());
+  StartSdk();
+  Frames(4);
+  EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 30) << "the last good document";
+  EXPECT_EQ(RemoteConfigManager::interstitialStartLevel(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, RemoteWrongValueTest,
+    ::testing::Values(
+        WrongValue{"HugeNegativeLevel",
+                   R"({"inters_start_level":-99999999999,"ad_capping_time":9})",
+                   "\"inters_start_level\" = '-99999999999' ignored", 9, 2, true},
+        WrongValue{"WordForALevel", R"({"inters_start_level":"abc"})",
+                   "\"inters_start_level\" = 'abc' ignored", 0, 2, true},
+        WrongValue{"WordForASwitch", R"({"zyntra2_enable_inter":"maybe","inters_start_level":7})",
+                   "\"zyntra2_enable_inter\" = 'maybe' ignored", 0, 7, true},
+        WrongValue{"HugeCapping", R"({"ad_capping_time":1e308,"inters_start_level":5})",
+                   "\"ad_capping_time\" = '1e+308' ignored", 0, 5, true},
+        WrongValue{"NegativeCapping", R"({"ad_capping_time":-30,"zyntra2_enable_inter":false})",
+                   "\"ad_capping_time\" = '-30' ignored", 0, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Over HTTP the fetch runs on a worker thread; frames go on while it is out.
 TEST_F(AnalyticsServiceTest, OverHttpAGoodDocumentIsAppliedAndASlowOneFallsBackToTheCache) {
   tugbeat::test::LocalCollector server;

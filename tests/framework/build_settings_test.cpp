@@ -18,7 +18,9 @@ TEST(BuildSettingsParse, RefusesAnythingButAnObjectOfTexts) {
       {"{\"store_link\": ", "not valid JSON"},
       {"[\"a\"]", "expected one JSON object of texts"},
       {"{\"store_link\": 3}", "\"store_link\" must be a text"},
-      {"{\"a\": \"x\", \"b\": null}", "\"b\" must be a text"},
+      {"{\"store_link\": \"x\", \"config_url\": null}", "\"config_url\" must be a text"},
+      {"{\"store_link\": \"x\", \"stor_link\": \"y\"}",
+       "\"stor_link\" is not a setting of this build"},
       {"{\"store_link\": 1e400}", "not valid JSON"},
       {"1e400", "not valid JSON"},
   };
@@ -30,7 +32,7 @@ TEST(BuildSettingsParse, RefusesAnythingButAnObjectOfTexts) {
   std::string error;
   auto values = BuildSettings::Parse("{\"store_link\": \"s\", \"analytics_url\": \"u\"}", error);
   ASSERT_TRUE(values) << error;
-  EXPECT_EQ(values->at("analytics_url"), "u") << "keys of other services are kept";
+  EXPECT_EQ(values->at("analytics_url"), "u");
 }
 
 class BuildSettingsTest : public EngineTest {};
@@ -42,18 +44,18 @@ TEST_F(BuildSettingsTest, PackagedValuesAndAnOverrideFileLaidOverThemByKey) {
   ASSERT_FALSE(mediationKey.empty());
 
   const std::string file = storage_.path() + "/settings.json";
-  std::ofstream(file) << R"({"privacy_policy_link": "https://example.test/p", "extra": "1"})";
+  std::ofstream(file) << R"({"privacy_policy_link": "https://example.test/p", "config_url": "1"})";
   std::string error;
   auto values = BuildSettings::ReadFile(file, error);
   ASSERT_TRUE(values) << error;
   BuildSettings::Override(*values);
   EXPECT_EQ(BuildSettings::Get(BuildSettings::kPrivacyPolicyLink), "https://example.test/p");
   EXPECT_EQ(BuildSettings::Get(BuildSettings::kMediationAppKey), mediationKey);
-  EXPECT_EQ(BuildSettings::Get("extra"), "1");
+  EXPECT_EQ(BuildSettings::Get(BuildSettings::kConfigUrl), "1");
   EXPECT_EQ(BuildSettings::Get("nothing"), "");
 
   Restart();
-  EXPECT_EQ(BuildSettings::Get("extra"), "") << "an override lasts one run";
+  EXPECT_EQ(BuildSettings::Get(BuildSettings::kConfigUrl), "") << "an override lasts one run";
 
   std::ofstream(file) << "{\"store_link\": false}";
   EXPECT_FALSE(BuildSettings::ReadFile(file, error));

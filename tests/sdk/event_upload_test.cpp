@@ -152,6 +152,39 @@ TEST_F(EventUploadTest, AFullQueueDropsItsOldestAndCountsThem) {
   EXPECT_EQ(collector.EventNames(), Names(5, 3));
 }
 
+// Rows that are no record (a damaged file) are left out of their batch and leave the queue;
+// the records around them still arrive, and a text that is not UTF-8 still makes JSON.
+TEST_F(EventUploadTest, DamagedRecordsAreLeftOutAndTheOthersArrive) {
+  Restart();
+  Configure("");
+  Log(2);
+  EventPipeline::Current().Flush();
+  {
+    analytics::EventQueue queue(storage_.path() + "/analytics-queue.db");
+    const std::string_view damaged[] = {"", "not json", "[1]", "{\"cut\":", " {} "};
+    ASSERT_EQ(queue.Append(damaged, 0), 0);
+  }
+  Log(2, 2);
+  analytics::LogEvent("e4", {{"s", "bad \xff byte"}});
+  EventPipeline::Current().Flush();
+  Restart();
+  Configure(collector.url());
+  tugbeat::test::LogCapture logs;
+  EventPipeline::Current();
+  ASSERT_TRUE(collector.WaitForEvents(6));
+  EXPECT_EQ(collector.Events()[2].size(), 1u) << "the empty object arrives with its id";
+  auto events = collector.Events();
+  events.erase(events.begin() + 2);
+  std::vector<std::string> names;
+  for (const auto& e : events) names.push_back(e["name"]);
+  EXPECT_EQ(names, Names(5));
+  EXPECT_EQ(events[4]["params"]["s"], "bad \xef\xbf\xbd byte");
+  SettleCount(0);
+  EXPECT_EQ(RowsOnDisk(), 0);
+  Frames(1);
+  EXPECT_TRUE(logs.Contains("Analytics upload left out"));
+}
+
 // The run that AKillMidBatchLosesNothing kills, in a process of its own: it logs six events
 // and waits, with the first batch held by the collector.
 TEST_F(EventUploadTest, DISABLED_RunKilledMidBatch) {

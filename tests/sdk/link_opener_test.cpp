@@ -4,13 +4,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "framework/build_settings.h"
 #include "sdk/link_opener_standin.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
+using Kestrune::BuildSettings;
 using links::LinkOpenerStandIn;
 
 class LinkOpenerTest : public tugbeat::test::EngineTest {
@@ -19,32 +23,60 @@ class LinkOpenerTest : public tugbeat::test::EngineTest {
 };
 
 TEST_F(LinkOpenerTest, HeadlessRunsRecordEachAddressInOrder) {
-  EXPECT_TRUE(links::OpenURL("market://details?id=com.example.tugbeat"));
-  EXPECT_TRUE(links::OpenURL("market://details?id=com.example.tugbeat"));
+  const std::string store = BuildSettings::Get(BuildSettings::kStoreLink);
+  ASSERT_EQ(store.rfind("market://", 0), 0u) << "the packaged store link uses the store's scheme";
+  EXPECT_TRUE(links::OpenURL(store));
+  EXPECT_TRUE(links::OpenURL("https://www.tugbeat.example/privacy"));
+  EXPECT_TRUE(links::OpenURL("HTTP://www.tugbeat.example/"));
   EXPECT_EQ(LinkOpenerStandIn::Current().opened,
-            (std::vector<std::string>{"market://details?id=com.example.tugbeat",
-                                      "market://details?id=com.example.tugbeat"}));
+            (std::vector<std::string>{store, "https://www.tugbeat.example/privacy",
+                                      "HTTP://www.tugbeat.example/"}));
 }
 
-TEST_F(LinkOpenerTest, RefusesAddressesTheOpenerWouldMisread) {
-  EXPECT_FALSE(links::OpenURL(""));
-  EXPECT_FALSE(links::OpenURL("--help"));
-  EXPECT_TRUE(LinkOpenerStandIn::Current().opened.empty());
-  EXPECT_TRUE(logs.Contains("refused"));
+// Only web pages and the store's own scheme go out: the system's opener would hand a file to
+// its program, or a script address to a browser.
+TEST_F(LinkOpenerTest, RefusesEveryOtherSchemeAndAddressesTheOpenerWouldMisread) {
+  const char* refused[] = {"",
+                           "--help",
+                           "file:///etc/passwd",
+                           "javascript:alert(1)",
+                           "JavaScript:alert(1)",
+                           "data:text/html,<script>x</script>",
+                           "/etc/passwd",
+                           "market://details?id=x",  // no settings have named the store yet
+                           "itms-apps://x"};
+  for (const char* url : refused) EXPECT_FALSE(links::OpenURL(url)) << url;
+  // A settings file cannot make a file address a store link.
+  BuildSettings::Override({{BuildSettings::kStoreLink, "file:///etc/passwd"}});
+  EXPECT_FALSE(links::OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(links::OpenURL("market://details?id=x")) << "the packaged scheme is replaced too";
+  BuildSettings::Override({{BuildSettings::kStoreLink, "itms-apps://apps.example/id1"}});
+  EXPECT_TRUE(links::OpenURL("itms-apps://apps.example/id1"));
+  EXPECT_EQ(LinkOpenerStandIn::Current().opened,
+            (std::vector<std::string>{"itms-apps://apps.example/id1"}));
+  EXPECT_TRUE(logs.Contains("OpenURL: refused the address 'file:///etc/passwd'"));
 }
 
 TEST_F(LinkOpenerTest, TheDesktopOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   auto& standIn = LinkOpenerStandIn::Current();
   standIn.useSystemOpener = true;
-  // `touch` stands in for xdg-open: the file it makes is named by the argument it got, so an
-  // address with spaces and shell characters must arrive unsplit and unexpanded.
-  standIn.systemOpener = "touch";
-  const std::string address = storage_.path() + "/a b;$(echo x)";
+  // A script stands in for xdg-open and writes down the arguments it got, so an address with
+  // spaces and shell characters must arrive as one argument, unsplit and unexpanded.
+  const std::string opener = storage_.path() + "/opener";
+  const std::string got = storage_.path() + "/got";
+  {
+    std::ofstream out(opener);
+    out << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << got << ".tmp' && mv '" << got << ".tmp' '" << got
+        << "'\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  standIn.systemOpener = opener;
+  const std::string address = "https://example.com/a b;$(echo x)";
   ASSERT_TRUE(links::OpenURL(address));
-  for (int i = 0; i < 200 && !std::filesystem::exists(address); ++i)
+  for (int i = 0; i < 200 && !std::filesystem::exists(got); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(std::filesystem::exists(address));
-  EXPECT_FALSE(std::filesystem::exists(storage_.path() + "/a"));
+  std::ifstream in(got);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), address + "|");
 
   standIn.systemOpener = "tugbeat-no-such-opener";
   EXPECT_FALSE(links::OpenURL("https://example.com/"));

@@ -1,5 +1,8 @@
 #include "content/save/best_results.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -17,9 +20,30 @@ std::string ResultKey(int mode, int week, int song, int difficulty) {
          std::to_string(difficulty);
 }
 
+int IntField(const Json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return 0;
+  // Unsigned and signed 64-bit numbers both parse: only those an int holds are kept.
+  if (it->is_number_unsigned())
+    return it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+               ? static_cast<int>(it->get<uint64_t>())
+               : 0;
+  const int64_t v = it->get<int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+             ? static_cast<int>(v)
+             : 0;
+}
+
+float FloatField(const Json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return 0.0f;
+  const double v = it->get<double>();
+  return std::abs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v) : 0.0f;
+}
+
 // The stored table; an empty one for a first run. A file that cannot be read is moved aside
 // (so the next write cannot destroy it) and the table starts empty.
-Json LoadTable() {
+BestResults::Table LoadTable() {
   const std::string path = BestResults::Path();
   std::optional<std::string> text;
   try {
@@ -27,44 +51,55 @@ Json LoadTable() {
   } catch (const std::exception& e) {
     eng::Debug::LogError(std::string("Best results unreadable: ") + e.what());
   }
-  if (!text) return Json::object();
-  Json table = Json::parse(*text, nullptr, false);
-  if (table.is_object() && table.contains("results") && table["results"].is_object()) return table;
+  if (!text) return {};
+  if (auto table = BestResults::Decode(*text)) return std::move(*table);
   std::string why;
   if (auto aside = FileHelper::MoveAside(path, &why))
     eng::Debug::LogWarning("Kept the unreadable best results as " + *aside);
   else
     eng::Debug::LogError("Could not move the unreadable best results aside (" + why + ")");
-  return Json::object();
-}
-
-int IntField(const Json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
-float FloatField(const Json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
+  return {};
 }
 
 }  // namespace
 
 std::string BestResults::Path() { return FileHelper::GetWritablePath(kFileName); }
 
+std::optional<BestResults::Table> BestResults::Decode(std::string_view text) {
+  const Json doc = Json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("results") || !doc["results"].is_object())
+    return std::nullopt;
+  Table table;
+  for (const auto& [key, entry] : doc["results"].items()) {
+    if (!entry.is_object()) continue;
+    BestResult& r = table[key];
+    r.score = IntField(entry, "score");
+    r.hits = IntField(entry, "hits");
+    r.misses = IntField(entry, "misses");
+    r.maxCombo = IntField(entry, "maxCombo");
+    r.meanErrorMs = FloatField(entry, "meanErrorMs");
+    r.spreadErrorMs = FloatField(entry, "spreadErrorMs");
+  }
+  return table;
+}
+
+std::string BestResults::Encode(const Table& table) {
+  Json doc = {{"version", 1}, {"results", Json::object()}};
+  for (const auto& [key, r] : table)
+    doc["results"][key] = {{"score", r.score},
+                           {"hits", r.hits},
+                           {"misses", r.misses},
+                           {"maxCombo", r.maxCombo},
+                           {"meanErrorMs", r.meanErrorMs},
+                           {"spreadErrorMs", r.spreadErrorMs}};
+  return doc.dump(2);
+}
+
 std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
-  const Json table = LoadTable();
-  if (!table.contains("results")) return std::nullopt;
-  auto it = table["results"].find(ResultKey(mode, week, song, difficulty));
-  if (it == table["results"].end() || !it->is_object()) return std::nullopt;
-  BestResult r;
-  r.score = IntField(*it, "score");
-  r.hits = IntField(*it, "hits");
-  r.misses = IntField(*it, "misses");
-  r.maxCombo = IntField(*it, "maxCombo");
-  r.meanErrorMs = FloatField(*it, "meanErrorMs");
-  r.spreadErrorMs = FloatField(*it, "spreadErrorMs");
-  return r;
+  const Table table = LoadTable();
+  auto it = table.find(ResultKey(mode, week, song, difficulty));
+  if (it == table.end()) return std::nullopt;
+  return it->second;
 }
 
 bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
@@ -73,17 +108,10 @@ bool BestResults::Offer(int mode, int week, int song, int difficulty, const Best
         result.score > best->score || (result.score == best->score && result.misses < best->misses);
     if (!better) return false;
   }
-  Json table = LoadTable();
-  table["version"] = 1;
-  table["results"][ResultKey(mode, week, song, difficulty)] = {
-      {"score", result.score},
-      {"hits", result.hits},
-      {"misses", result.misses},
-      {"maxCombo", result.maxCombo},
-      {"meanErrorMs", result.meanErrorMs},
-      {"spreadErrorMs", result.spreadErrorMs}};
+  Table table = LoadTable();
+  table[ResultKey(mode, week, song, difficulty)] = result;
   try {
-    FileHelper::ReplaceFile(table.dump(2), Path());
+    FileHelper::ReplaceFile(Encode(table), Path());
   } catch (const std::exception& e) {
     eng::Debug::LogError(std::string("Best results not saved: ") + e.what());
   }

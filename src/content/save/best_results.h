@@ -1,20 +1,31 @@
 #pragma once
 // The best result of every song at every difficulty, in its own file beside the save
 // ("best-results.json" in the private storage), so the save's format stays as it is.
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Core {
 
 struct BestResult {
   int score = 0, hits = 0, misses = 0, maxCombo = 0;
   float meanErrorMs = 0, spreadErrorMs = 0;
+  bool operator==(const BestResult&) const = default;
 };
 
 class BestResults {
  public:
   static constexpr const char* kFileName = "best-results.json";
   static std::string Path();
+
+  /// Results by "mode,week,song,difficulty".
+  using Table = std::map<std::string, BestResult>;
+  /// The table a file's text holds; nothing when the text is no results file. A field of the
+  /// wrong type or out of range reads as 0, an entry that is no object is left out.
+  static std::optional<Table> Decode(std::string_view text);
+  /// The file's text for `table`; Decode gives the same table back.
+  static std::string Encode(const Table& table);
 
   /// The stored best of a song at a difficulty.
   static std::optional<BestResult> Get(int mode, int week, int song, int difficulty);

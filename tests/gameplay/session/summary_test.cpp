@@ -108,5 +108,21 @@ TEST_F(SummaryTest, BestResultsKeepTheBetterPlayAndSurviveABrokenFile) {
   EXPECT_EQ(kept, "{ not json");
 }
 
+// Numbers no int or float holds read as 0 rather than as a wrapped score that no play beats.
+TEST_F(SummaryTest, BestResultsOutOfRangeReadAsZeroAndAPlayBeatsThem) {
+  using Core::BestResults;
+  {
+    std::ofstream(BestResults::Path())
+        << R"({"version":1,"results":{"0,0,1,2":{"score":99999999999,"hits":-1,)"
+        << R"("misses":18446744073709551615,"maxCombo":2.5,"meanErrorMs":1e308,)"
+        << R"("spreadErrorMs":-4.5}}})";
+  }
+  const auto best = BestResults::Get(0, 0, 1, 2);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(*best, (Core::BestResult{0, -1, 0, 0, 0, -4.5f}));
+  EXPECT_TRUE(BestResults::Offer(0, 0, 1, 2, {300, 3, 0, 3, 1, 1}));
+  EXPECT_EQ(BestResults::Get(0, 0, 1, 2)->score, 300);
+}
+
 }  // namespace
 }  // namespace tugbeat::test
