@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "content/file_helper.h"
+#include "content/save/save_writer.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 
 namespace Core {
 
@@ -38,6 +40,29 @@ Json LoadTable() {
   return Json::object();
 }
 
+// The table is read once per run and kept: a win compares against memory, and the file is
+// rewritten from it by the writer (off the main thread on the desktop).
+struct BestTable : eng::RuntimeService {
+  Json table;
+  bool loaded = false;
+  std::optional<FileHelper::ReplaceTarget> target;
+  FileHelper::ReplaceHooks hooks;
+  SaveWriter writer;  // declared last: destroyed (and so finished) first
+};
+
+BestTable& Table() {
+  auto& best = eng::Runtime::Current().Service<BestTable>();
+  if (!best.loaded) {
+    best.loaded = true;
+    best.table = LoadTable();
+  }
+  return best;
+}
+
+void ReportFailure(const std::optional<std::string>& error) {
+  if (error) eng::Debug::LogError("Best results not saved: " + *error);
+}
+
 int IntField(const Json& j, const char* key) {
   auto it = j.find(key);
   return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
@@ -53,7 +78,7 @@ float FloatField(const Json& j, const char* key) {
 std::string BestResults::Path() { return FileHelper::GetWritablePath(kFileName); }
 
 std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
-  const Json table = LoadTable();
+  const Json& table = Table().table;
   if (!table.contains("results")) return std::nullopt;
   auto it = table["results"].find(ResultKey(mode, week, song, difficulty));
   if (it == table["results"].end() || !it->is_object()) return std::nullopt;
@@ -73,7 +98,8 @@ bool BestResults::Offer(int mode, int week, int song, int difficulty, const Best
         result.score > best->score || (result.score == best->score && result.misses < best->misses);
     if (!better) return false;
   }
-  Json table = LoadTable();
+  BestTable& best = Table();
+  Json& table = best.table;
   table["version"] = 1;
   table["results"][ResultKey(mode, week, song, difficulty)] = {
       {"score", result.score},
@@ -82,12 +108,23 @@ bool BestResults::Offer(int mode, int week, int song, int difficulty, const Best
       {"maxCombo", result.maxCombo},
       {"meanErrorMs", result.meanErrorMs},
       {"spreadErrorMs", result.spreadErrorMs}};
+  if (!best.target || best.target->path != Path()) {
+    best.writer.Flush();  // a write under way still reads the old target
+    best.target.emplace(Path());
+  }
+  ReportFailure(best.writer.TakeError());
   try {
-    FileHelper::ReplaceFile(table.dump(2), Path());
+    best.writer.Write(table.dump(2), *best.target, best.hooks);
   } catch (const std::exception& e) {
-    eng::Debug::LogError(std::string("Best results not saved: ") + e.what());
+    ReportFailure(e.what());
   }
   return true;
+}
+
+void BestResults::Flush() {
+  auto& best = eng::Runtime::Current().Service<BestTable>();
+  best.writer.Flush();
+  ReportFailure(best.writer.TakeError());
 }
 
 }  // namespace Core
