@@ -6,6 +6,7 @@
 #include "app/flag_checks.h"
 #include "app/host.h"
 #include "app/options.h"
+#include "app/storage_lock.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
   if (options->storage.empty()) options->storage = tugbeat::app::DefaultStorageDir();
   if (auto problem = tugbeat::app::CheckFlags(*options)) {
     std::cerr << "tugbeat: " << *problem << "\n";
+    return 2;
+  }
+  // Listing the queued events only reads; a run of the game needs the folder to itself.
+  std::optional<tugbeat::app::StorageLock> lock;
+  if (!options->events && !lock.emplace(options->storage).held()) {
+    std::cerr << "tugbeat: " << lock->why() << "\n";
     return 2;
   }
   try {

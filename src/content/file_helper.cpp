@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/engine/app.h"
+#include "platform/engine/save_writer.h"
 
 namespace Core {
 
@@ -128,6 +129,7 @@ void FileHelper::ReplaceFile(std::string_view bytes, const std::string& absolute
 
 void FileHelper::ReplaceFile(std::string_view bytes, const ReplaceTarget& target,
                              const ReplaceHooks& hooks) {
+  eng::SaveWriter::CountWrite();
   const std::string& temp = target.temp;
   const std::string& folder = target.folder;
   struct stat st;

@@ -9,12 +9,15 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/save_writer.h"
 #include "platform/json_number.h"
 
 namespace eng {
@@ -26,11 +29,13 @@ struct PrefsStore : RuntimeService {
   std::map<std::string, Value, std::less<>> values;
   bool loaded = false;
   bool writeFailed = false;  // the failure is logged once, until a write works again
+  SaveWriter writer;         // declared last: destroyed first, so it finishes before the rest
 };
 
 /// Temporary file, flushed to the disk, renamed over `file`: a crash mid-write keeps the old
 /// preferences whole.
 bool WriteReplacing(const std::string& file, const std::string& text, std::string& why) {
+  SaveWriter::CountWrite();
   const std::string tmp = file + ".tmp";
   const auto fail = [&](const char* what, const std::string& path) {
     why = std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -70,6 +75,21 @@ std::string PrefsFile() {
   return (dir.empty() ? std::string(".") : dir) + "/prefs.json";
 }
 
+/// Renames an unreadable file to "<stem>.corrupt-<n><ext>" with the first free n.
+bool KeepAside(const std::string& file, std::string& aside) {
+  const size_t dot = file.rfind('.');
+  const size_t slash = file.rfind('/');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = hasExt ? file.substr(0, dot) : file;
+  const std::string ext = hasExt ? file.substr(dot) : "";
+  for (int n = 1; n < 1000; ++n) {
+    aside = stem + ".corrupt-" + std::to_string(n) + ext;
+    if (::access(aside.c_str(), F_OK) == 0) continue;
+    return std::rename(file.c_str(), aside.c_str()) == 0;
+  }
+  return false;
+}
+
 PrefsStore& Store() {
   auto& store = Runtime::Current().Service<PrefsStore>();
   if (store.loaded) return store;
@@ -80,8 +100,15 @@ PrefsStore& Store() {
   buffer << in.rdbuf();
   auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Debug::LogError("Preferences file " + PrefsFile() +
-                    " is unreadable; starting with empty preferences");
+    in.close();
+    // Kept for whoever can still read it: the next save would otherwise write over it.
+    std::string aside;
+    if (KeepAside(PrefsFile(), aside))
+      Debug::LogError("Preferences file " + PrefsFile() + " is unreadable; kept it as " + aside +
+                      " and started with empty preferences");
+    else
+      Debug::LogError("Preferences file " + PrefsFile() +
+                      " is unreadable; starting with empty preferences");
     return store;
   }
   for (auto& [section, kind] :
@@ -98,6 +125,16 @@ PrefsStore& Store() {
     }
   }
   return store;
+}
+
+/// Saved again at every change: one line says what is wrong without flooding the log.
+void NoteWriteResult(PrefsStore& store, const std::optional<std::string>& failed) {
+  if (!failed) {
+    store.writeFailed = false;
+    return;
+  }
+  if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + *failed);
+  store.writeFailed = true;
 }
 
 template <class T>
@@ -144,14 +181,24 @@ void PlayerPrefs::Save() {
     if (auto* s = std::get_if<std::string>(&v)) doc["string"][key] = *s;
   }
   auto& store = Store();
-  std::string why;
-  if (!WriteReplacing(PrefsFile(), doc.dump(2), why)) {
-    // Saved again at every change: one line says what is wrong without flooding the log.
-    if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + why);
-    store.writeFailed = true;
-    return;
+  const bool background = store.writer.Background();
+  if (background) NoteWriteResult(store, store.writer.TakeError());  // the writes before this one
+  std::optional<std::string> failed;
+  try {
+    store.writer.Write(doc.dump(2), [file = PrefsFile()](std::string_view text) {
+      std::string why;
+      if (!WriteReplacing(file, std::string(text), why)) throw std::runtime_error(why);
+    });
+  } catch (const std::exception& e) {
+    failed = e.what();
   }
-  store.writeFailed = false;
+  if (!background) NoteWriteResult(store, failed);
+}
+
+void PlayerPrefs::Flush() {
+  auto& store = Runtime::Current().Service<PrefsStore>();
+  store.writer.Flush();
+  NoteWriteResult(store, store.writer.TakeError());
 }
 
 void PlayerPrefs::Reload() {

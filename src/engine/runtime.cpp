@@ -280,6 +280,7 @@ void Runtime::Quit() {
     if (auto* c = h.get())
       detail::CallLoggingFailure(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   PlayerPrefs::Save();
+  PlayerPrefs::Flush();  // the process may end right after
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

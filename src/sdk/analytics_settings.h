@@ -18,6 +18,8 @@ struct ClientSettings {
   /// Queue file in the private storage; at most this many records are kept.
   std::string queueFile = "analytics-queue.db";
   int64_t maxQueued = 200000;
+  /// How long a queue operation waits for a lock another connection holds.
+  int queueBusyMs = 5000;
   int batchSize = 500;
   long connectTimeoutMs = 3000;
   long requestTimeoutMs = 10000;

@@ -1,5 +1,7 @@
 #include "sdk/event_pipeline.h"
 
+#include <chrono>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -19,7 +21,18 @@ EventPipeline::EventPipeline() : settings_(Settings()), ring_(kSlots) {
   path_ = eng::Application::persistentDataPath() + "/" + settings_.queueFile;
   {
     // Opened here once, so the count the game reports starts from what the file really holds.
-    EventQueue queue(path_);
+    std::optional<EventQueue> opened(std::in_place, path_, settings_.queueBusyMs);
+    if (!opened->ok() && opened->damaged()) {
+      // Nothing can be read from it or added to it: keep it for a look, start an empty one.
+      const std::string why = opened->error();
+      opened.reset();
+      const std::string aside = EventQueue::MoveAside(path_);
+      if (!aside.empty())
+        eng::Debug::LogWarning("Analytics queue " + path_ + " was damaged (" + why +
+                               "); kept it as " + aside + " and started an empty queue");
+      opened.emplace(path_, settings_.queueBusyMs);
+    }
+    EventQueue& queue = *opened;
     if (!queue.ok()) {
       eng::Debug::LogError("Analytics queue cannot be opened (" + path_ + "): " + queue.error() +
                            "; events of this run are not kept");
@@ -53,6 +66,11 @@ EventPipeline::~EventPipeline() {
   if (writer_.joinable()) writer_.join();
   if (uploader_.joinable()) uploader_.join();
   *alive_ = false;
+  if (head_ != written_)
+    eng::Debug::LogError("Analytics: " + std::to_string(head_ - written_) +
+                         " events could not be written to the queue before quitting and are "
+                         "lost (" +
+                         writeError_ + ")");
 }
 
 // Nothing leaves the device before the player has answered the consent question.
@@ -132,7 +150,7 @@ void EventPipeline::CommitLarge(std::string body) {
 void EventPipeline::Flush() {
   std::unique_lock lock(mutex_);
   if (!writer_.joinable()) return;
-  flushed_.wait(lock, [this] { return written_ == head_; });
+  flushed_.wait(lock, [this] { return written_ == head_ || writeFailing_; });
 }
 
 void EventPipeline::PostLog(bool warning, std::string line) {
@@ -146,15 +164,21 @@ void EventPipeline::PostLog(bool warning, std::string line) {
 }
 
 void EventPipeline::WriterLoop() {
-  EventQueue queue(path_);
-  if (!queue.ok())
-    PostLog(true, "Analytics queue writer cannot open " + path_ + ": " + queue.error());
+  std::optional<EventQueue> queue(std::in_place, path_, settings_.queueBusyMs);
+  if (!queue->ok())
+    PostLog(true, "Analytics queue writer cannot open " + path_ + ": " + queue->error() +
+                      "; the events stay in memory and it tries again");
   std::vector<std::string_view> views;
   views.reserve(kSlots);
   std::unique_lock lock(mutex_);
   while (true) {
     wakeWriter_.wait(lock, [this] { return stop_ || head_ != tail_; });
     if (head_ == tail_) break;  // stopping with nothing left
+    if (!queue->ok()) {
+      lock.unlock();
+      queue.emplace(path_, settings_.queueBusyMs);
+      lock.lock();
+    }
     const uint64_t from = tail_, to = head_;
     lock.unlock();
     // The slots from tail to head are the writer's until tail moves: the main thread only
@@ -165,25 +189,33 @@ void EventPipeline::WriterLoop() {
       views.push_back(slot.large.empty() ? std::string_view(slot.data.data(), slot.size)
                                          : std::string_view(slot.large));
     }
-    int64_t dropped = queue.ok() ? queue.Append(views, settings_.maxQueued) : -1;
-    if (dropped < 0 && queue.ok()) {
-      PostLog(true, "Analytics queue write failed: " + queue.error() + "; retrying");
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      dropped = queue.Append(views, settings_.maxQueued);
-    }
+    const int64_t dropped = queue->ok() ? queue->Append(views, settings_.maxQueued) : -1;
     lock.lock();
+    if (dropped < 0) {
+      // Kept in the ring (the main thread drops new records once it is full) and tried again.
+      if (!writeFailing_)
+        PostLog(true, "Analytics queue write failed: " + queue->error() +
+                          "; the events stay in memory and the write is retried");
+      writeFailing_ = true;
+      writeError_ = queue->error();
+      flushed_.notify_all();
+      if (stop_) break;  // quitting: the destructor reports what is left
+      wakeWriter_.wait_for(lock, std::chrono::milliseconds(kRetryMs), [this] { return stop_; });
+      continue;
+    }
+    if (writeFailing_) PostLog(false, "Analytics queue takes records again");
+    writeFailing_ = false;
     tail_ = to;
     written_ = to;
     pendingForUpload_ = true;
     flushed_.notify_all();
     wakeUploader_.notify_all();
   }
-  written_ = head_;
   flushed_.notify_all();
 }
 
 void EventPipeline::UploaderLoop() {
-  EventQueue queue(path_);
+  EventQueue queue(path_, settings_.queueBusyMs);
   if (!queue.ok())
     return PostLog(true, "Analytics upload cannot open " + path_ + ": " + queue.error());
   const http::Timeouts timeouts{settings_.connectTimeoutMs, settings_.requestTimeoutMs};

@@ -46,8 +46,11 @@ class EventPipeline : public eng::RuntimeService {
   int64_t DroppedCount() const { return dropped_; }
   int64_t UploadedCount() const { return uploaded_; }
   bool ok() const { return ok_; }
-  /// Blocks until every accepted record is in the queue file (tests, quitting).
+  /// Blocks until every accepted record is in the queue file (tests, quitting), or until the
+  /// writer has found that the file does not take them for now.
   void Flush();
+  /// How long the writer waits before trying a file that would not take records again.
+  static constexpr int kRetryMs = 500;
 
  private:
   struct Slot {
@@ -79,6 +82,10 @@ class EventPipeline : public eng::RuntimeService {
   std::atomic<bool> abort_{false};
   std::atomic<bool> consentOpen_{true};
   bool pendingForUpload_ = true;
+  // The file would not take the records (locked by another process, say): they stay in the
+  // ring and the writer tries again; what is still unwritten at the end is reported.
+  bool writeFailing_ = false;
+  std::string writeError_;
 
   // Main-thread view.
   int64_t queued_ = 0;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <random>
 
 namespace analytics {
@@ -14,17 +15,24 @@ struct Statement {
 };
 }  // namespace
 
-EventQueue::EventQueue(const std::string& path) {
+EventQueue::EventQueue(const std::string& path, int busyMs) {
+  const auto noteDamage = [&] {
+    const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+    std::error_code ec;
+    damaged_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+               (code == SQLITE_CANTOPEN && std::filesystem::is_directory(path, ec));
+  };
   if (sqlite3_open_v2(path.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     error_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    noteDamage();
     sqlite3_close(db_);
     db_ = nullptr;
     return;
   }
   // The writer and the uploader work on the file at once; a short wait beats a failure.
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, busyMs);
   // WAL with NORMAL sync: a committed record survives the process being killed.
   if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
       !Exec("CREATE TABLE IF NOT EXISTS queue(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT "
@@ -33,11 +41,33 @@ EventQueue::EventQueue(const std::string& path) {
       sqlite3_prepare_v2(db_, "INSERT INTO queue(body) VALUES(?)", -1, &insert_, nullptr) !=
           SQLITE_OK) {
     if (error_.empty()) error_ = sqlite3_errmsg(db_);
+    noteDamage();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
   }
+}
+
+std::string EventQueue::MoveAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  const std::string stem = (p.parent_path() / p.stem()).string();
+  const std::string ext = p.extension().string();
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = stem + ".corrupt-" + std::to_string(n) + ext;
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(path, aside, ec);
+    if (ec) return "";
+    // A journal left beside the damaged file belongs with it, not with the new queue.
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+      std::error_code sideEc;
+      if (fs::exists(path + side, sideEc)) fs::rename(path + side, aside + side, sideEc);
+    }
+    return aside;
+  }
+  return "";
 }
 
 EventQueue::~EventQueue() {

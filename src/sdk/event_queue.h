@@ -21,13 +21,20 @@ struct QueuedRecord {
 class EventQueue {
  public:
   /// Opens (creating if needed) the queue file; `ok()` says whether that worked.
-  explicit EventQueue(const std::string& path);
+  explicit EventQueue(const std::string& path, int busyMs = 5000);
   ~EventQueue();
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
   bool ok() const { return db_ != nullptr; }
   const std::string& error() const { return error_; }
+  /// The open failed because the file is no queue at all (not a database, damaged, a folder),
+  /// as opposed to being busy or out of reach for now.
+  bool damaged() const { return damaged_; }
+
+  /// Moves a damaged queue file (and its journal files) aside as
+  /// "<stem>.corrupt-<n><ext>"; returns the new name, or "" when it could not be moved.
+  static std::string MoveAside(const std::string& path);
 
   /// Appends `bodies` in one transaction, then drops the oldest records past `maxRecords`.
   /// Returns how many were dropped, or -1 when the transaction failed (nothing written).
@@ -47,6 +54,7 @@ class EventQueue {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   std::string error_;
+  bool damaged_ = false;
 };
 
 }  // namespace analytics

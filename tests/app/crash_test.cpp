@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -135,6 +136,38 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
   EXPECT_GT(killedMidWrite, kTrials / 10) << killedMidWrite << " of " << kTrials;
   RecordProperty("killedMidWrite", killedMidWrite);
   std::printf("crash test: %d kills, %d inside a write\n", kTrials, killedMidWrite);
+}
+
+// A second game on the same storage would overwrite the first one's progress: it is refused
+// with status 2 while the first runs, and the lock goes with the first, however it ends.
+TEST(CrashTest, ASecondGameOnTheSameStorageIsRefusedUntilTheFirstEnds) {
+  TempDir dir;
+  const std::string storage = dir.path() + "/storage";
+  const auto second = [&] {
+    const std::string cmd =
+        std::string(TUGBEAT_BINARY) + " --headless --frames 1 --storage " + storage + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int raw = pipe ? ::pclose(pipe) : -1;
+    return std::pair{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+  };
+  {
+    Game first(storage);
+    first.Send(R"({"cmd":"frames","n":2})");
+    ASSERT_FALSE(first.Answer().is_null()) << "the first game did not start";
+    const auto [status, output] = second();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("the game is already running on the storage folder '" + storage + "'"),
+              std::string::npos)
+        << output;
+    first.Send(R"({"cmd":"state"})");
+    EXPECT_TRUE(first.Answer().contains("coins")) << "the first game runs on";
+    first.Kill();
+  }
+  const auto [status, output] = second();
+  EXPECT_EQ(status, 0) << "a killed game leaves no lock behind: " << output;
 }
 
 }  // namespace

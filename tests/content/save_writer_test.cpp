@@ -55,6 +55,7 @@ TEST(SaveWriterTest, AFailedBackgroundWriteIsReportedOnceAndKeepsTheOldFile) {
   Core::SaveWriter writer;
   writer.SetBackground(true);
   writer.Write("old", target, ok);
+  writer.Flush();  // else the newer bytes would replace the older ones still waiting
   writer.Write("new", target, full);
   writer.Flush();
   EXPECT_EQ(ReadText(target.path), "old");

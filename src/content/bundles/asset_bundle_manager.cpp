@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "content/bundles/asset_bundle_listener.h"
+#include "content/file_helper.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/http.h"
@@ -269,6 +271,36 @@ void AssetBundleManager::Update() {
     isDownloadedAnimator = true;
     isDownloadedAddon = true;
   }
+}
+
+int AssetBundleManager::RemovePartialDownloads() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  const std::string folder = FileHelper::GetWritablePath(LocalPath());
+  std::vector<fs::path> partials;
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(".part");
+    if (at == std::string::npos || at + 5 == name.size()) continue;
+    if (name.find_first_not_of("0123456789", at + 5) != std::string::npos) continue;
+    if (it->is_regular_file(ec)) partials.push_back(it->path());
+  }
+  for (const auto& p : partials) removed += fs::remove(p, ec);
+  if (removed > 0)
+    eng::Debug::Log("AssetBundleManager: removed " + std::to_string(removed) +
+                    " unfinished download(s)");
+  return removed;
+}
+
+void AssetBundleManager::Awake() { RemovePartialDownloads(); }
+
+void AssetBundleManager::OnApplicationQuit() {
+  for (auto& r : requests_)
+    if (r) r->Cancel();
+  requests_.clear();
+  RemovePartialDownloads();
 }
 
 void AssetBundleManager::OnDestroy() {

@@ -115,7 +115,16 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   /// the player to the song list with the loading screen gone.
   void AbandonLoad(const std::string& reason);
 
+  /// Partial downloads ("<name>.part<n>") anywhere in the cache folder; none of them can be
+  /// finished, so each only holds disk space. Returns how many went.
+  static int RemovePartialDownloads();
+
+  /// Made with the scene, before any download of the run: an earlier run's partials go.
+  void Awake() override;
   void Update() override;
+  /// Stops the transfers and removes what they left: a quit racing a finished transfer
+  /// would otherwise leave a whole bundle's bytes under a name nothing reads.
+  void OnApplicationQuit() override;
   void OnDestroy() override;
 
  private:

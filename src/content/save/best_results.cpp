@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "content/file_helper.h"
+#include "content/save/save_writer.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 
 namespace Core {
 
@@ -61,6 +63,29 @@ BestResults::Table LoadTable() {
   return {};
 }
 
+// The table is read once per run and kept: a win compares against memory, and the file is
+// rewritten from it by the writer (off the main thread on the desktop).
+struct BestTable : eng::RuntimeService {
+  BestResults::Table table;
+  bool loaded = false;
+  std::optional<FileHelper::ReplaceTarget> target;
+  FileHelper::ReplaceHooks hooks;
+  SaveWriter writer;  // declared last: destroyed (and so finished) first
+};
+
+BestTable& Stored() {
+  auto& best = eng::Runtime::Current().Service<BestTable>();
+  if (!best.loaded) {
+    best.loaded = true;
+    best.table = LoadTable();
+  }
+  return best;
+}
+
+void ReportFailure(const std::optional<std::string>& error) {
+  if (error) eng::Debug::LogError("Best results not saved: " + *error);
+}
+
 }  // namespace
 
 std::string BestResults::Path() { return FileHelper::GetWritablePath(kFileName); }
@@ -96,7 +121,7 @@ std::string BestResults::Encode(const Table& table) {
 }
 
 std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
-  const Table table = LoadTable();
+  const Table& table = Stored().table;
   auto it = table.find(ResultKey(mode, week, song, difficulty));
   if (it == table.end()) return std::nullopt;
   return it->second;
@@ -108,14 +133,25 @@ bool BestResults::Offer(int mode, int week, int song, int difficulty, const Best
         result.score > best->score || (result.score == best->score && result.misses < best->misses);
     if (!better) return false;
   }
-  Table table = LoadTable();
-  table[ResultKey(mode, week, song, difficulty)] = result;
+  BestTable& best = Stored();
+  best.table[ResultKey(mode, week, song, difficulty)] = result;
+  if (!best.target || best.target->path != Path()) {
+    best.writer.Flush();  // a write under way still reads the old target
+    best.target.emplace(Path());
+  }
+  ReportFailure(best.writer.TakeError());
   try {
-    FileHelper::ReplaceFile(Encode(table), Path());
+    best.writer.Write(Encode(best.table), *best.target, best.hooks);
   } catch (const std::exception& e) {
-    eng::Debug::LogError(std::string("Best results not saved: ") + e.what());
+    ReportFailure(e.what());
   }
   return true;
+}
+
+void BestResults::Flush() {
+  auto& best = eng::Runtime::Current().Service<BestTable>();
+  best.writer.Flush();
+  ReportFailure(best.writer.TakeError());
 }
 
 }  // namespace Core

@@ -32,7 +32,10 @@ class BestResults {
   /// Keeps `result` when it beats the stored best (a higher score, or the same score with
   /// fewer misses); true then. The file is replaced atomically; a file that cannot be read is
   /// kept aside and a write that fails is logged, never thrown.
+  /// The file is read once per run; on the desktop the write runs off the main thread.
   static bool Offer(int mode, int week, int song, int difficulty, const BestResult& result);
+  /// Waits for the last write (quitting).
+  static void Flush();
 };
 
 }  // namespace Core

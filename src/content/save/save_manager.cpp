@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/save/best_results.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -90,6 +91,7 @@ bool SaveManager::KeepAside(const std::string& path) {
 
 const FileHelper::ReplaceTarget& SaveManager::Target() {
   if (!target_ || targetFilename_ != gameSaveFilename) {
+    saveWriter.Flush();  // a write under way still reads the old target
     target_.emplace(SavePath());
     targetFilename_ = gameSaveFilename;
   }
@@ -100,6 +102,14 @@ void SaveManager::WriteSave() {
   if (!gameSave || writeBlocked_) return;
   gameSave->WriteJson(saveText_);
   saveWriter.Write(saveText_, Target(), writeHooks);
+}
+
+void SaveManager::SaveProgress() {
+  try {
+    WriteSave();
+  } catch (const std::exception& e) {
+    eng::Debug::LogError(std::string("Cannot write the game save: ") + e.what());
+  }
 }
 
 void SaveManager::RegisterSession(eng::Component* session) {
@@ -133,6 +143,7 @@ void SaveManager::OnApplicationQuit() {
   saveWriter.Flush();  // the process may end right after: the last write must have landed
   if (auto error = saveWriter.TakeError())
     eng::Debug::LogError("Cannot write the game save: " + *error);
+  BestResults::Flush();
 }
 
 }  // namespace Core

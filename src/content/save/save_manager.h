@@ -45,6 +45,10 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   /// Errors of a write in place throw std::runtime_error. Either way a failed write leaves the
   /// previous file intact.
   void WriteSave();
+  /// WriteSave at once after a credit or a spend (a win's coins, a purchase, a reward): the
+  /// bytes are taken now and the write runs off the main thread on the desktop. A failure is
+  /// logged, never thrown; the record stays and the next write tries again.
+  void SaveProgress();
 
   /// Private storage directory + `gameSaveFilename`.
   std::string SavePath() const;

@@ -15,15 +15,7 @@ namespace Core::meta {
 
 GameSave* Save() { return BattleLink::Get().Save(); }
 
-void WriteSave() {
-  try {
-    SaveManager::Instance()->WriteSave();
-  } catch (const std::exception& e) {
-    eng::Debug::LogError(std::string("Could not write the game save now (kept for the next "
-                                     "autosave): ") +
-                         e.what());
-  }
-}
+void WriteSave() { SaveManager::Instance()->SaveProgress(); }
 
 void PlayClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 

@@ -95,6 +95,7 @@ void UILuckyDraw::Spin() {
   // turns the wheel, so overlapping spins do not fight over it.
   const bool freeSpin = !isAds;
   const int serial = ++spinSerial_;
+  pending_.push_back({serial, index});
   eng::Handle<UILuckyDraw> self(this);
   eng::tween::To(
       [self, serial](float z) {
@@ -103,18 +104,24 @@ void UILuckyDraw::Spin() {
       },
       kRestAngle, EndAngle(index), duration, &gameObject())
       .SetEase(eng::tween::Ease::InOutQuart)
-      .OnComplete([self, index, freeSpin] {
-        if (self) self->OnSpinEnded(index, freeSpin);
+      .OnComplete([self, serial, index, freeSpin] {
+        if (self) self->OnSpinEnded(serial, index, freeSpin);
       });
 }
 
-void UILuckyDraw::OnSpinEnded(int index, bool freeSpin) {
+void UILuckyDraw::OnSpinEnded(int serial, int index, bool freeSpin) {
   if (!gameObject().activeInHierarchy()) return;
   eng::Handle<UILuckyDraw> self(this);
   Kestrune::Timer::DelayedCall(
       kRewardDelay,
-      [self, index, freeSpin] {
+      [self, serial, index, freeSpin] {
         if (!self) return;
+        auto& pending = self->pending_;
+        const auto it =
+            std::find_if(pending.begin(), pending.end(),
+                         [serial](const PendingPrize& p) { return p.serial == serial; });
+        if (it == pending.end()) return;  // paid when the screen closed
+        pending.erase(it);
         RewardParam reward;
         reward.numberCoin = ConfigLuckyDraw::GetDailyLoginConfigData(index).coin;
         UIManager::Instance()->ShowUI(UIIndex::UIReward, &reward);
@@ -127,8 +134,21 @@ void UILuckyDraw::OnSpinEnded(int index, bool freeSpin) {
       this);
 }
 
+void UILuckyDraw::PayPendingPrizes() {
+  GameSave* save = meta::Save();
+  if (pending_.empty() || !save) return;
+  for (const PendingPrize& p : pending_)
+    save->Coin += ConfigLuckyDraw::GetDailyLoginConfigData(p.index).coin;
+  pending_.clear();
+  ++spinSerial_;  // the closed wheel stops turning; it opens at rest
+  meta::WriteSave();
+}
+
 void UILuckyDraw::OnCloseClick() {
   meta::PlayClick();
+  // Closed while the wheel turns: the prize it was turning to is the player's all the same
+  // (a free spin's timer has already restarted).
+  PayPendingPrizes();
   BaseUI::OnCloseClick();
   meta::RefreshSelectWeekCoins();
   meta::CloseInterstitial();

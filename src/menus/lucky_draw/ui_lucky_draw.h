@@ -46,9 +46,15 @@ class UILuckyDraw : public BaseUI {
 
  private:
   void ShowCountdown();
-  void OnSpinEnded(int index, bool freeSpin);
+  void OnSpinEnded(int serial, int index, bool freeSpin);
+  /// Pays the prizes of spins whose popup has not shown yet (the screen is closing).
+  void PayPendingPrizes();
 
   int spinSerial_ = 0;  // the latest spin, the one that turns the wheel
+  struct PendingPrize {
+    int serial, index;
+  };
+  std::vector<PendingPrize> pending_;  // spun, their popup not yet shown
 };
 
 }  // namespace Core

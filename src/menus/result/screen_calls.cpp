@@ -1,6 +1,7 @@
 #include "menus/result/screen_calls.h"
 
 #include "ads/advertisements.h"
+#include "content/save/save_manager.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
@@ -21,6 +22,8 @@ void Interstitial(std::function<void()> closed, const std::string& placement) {
     closed();
   }
 }
+
+void SaveProgress() { SaveManager::Instance()->SaveProgress(); }
 
 void RefreshSelectWeekCoins() {
   if (auto* list = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))

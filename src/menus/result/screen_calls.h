@@ -18,6 +18,8 @@ void Pause(SoundIndex index);
 /// An interstitial with `autoDisableLoading` set; `closed` runs when it has closed, or at once
 /// when none can show. Without the ads facade `closed` runs at once.
 void Interstitial(std::function<void()> closed, const std::string& placement);
+/// Writes the save now, after coins were credited (see SaveManager::SaveProgress).
+void SaveProgress();
 /// The song list's coin text, if that screen is shown.
 void RefreshSelectWeekCoins();
 

@@ -39,6 +39,7 @@ void UIWin::OnX5Click() {
         self->ShowReward();
         if (GameSave* save = screens::Save()) {
           save->Coin += self->valueCoinReward;
+          screens::SaveProgress();
           if (self->txtCoin) self->txtCoin->text = std::to_string(save->Coin);
         }
         self->isWatchAds = true;
@@ -59,7 +60,11 @@ void UIWin::OnHomeClick() {
   manager->HideUI(this);
   manager->ShowUI(UIIndex::UISelectWeek);
   if (!isWatchAds) {
-    if (GameSave* save = screens::Save()) save->Coin += valueCoinReward;
+    if (GameSave* save = screens::Save()) {
+      save->Coin += valueCoinReward;
+      // At once: a player who leaves the app from the song list must keep the win.
+      screens::SaveProgress();
+    }
     // The song list was set up before the coins arrived.
     screens::RefreshSelectWeekCoins();
   }

@@ -68,6 +68,7 @@ void SkinItem::OnBuyClick() {
     if (goPrice) goPrice->SetActive(false);
     (isSkinGirl ? save->GirlFriendSkinBoughts : save->BoyFriendSkinBoughts)
         .push_back(configSkinData.id);
+    meta::WriteSave();  // the skin and the coins it cost change together, at once
     if (parent) parent->UpdateTextCoin();
     ShowSkinPicture();
   }

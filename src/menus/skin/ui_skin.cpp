@@ -81,6 +81,7 @@ void UISkin::OnAdsClick() {
           GameSave* save = meta::Save();
           if (!earned || !save) return;
           save->Coin += kCoinsPerAdvert;
+          meta::WriteSave();
           if (self) self->UpdateTextCoin();
         },
         kAdsPlacement);

@@ -17,7 +17,10 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  /// Writes the values: on the desktop from a thread of its own, in order, atomically.
   static void Save();
+  /// Waits for the last write (quitting).
+  static void Flush();
   /// Drops the in-memory values and reads the file again (what a restart does).
   static void Reload();
 };

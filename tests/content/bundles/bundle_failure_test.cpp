@@ -1,4 +1,5 @@
 // Failed downloads take the player back to the song list and leave nothing in the cache.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,27 @@ TEST_F(BundleBattleTest, SongPickedAgainAfterAFailurePlays) {
   ASSERT_TRUE(RunUntil([&] { return BattleReady(); }));
   EXPECT_TRUE(Cached("inst-CraterFunk"));
   RunUntilPlaying();
+}
+
+// A download killed mid-transfer, or a quit racing a finished one, leaves "<name>.partN"
+// behind: the next start removes them, and so does a quit; cached bundles stay.
+TEST_F(BundleBattleTest, UnfinishedDownloadsGoAtStartAndAtQuit) {
+  const auto write = [&](const std::string& name) {
+    fs::create_directories(fs::path(CacheFile(name)).parent_path());
+    std::ofstream(CacheFile(name)) << "half a bundle";
+  };
+  for (const char* name : {"inst-CraterFunk.part1", "LevelCustom/GlitchVeil.part12", "keep",
+                           "keep.partial", "keep.part"})
+    write(name);
+  RestartApp();
+  auto listing = CacheListing();
+  std::sort(listing.begin(), listing.end());
+  EXPECT_EQ(listing, (std::vector<std::string>{"keep", "keep.part", "keep.partial"}));
+
+  write("craterrim.part3");
+  runtime_->Quit();
+  EXPECT_FALSE(Cached("craterrim.part3"));
+  EXPECT_TRUE(Cached("keep"));
 }
 
 }  // namespace

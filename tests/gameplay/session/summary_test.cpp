@@ -96,8 +96,9 @@ TEST_F(SummaryTest, BestResultsKeepTheBetterPlayAndSurviveABrokenFile) {
   EXPECT_EQ(BestResults::Get(0, 0, 1, 2)->misses, 1);
   EXPECT_FALSE(std::filesystem::exists(Core::FileHelper::TempPathFor(BestResults::Path())));
 
-  // A damaged file is kept aside, not overwritten.
+  // A file damaged between runs is kept aside, not overwritten.
   { std::ofstream(BestResults::Path()) << "{ not json"; }
+  Restart();
   EXPECT_FALSE(BestResults::Get(0, 0, 1, 2));
   EXPECT_TRUE(BestResults::Offer(0, 0, 1, 2, {100, 1, 0, 1, 0, 0}));
   const auto aside =

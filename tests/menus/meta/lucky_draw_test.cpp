@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -146,15 +147,32 @@ TEST_F(LuckyDrawTest, NoAdvertNoSpin) {
   EXPECT_FLOAT_EQ(WheelAngle(), -30);
 }
 
-TEST_F(LuckyDrawTest, ClosingBeforeTheRewardForfeitsThatSpin) {
-  Open(UIIndex::UILuckyDraw);
-  const double spunAt = wallclock::SecondsSince0001();
-  Tap("UILuckyDraw/btnFree");
-  Seconds(1);
-  Tap("UILuckyDraw/btnClose");
-  EXPECT_FALSE(RunUntilReward(8));
-  EXPECT_EQ(save().Coin, 0);
-  EXPECT_NEAR(save().CountdownLuckyDraw, spunAt + 7199, 1e-3) << "the free spin was used";
+// Closed while the wheel turns, or in the second before the popup: the prize is paid at the
+// close, once, and written at once; the free spin stays used.
+TEST_F(LuckyDrawTest, ClosingBeforeTheRewardStillPaysThatSpinOnce) {
+  for (const double closeAfter : {1.0, 4.4}) {
+    SCOPED_TRACE(closeAfter);
+    save().Coin = 0;
+    save().CountdownLuckyDraw = 0;
+    Open(UIIndex::UILuckyDraw);
+    const double spunAt = wallclock::SecondsSince0001();
+    Tap("UILuckyDraw/btnFree");
+    Seconds(closeAfter);
+    ASSERT_FALSE(Shown(UIIndex::UIReward));
+    Tap("UILuckyDraw/btnClose");
+    const int paid = save().Coin;
+    EXPECT_NE(std::find(std::begin(kSegmentCoins), std::end(kSegmentCoins), paid),
+              std::end(kSegmentCoins))
+        << paid;
+    EXPECT_EQ(SavedFile().Coin, paid);
+    EXPECT_NEAR(save().CountdownLuckyDraw, spunAt + 7199, 1e-3) << "the free spin was used";
+    EXPECT_FALSE(RunUntilReward(8));
+    Open(UIIndex::UILuckyDraw);  // reopened: at rest, nothing more to pay
+    EXPECT_FALSE(RunUntilReward(7));
+    EXPECT_EQ(save().Coin, paid);
+    EXPECT_FLOAT_EQ(WheelAngle(), -30);
+    Tap("UILuckyDraw/btnClose");
+  }
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ TEST_P(SkinPurchaseTest, ExactlyEnoughCoinsBuysChoosesAndPreviewsTheSkin) {
   EXPECT_FALSE(At(Tile(girl, 2) + "/imgFrame")->activeSelf());
   const auto& owned = girl ? save().GirlFriendSkinBoughts : save().BoyFriendSkinBoughts;
   EXPECT_EQ(owned, (std::vector<int32_t>{0, 2}));
+  // On disk at once: a player who leaves the app now keeps the skin and pays once.
+  const Core::GameSave onDisk = SavedFile();
+  EXPECT_EQ(onDisk.Coin, 0);
+  EXPECT_EQ(girl ? onDisk.GirlFriendSkinBoughts : onDisk.BoyFriendSkinBoughts, owned);
   EXPECT_EQ(girl ? save().CurrentIndexGirl : save().CurrentIndexBoy, 2);
   EXPECT_TRUE(Highlighted(girl, 2));
   EXPECT_FALSE(Highlighted(girl, 0));
@@ -156,6 +160,7 @@ TEST_F(SkinShopTest, EachEarnedAdvertPaysAHundredCoins) {
   Open(UIIndex::UISkin);
   for (int i = 0; i < 3; ++i) Tap("UISkin/btnAds");
   EXPECT_EQ(save().Coin, 305);
+  EXPECT_EQ(SavedFile().Coin, 305) << "each reward is on disk at once";
   EXPECT_EQ(TextAt("UISkin/txtCoin"), "305");
   EXPECT_EQ(ads.rewarded, std::vector<std::string>(3, "click_ads_skin"));
 

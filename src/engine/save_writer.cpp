@@ -1,11 +1,19 @@
-#include "content/save/save_writer.h"
+#include "platform/engine/save_writer.h"
 
-#include <stdexcept>
+#include <atomic>
+#include <exception>
 #include <utility>
 
 #include "platform/engine/runtime.h"
 
-namespace Core {
+namespace eng {
+
+namespace {
+// 0 unset, 1 off, 2 on.
+std::atomic<int> everywhere{0};
+std::atomic<long> allWrites{0};
+thread_local long threadWrites = 0;
+}  // namespace
 
 SaveWriter::~SaveWriter() {
   Flush();
@@ -17,28 +25,37 @@ SaveWriter::~SaveWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
+void SaveWriter::SetBackgroundEverywhere(std::optional<bool> on) {
+  everywhere = on ? (*on ? 2 : 1) : 0;
+}
+
+void SaveWriter::CountWrite() {
+  ++threadWrites;
+  ++allWrites;
+}
+
+long SaveWriter::WritesOnThisThread() { return threadWrites; }
+
+long SaveWriter::WritesEverywhere() { return allWrites.load(); }
+
 bool SaveWriter::Background() const {
   if (background_) return *background_;
-  eng::Runtime* runtime = eng::Runtime::TryCurrent();
-  eng::Backend* backend = runtime ? runtime->backend() : nullptr;
+  if (const int all = everywhere.load()) return all == 2;
+  Runtime* runtime = Runtime::TryCurrent();
+  Backend* backend = runtime ? runtime->backend() : nullptr;
   return backend && !backend->Deterministic();
 }
 
-void SaveWriter::Write(std::string_view bytes, const FileHelper::ReplaceTarget& target,
-                       const FileHelper::ReplaceHooks& hooks) {
+void SaveWriter::Write(std::string_view bytes, Replace replace) {
   if (!Background()) {
     Flush();  // an earlier background write must not land after this one
-    FileHelper::ReplaceFile(bytes, target, hooks);
+    replace(bytes);
     return;
-  }
-  if (!target_ || target_->path != target.path || hooks_ != &hooks) {
-    Flush();  // the writer reads them unlocked: change them only while it is idle
-    target_.emplace(target);
-    hooks_ = &hooks;
   }
   {
     std::lock_guard lock(mutex_);
     next_.assign(bytes);
+    nextReplace_ = std::move(replace);
     pending_ = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
@@ -61,12 +78,13 @@ void SaveWriter::Run() {
     wake_.wait(lock, [&] { return stop_ || pending_; });
     if (!pending_) return;  // stopping, nothing left
     std::swap(next_, writing_);
+    std::swap(nextReplace_, replacing_);
     pending_ = false;
     busy_ = true;
     lock.unlock();
     std::optional<std::string> failed;
     try {
-      FileHelper::ReplaceFile(writing_, *target_, *hooks_);
+      replacing_(writing_);
     } catch (const std::exception& e) {
       failed = e.what();
     }
@@ -77,4 +95,4 @@ void SaveWriter::Run() {
   }
 }
 
-}  // namespace Core
+}  // namespace eng
