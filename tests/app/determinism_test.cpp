@@ -19,7 +19,7 @@ using tugbeat::app::Host;
 // The pinned hash of the recording below. A change that alters what a player sees in this run
 // changes it on purpose: run this test, check that the difference is the intended one, and
 // paste the hash it prints here.
-constexpr uint64_t kPinnedHash = 0x7a4459c2b13d1152ULL;
+constexpr uint64_t kPinnedHash = 0x95571dbe64a79531ULL;
 
 struct Input {
   int frame;            // sent after this many frames of the run
@@ -36,30 +36,33 @@ std::string Key(const char* key, bool down) {
 // the tutorial song with a pause and some stray lane presses on top of autoplay, and home.
 std::vector<Input> Recording() {
   const std::string list = "Canvas/UISelectWeek/";
+  const std::string notice = "Canvas/UINotyNewSong/imgPanel/btnClose";
   return {
-      {60, Tap("Canvas/UINotyNewSong/imgPanel/btnClose")},
+      // The song list brings its notice up again when the skin shop gives it back the screen.
+      {60, Tap(notice)},
       {90, Tap(list + "bottomBar/btnSkin")},
       {110, Tap("Canvas/UISkin/btnGirl")},
       {130, Tap("Canvas/UISkin/btnClose")},
-      {160, Tap(list + "bottomBar/btnLuckyDraw")},
-      {190, Tap("Canvas/UILuckyDraw/btnFree")},
-      {790, Tap("Canvas/UIReward/btnClose")},
-      {820, Tap("Canvas/UILuckyDraw/btnClose")},
-      {850, Tap(list + "bottomBar/btnRewardLogin")},
-      {880, Tap("Canvas/UIRewardLogin/goSlots/SlotItem0")},
-      {910, Tap("Canvas/UIReward/btnClose")},
-      {940, Tap("Canvas/UIRewardLogin/btnClose")},
-      {970, Tap(list + "listSongs/Content/SongItem0/goPlay/btnPlay")},
-      {1500, Key("A", true)},
-      {1512, Key("A", false)},
-      {1800, Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")},
-      {1920, Tap("Canvas/UIPause/btnResume")},
-      {2400, Key("W", true)},
-      {2403, Key("W", false)},
-      {3300, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":true})"},
-      {3310, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":false})"},
-      {5800, Tap("Canvas/UIWin/btnHome")},
-      {5860, R"({"cmd":"state"})"},  // the last sample is taken on the way here
+      {170, Tap(notice)},
+      {200, Tap(list + "bottomBar/btnLuckyDraw")},
+      {230, Tap("Canvas/UILuckyDraw/btnFree")},
+      {830, Tap("Canvas/UIReward/btnClose")},
+      {860, Tap("Canvas/UILuckyDraw/btnClose")},
+      {930, Tap(list + "bottomBar/btnRewardLogin")},
+      {960, Tap("Canvas/UIRewardLogin/goSlots/SlotItem0")},
+      {990, Tap("Canvas/UIReward/btnClose")},
+      {1020, Tap("Canvas/UIRewardLogin/btnClose")},
+      {1090, Tap(list + "listSongs/Content/SongItem0/goPlay/btnPlay")},
+      {1620, Key("A", true)},
+      {1632, Key("A", false)},
+      {1920, Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")},
+      {2040, Tap("Canvas/UIPause/btnResume")},
+      {2520, Key("W", true)},
+      {2523, Key("W", false)},
+      {3420, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":true})"},
+      {3430, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":false})"},
+      {5920, Tap("Canvas/UIWin/btnHome")},
+      {5980, R"({"cmd":"state"})"},  // the last sample is taken on the way here
   };
 }
 
@@ -138,7 +141,7 @@ TEST(DeterminismTest, ARecordedRunGivesThePinnedHashTwiceInOneProcess) {
 TEST(DeterminismTest, OneInputOneFrameLaterChangesTheHash) {
   std::vector<Input> moved = Recording();
   for (Input& input : moved)
-    if (input.frame == 1800) ++input.frame;  // the pause tap
+    if (input.frame == 1920) ++input.frame;  // the pause tap
   EXPECT_NE(Hex(Play(moved).hash), Hex(Play(Recording()).hash));
 }
 

@@ -111,6 +111,7 @@ TEST_F(AdvertFlowTest, InterstitialsBetweenSongsKeepTheirCappingTime) {
   EXPECT_TRUE(Screens()->IsShown(UIIndex::UISelectWeek));
 
   Seconds(20);
+  ASSERT_TRUE(Tap("Canvas/UINotyNewSong/imgPanel/btnClose")) << "the list's notice is back";
   ASSERT_TRUE(Tap(play)) << lastWhy;
   EXPECT_TRUE(RunUntilAdvert(1)) << "past the capping time the next song brings one again";
 }
