@@ -81,8 +81,10 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
   eng::Screen::setSleepTimeout(eng::Screen::NeverSleep);
   eng::Application::setTargetFrameRate(60);
   eng::Debug::SetEnabled(enableDebugLog);
-  StartNetworkCheck();
-  StartProgressBar();
+  if (withFirstScreen) {
+    StartNetworkCheck();
+    StartProgressBar();
+  }
 
   EnterStep("ATT", "=== Step ATT ===");
   if (enableAppTrackingTransparency) {
@@ -100,8 +102,11 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
   }
 
   EnterStep("LoadSceneAsync", "=== Step LoadSceneAsync ===");
-  load_ = eng::SceneManager::LoadSceneAsync(ToString(sceneNameToLoad), eng::LoadSceneMode::Single);
-  if (load_) load_->allowSceneActivation = false;
+  if (withFirstScreen) {
+    load_ =
+        eng::SceneManager::LoadSceneAsync(ToString(sceneNameToLoad), eng::LoadSceneMode::Single);
+    if (load_) load_->allowSceneActivation = false;
+  }
 
   EnterStep("Analytics", "=== Step Analytics SDK ===");
   if (enableAnalyticsSdk) {
@@ -129,6 +134,11 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
     const StepDeadline deadline("LoadSceneAsync", bounds.sceneLoad);
     while (load_ && !load_->isDone() && load_->progress() < 0.9f && !deadline.Passed())
       co_await eng::NextFrame{};
+  }
+
+  if (!withFirstScreen) {
+    Finish();
+    co_return;
   }
 
   EnterStep("Show AOA", "=== Step Show AOA ===");
