@@ -186,6 +186,12 @@ void SdkAutoInitializer::Finish() {
   if (finished_) return;
   finished_ = true;
   step_ = "Done";
+  // The no-network overlay belongs to the first screen: past it, menus and lanes stay free.
+  offlineSampler_.Dispose();
+  onlineSampler_.Dispose();
+  // Taken down without a message: the network has not come back.
+  if (InternetNotAvailable::IsExist())
+    if (auto& overlay = InternetNotAvailable::Instance()->obj) overlay->SetActive(false);
   if (auto* ads = Advertisements::Instance())
     ads->ShowBanner(Ads::BannerPosition::BOTTOM, Ads::BannerType::SmartBanner);
   if (load_) load_->allowSceneActivation = true;
@@ -201,7 +207,9 @@ void SdkAutoInitializer::StartNetworkCheck() {
   });
   onlineSampler_ = eng::rx::Interval(1, true).Subscribe([reachable](const int64_t&) {
     if (reachable())
-      if (auto* overlay = InternetNotAvailable::Instance()) overlay->HideLoading();
+      // Taken down without a message: the network has not come back.
+      if (InternetNotAvailable::IsExist())
+        if (auto& overlay = InternetNotAvailable::Instance()->obj) overlay->SetActive(false);
   });
 }
 
