@@ -165,6 +165,12 @@ void CustomMediationAds::InitInterstitial() {
     self->SetResumeFromAds(false);
     self->OnInterstitialFailedToShow(description);
     self->RetryInterstitial();
+    // The caller waits for this to leave its screen (home, restart, the next song): a failed
+    // advert must not keep it there.
+    if (auto closed = std::move(self->OnInterstitialClosed)) {
+      self->OnInterstitialClosed = nullptr;
+      closed();
+    }
   };
   ev.onInterstitialClicked = [] {
     Log("Interstitial clicked");

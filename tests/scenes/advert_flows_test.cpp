@@ -149,6 +149,26 @@ TEST_F(AdvertFlowTest, AnAdvertOnResumeHoldsTheBattleUntilItCloses) {
       << "the song timer counts down in step with the music";
 }
 
+// An interstitial that was ready but fails to show still lets its caller go on: the song
+// starts, and home from the loss screen reaches the song list.
+TEST_F(AdvertFlowTest, AnInterstitialThatFailsToShowStillLetsTheCallerGoOn) {
+  sdk().interstitial.showFailureRate = 1;
+  Open();
+  ASSERT_TRUE(Tap("Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay")) << lastWhy;
+  for (int i = 0; i < 60 * 10 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the song starts without its advert";
+  EXPECT_FALSE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible());
+  for (int i = 0; i < 60 * 300 && gm()->gameState != Core::GameState::EndGame; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::EndGame);
+  Frames(120);
+  ASSERT_TRUE(Screens()->IsShown(UIIndex::UILose)) << "nobody pressed a lane";
+  ASSERT_TRUE(Tap("Canvas/UILose/goBtn/btnHome")) << lastWhy;
+  Frames(120);
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+  EXPECT_TRUE(Screens()->IsShown(UIIndex::UISelectWeek));
+  EXPECT_FALSE(Screens()->IsShown(UIIndex::UILose));
+}
+
 TEST_F(AdvertFlowTest, TheBannerTakesItsStripAtTheBottom) {
   Open();
   const sdk::BannerState banner = sdk::CurrentHouseBanner();
