@@ -126,12 +126,12 @@ void CustomMediationAds::SdkInitializationCompletedEvent() {
     }));
   };
   ev.onBannerClicked = [] { AnalyticsManager::LogEventClickBannerAds(); };
+  initialized = true;
   if (Advertisements::CanShowAds()) {
     LoadBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
     InitInterstitial();
   }
   InitRewardVideo();
-  initialized = true;
   Log("Initialisation complete");
 }
 
@@ -165,6 +165,12 @@ void CustomMediationAds::InitInterstitial() {
     self->SetResumeFromAds(false);
     self->OnInterstitialFailedToShow(description);
     self->RetryInterstitial();
+    // The caller waits for this to leave its screen (home, restart, the next song): a failed
+    // advert must not keep it there.
+    if (auto closed = std::move(self->OnInterstitialClosed)) {
+      self->OnInterstitialClosed = nullptr;
+      closed();
+    }
   };
   ev.onInterstitialClicked = [] {
     Log("Interstitial clicked");
@@ -303,6 +309,12 @@ void CustomMediationAds::ShowBanner(BannerPosition position, BannerType type,
 }
 
 void CustomMediationAds::LoadBanner(BannerPosition position, BannerType) {
+  // Before the SDK is up its banner events have no handlers, so the bars would never make room
+  // for the strip; the SDK's start loads the bottom banner itself.
+  if (!initialized) {
+    Log("Banner waits for the SDK to start");
+    return;
+  }
   Log("Load banner");
   bannerBottom_ = position == BannerPosition::BOTTOM;
   admediation::LoadBanner(position == BannerPosition::BOTTOM ? admediation::BannerPosition::Bottom

@@ -9,6 +9,8 @@ namespace Kestrune::notice {
 namespace {
 
 constexpr int kOverlayOrder = 500;  // over every menu and the fade
+// Over the first screen but under every dialog: the consent question must stay answerable.
+constexpr int kNoNetworkOrder = 250;
 
 eng::GameObject* RectChild(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                            eng::Vec2 size) {
@@ -32,9 +34,10 @@ void Caption(eng::GameObject* parent, const std::string& text, eng::Vec2 pos) {
 }
 
 // A root canvas; `blocking` overlays swallow presses with a dimmed full-screen backdrop.
-eng::GameObject* OverlayRoot(eng::GameObject* parent, const std::string& name, bool blocking) {
+eng::GameObject* OverlayRoot(eng::GameObject* parent, const std::string& name, bool blocking,
+                             int order = kOverlayOrder) {
   eng::GameObject* root = eng::GameObject::Create(name, parent);
-  root->AddComponent<eng::Canvas>()->sortingOrder = kOverlayOrder;
+  root->AddComponent<eng::Canvas>()->sortingOrder = order;
   if (blocking) {
     eng::GameObject* dim = eng::GameObject::Create("imgDim", root);
     dim->transform().StretchToParent();
@@ -77,7 +80,7 @@ std::shared_ptr<const eng::Prefab> DefaultLoadingAdsTemplate() {
 
 std::shared_ptr<const eng::Prefab> DefaultInternetNotAvailableTemplate() {
   static const auto prefab = MakePrefab("InternetNotAvailable", [](eng::GameObject* parent) {
-    eng::GameObject* root = OverlayRoot(parent, "InternetNotAvailable", true);
+    eng::GameObject* root = OverlayRoot(parent, "InternetNotAvailable", true, kNoNetworkOrder);
     Picture(RectChild(root, "imgIcon", {0, 120}, {220, 220}), "UI/Common/icon_nointernet");
     Caption(root, "No internet connection", {0, -80});
     return root;

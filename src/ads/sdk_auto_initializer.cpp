@@ -81,8 +81,10 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
   eng::Screen::setSleepTimeout(eng::Screen::NeverSleep);
   eng::Application::setTargetFrameRate(60);
   eng::Debug::SetEnabled(enableDebugLog);
-  StartNetworkCheck();
-  StartProgressBar();
+  if (withFirstScreen) {
+    StartNetworkCheck();
+    StartProgressBar();
+  }
 
   EnterStep("ATT", "=== Step ATT ===");
   if (enableAppTrackingTransparency) {
@@ -100,8 +102,11 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
   }
 
   EnterStep("LoadSceneAsync", "=== Step LoadSceneAsync ===");
-  load_ = eng::SceneManager::LoadSceneAsync(ToString(sceneNameToLoad), eng::LoadSceneMode::Single);
-  if (load_) load_->allowSceneActivation = false;
+  if (withFirstScreen) {
+    load_ =
+        eng::SceneManager::LoadSceneAsync(ToString(sceneNameToLoad), eng::LoadSceneMode::Single);
+    if (load_) load_->allowSceneActivation = false;
+  }
 
   EnterStep("Analytics", "=== Step Analytics SDK ===");
   if (enableAnalyticsSdk) {
@@ -129,6 +134,11 @@ eng::Routine SdkAutoInitializer::StartRoutine() {
     const StepDeadline deadline("LoadSceneAsync", bounds.sceneLoad);
     while (load_ && !load_->isDone() && load_->progress() < 0.9f && !deadline.Passed())
       co_await eng::NextFrame{};
+  }
+
+  if (!withFirstScreen) {
+    Finish();
+    co_return;
   }
 
   EnterStep("Show AOA", "=== Step Show AOA ===");
@@ -176,6 +186,12 @@ void SdkAutoInitializer::Finish() {
   if (finished_) return;
   finished_ = true;
   step_ = "Done";
+  // The no-network overlay belongs to the first screen: past it, menus and lanes stay free.
+  offlineSampler_.Dispose();
+  onlineSampler_.Dispose();
+  // Taken down without a message: the network has not come back.
+  if (InternetNotAvailable::IsExist())
+    if (auto& overlay = InternetNotAvailable::Instance()->obj) overlay->SetActive(false);
   if (auto* ads = Advertisements::Instance())
     ads->ShowBanner(Ads::BannerPosition::BOTTOM, Ads::BannerType::SmartBanner);
   if (load_) load_->allowSceneActivation = true;
@@ -191,7 +207,9 @@ void SdkAutoInitializer::StartNetworkCheck() {
   });
   onlineSampler_ = eng::rx::Interval(1, true).Subscribe([reachable](const int64_t&) {
     if (reachable())
-      if (auto* overlay = InternetNotAvailable::Instance()) overlay->HideLoading();
+      // Taken down without a message: the network has not come back.
+      if (InternetNotAvailable::IsExist())
+        if (auto& overlay = InternetNotAvailable::Instance()->obj) overlay->SetActive(false);
   });
 }
 

@@ -26,6 +26,10 @@ class SdkAutoInitializer : public Kestrune::Singleton<SdkAutoInitializer> {
   /// Seconds of real time the bar takes to fill.
   float timeLoading = 8;
   eng::Handle<eng::Slider> progressBar;
+  /// False when the game starts past the first screen: the SDKs start in the same order and
+  /// the banner comes when they are up, without the bar, the scene load, the network overlay
+  /// or the first app-open advert.
+  bool withFirstScreen = true;
 
   /// Longest waits, in seconds of real time, before a step that has not answered is left
   /// behind: tracking, attribution, analytics (with its remote fetch), the app-open manager,

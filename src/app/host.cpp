@@ -37,6 +37,7 @@ void Host::Start() {
     if (auto start = wallclock::ParseIso8601(options_.now)) wallclock::StartAt(*start);
   InstallGame(*this);
   eng::SceneManager::LoadScene(FirstScene(options_));
+  StartPastFirstScreen(*this);
   AfterStart(*this);
 }
 

@@ -36,6 +36,9 @@ void InstallGame(Host& host);
 /// The first screen's part: the Preload scene, the SDK stand-ins' settings, driver state.
 /// Defined in startup_install.cpp.
 void InstallStartup(Host& host);
+/// A run that starts in the game scene starts the SDK stand-ins as the first screen would,
+/// without the screen. Defined in startup_install.cpp.
+void StartPastFirstScreen(Host& host);
 /// The scene the game starts in: Preload, unless --scene Main or a song to start.
 std::string FirstScene(const Options& options);
 /// After the first scene loaded: starts `--song` (or the demo song) when asked.

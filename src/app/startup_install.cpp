@@ -51,7 +51,9 @@ void InstallStartup(Host& host) {
   sw.appOpenAds = behaviour.appOpenAds.value_or(sw.appOpenAds);
   sw.ads = behaviour.ads.value_or(sw.ads);
   sw.analytics = behaviour.analytics.value_or(sw.analytics);
-  sw.consentFlow = behaviour.consentFlow.value_or(sw.consentFlow);
+  // Past the first screen nobody is asked for consent, unless the settings ask for it.
+  const bool firstScreen = FirstScene(host.options()) != "Main";
+  sw.consentFlow = behaviour.consentFlow.value_or(firstScreen && sw.consentFlow);
   sw.debugLog = behaviour.debugLog.value_or(sw.debugLog);
   // Headless, the network is what the settings script; the desktop probes the real one.
   if (host.options().headless && !behaviour.offline.empty()) {
@@ -63,6 +65,10 @@ void InstallStartup(Host& host) {
     });
   }
   host.driver().AddStateProvider(AddStartupState);
+}
+
+void StartPastFirstScreen(Host& host) {
+  if (FirstScene(host.options()) == "Main") Scenes::StartServicesWithoutFirstScreen();
 }
 
 }  // namespace tugbeat::app

@@ -29,6 +29,17 @@ bool Shown(GameObject* target) {
   return !canvas || canvas->isActiveAndEnabled();
 }
 
+std::string PathOf(const GameObject& go) {
+  return go.parent() ? PathOf(*go.parent()) + "/" + go.name() : go.name();
+}
+
+// What a finger at `at` would press: the handler above the topmost raycast target there.
+Component* UnderFinger(Vec2 at, Graphic** hit = nullptr) {
+  Graphic* top = detail::UiEventSystem::Get().Raycast(at);
+  if (hit) *hit = top;
+  return top ? detail::UiEventSystem::HandlerFor(&top->gameObject()) : nullptr;
+}
+
 bool Interactable(GameObject* target, Component* handler) {
   for (auto& c : target->components())
     if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->interactable) return false;
@@ -46,6 +57,13 @@ Component* Pressable(GameObject* target, std::string* why) {
   Component* handler = detail::UiEventSystem::HandlerFor(target);
   if (!handler) return NoHandler(why, name + " has nothing to press (no enabled pointer handler)");
   if (!Interactable(target, handler)) return NoHandler(why, name + " is not interactable");
+  // A finger at the centre presses whatever is on top there, so a covered object is refused.
+  Graphic* hit = nullptr;
+  if (UnderFinger(ScreenCenter(target), &hit) != handler) {
+    if (!hit)
+      return NoHandler(why, name + " cannot be reached (nothing at its centre takes a press)");
+    return NoHandler(why, name + " is covered by '" + PathOf(hit->gameObject()) + "'");
+  }
   return handler;
 }
 
@@ -63,8 +81,8 @@ bool Tap(GameObject* target, std::string* why) {
   Handle<GameObject> alive(target);
   PointerEventData data{kTapPointer, ScreenCenter(target)};
   events.Down(handler, data);
-  // The down may have hidden or destroyed the object; then the release is no click.
-  Component* over = alive && Shown(target) ? detail::UiEventSystem::HandlerFor(target) : nullptr;
+  // The down may have hidden, moved or covered the object; then the release is no click.
+  Component* over = alive ? UnderFinger(data.position) : nullptr;
   if (Handle<Component>(handler)) events.Up(handler, data, over);
   return true;
 }
@@ -82,8 +100,7 @@ bool PointerUp(GameObject* target, int pointerId, std::string* why) {
   PointerEventData data{pointerId, ScreenCenter(target)};
   Component* held = events.Held(pointerId);
   if (held && AtOrAbove(held, target)) {
-    Component* over = Shown(target) ? detail::UiEventSystem::HandlerFor(target) : nullptr;
-    events.Up(held, data, over);
+    events.Up(held, data, UnderFinger(data.position));
     return true;
   }
   Component* handler = Pressable(target, why);

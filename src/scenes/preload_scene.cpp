@@ -57,20 +57,18 @@ void BuildScreen(Kestrune::SdkAutoInitializer* init) {
 
 PreloadSwitches& NextPreloadSwitches() { return Kestrune::detail::RunState<PreloadRun>().switches; }
 
-void BuildPreloadScene() {
+namespace {
+
+// The persistent SDK services and the start-up that starts them.
+Kestrune::SdkAutoInitializer* BuildServices(bool withFirstScreen) {
   // The consent dialog can be opened from the settings whichever scene the run began in.
   Kestrune::Ads::InstallConsentLink();
   using Kestrune::BuildSettings;
   namespace Ads = Kestrune::Ads;
   const PreloadSwitches& sw = NextPreloadSwitches();
 
-  eng::GameObject* cameraGo = eng::GameObject::Create("Main Camera");
-  cameraGo->tag = "MainCamera";
-  cameraGo->transform().localPosition = {0, 0, -10};
-  cameraGo->AddComponent<eng::Camera>();
-  eng::GameObject::Create("BaseScene")->AddComponent<Kestrune::BaseScene>();
-
   auto* init = Service<Kestrune::SdkAutoInitializer>("SdkAutoInitializer");
+  init->withFirstScreen = withFirstScreen;
   init->gameObject().AddComponent<Kestrune::NeverSleep>();
   init->enableAppTrackingTransparency = sw.tracking;
   init->enableAppOpenAd = sw.appOpenAds;
@@ -104,8 +102,22 @@ void BuildPreloadScene() {
   Service<Kestrune::AdsNotAvailable>("AdsNotAvailable");
   Service<Kestrune::LoadingAdsCanvas>("LoadingAdsCanvas");
   Service<Kestrune::InternetNotAvailable>("InternetNotAvailable");
+  return init;
+}
 
-  BuildScreen(init);
+}  // namespace
+
+void BuildPreloadScene() {
+  eng::GameObject* cameraGo = eng::GameObject::Create("Main Camera");
+  cameraGo->tag = "MainCamera";
+  cameraGo->transform().localPosition = {0, 0, -10};
+  cameraGo->AddComponent<eng::Camera>();
+  eng::GameObject::Create("BaseScene")->AddComponent<Kestrune::BaseScene>();
+  BuildScreen(BuildServices(true));
+}
+
+void StartServicesWithoutFirstScreen() {
+  if (!Kestrune::SdkAutoInitializer::IsExist()) BuildServices(false);
 }
 
 void RegisterPreloadScene() {

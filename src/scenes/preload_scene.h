@@ -20,5 +20,8 @@ PreloadSwitches& NextPreloadSwitches();
 void RegisterPreloadScene();
 /// Builds the scene's objects into the scene being loaded.
 void BuildPreloadScene();
+/// For a run that starts in the game scene: the same SDK services, started in the same order
+/// without the first screen (nothing when they exist already).
+void StartServicesWithoutFirstScreen();
 
 }  // namespace Scenes

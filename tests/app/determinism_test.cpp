@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ using tugbeat::app::Host;
 // The pinned hash of the recording below. A change that alters what a player sees in this run
 // changes it on purpose: run this test, check that the difference is the intended one, and
 // paste the hash it prints here.
-constexpr uint64_t kPinnedHash = 0x7a4459c2b13d1152ULL;
+constexpr uint64_t kPinnedHash = 0x2fb8865880e0e9a2ULL;
 
 struct Input {
   int frame;            // sent after this many frames of the run
@@ -33,33 +34,37 @@ std::string Key(const char* key, bool down) {
 }
 
 // A few menu trips (the new-song notice, the skin shop, a free spin, the daily reward), then
-// the tutorial song with a pause and some stray lane presses on top of autoplay, and home.
+// the tutorial song with a pause and some stray lane presses on top of autoplay, and home. The
+// closes and the play button bring their interstitials, each over 1.5 s after it was asked for.
 std::vector<Input> Recording() {
   const std::string list = "Canvas/UISelectWeek/";
+  const std::string notice = "Canvas/UINotyNewSong/imgPanel/btnClose";
   return {
-      {60, Tap("Canvas/UINotyNewSong/imgPanel/btnClose")},
+      // The song list brings its notice up again when the skin shop gives it back the screen.
+      {60, Tap(notice)},
       {90, Tap(list + "bottomBar/btnSkin")},
       {110, Tap("Canvas/UISkin/btnGirl")},
       {130, Tap("Canvas/UISkin/btnClose")},
-      {160, Tap(list + "bottomBar/btnLuckyDraw")},
-      {190, Tap("Canvas/UILuckyDraw/btnFree")},
-      {790, Tap("Canvas/UIReward/btnClose")},
-      {820, Tap("Canvas/UILuckyDraw/btnClose")},
-      {850, Tap(list + "bottomBar/btnRewardLogin")},
-      {880, Tap("Canvas/UIRewardLogin/goSlots/SlotItem0")},
-      {910, Tap("Canvas/UIReward/btnClose")},
-      {940, Tap("Canvas/UIRewardLogin/btnClose")},
-      {970, Tap(list + "listSongs/Content/SongItem0/goPlay/btnPlay")},
-      {1500, Key("A", true)},
-      {1512, Key("A", false)},
-      {1800, Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")},
-      {1920, Tap("Canvas/UIPause/btnResume")},
-      {2400, Key("W", true)},
-      {2403, Key("W", false)},
-      {3300, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":true})"},
-      {3310, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":false})"},
-      {5800, Tap("Canvas/UIWin/btnHome")},
-      {5860, R"({"cmd":"state"})"},  // the last sample is taken on the way here
+      {170, Tap(notice)},
+      {200, Tap(list + "bottomBar/btnLuckyDraw")},
+      {230, Tap("Canvas/UILuckyDraw/btnFree")},
+      {830, Tap("Canvas/UIReward/btnClose")},
+      {860, Tap("Canvas/UILuckyDraw/btnClose")},
+      {990, Tap(list + "bottomBar/btnRewardLogin")},
+      {1020, Tap("Canvas/UIRewardLogin/goSlots/SlotItem0")},
+      {1050, Tap("Canvas/UIReward/btnClose")},
+      {1080, Tap("Canvas/UIRewardLogin/btnClose")},
+      {1240, Tap(list + "listSongs/Content/SongItem0/goPlay/btnPlay")},
+      {1770, Key("A", true)},
+      {1782, Key("A", false)},
+      {2070, Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")},
+      {2190, Tap("Canvas/UIPause/btnResume")},
+      {2670, Key("W", true)},
+      {2673, Key("W", false)},
+      {3570, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":true})"},
+      {3580, R"({"cmd":"pointer","path":"Canvas/UIGameplay/transButtons/btnArrow3","down":false})"},
+      {6070, Tap("Canvas/UIWin/btnHome")},
+      {6130, R"({"cmd":"state"})"},  // the last sample is taken on the way here
   };
 }
 
@@ -81,10 +86,14 @@ struct Recorded {
 Recorded Play(const std::vector<Input>& inputs) {
   tugbeat::test::TempDir dir;
   tugbeat::test::LogCapture quiet;
+  // Adverts come as on a phone, but each one is over as soon as it is on screen.
+  const std::string sdk = dir.path() + "/sdk.json";
+  std::ofstream(sdk)
+      << R"({"mediation": {"interstitial": {"length": 0}, "rewarded": {"length": 0}}})";
   std::string error;
   auto options = tugbeat::app::ParseOptions(
       {"--headless", "--scene", "Main", "--storage", dir.path() + "/storage", "--seed", "20261225",
-       "--now", "2026-03-14T09:30:00", "--autoplay"},
+       "--now", "2026-03-14T09:30:00", "--autoplay", "--sdk", sdk},
       error);
   EXPECT_TRUE(options) << error;
   Recorded run;
@@ -138,7 +147,7 @@ TEST(DeterminismTest, ARecordedRunGivesThePinnedHashTwiceInOneProcess) {
 TEST(DeterminismTest, OneInputOneFrameLaterChangesTheHash) {
   std::vector<Input> moved = Recording();
   for (Input& input : moved)
-    if (input.frame == 1800) ++input.frame;  // the pause tap
+    if (input.frame == 2070) ++input.frame;  // the pause tap
   EXPECT_NE(Hex(Play(moved).hash), Hex(Play(Recording()).hash));
 }
 

@@ -135,6 +135,32 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
 
 namespace {
 
+// Starting past the first screen still starts the advert stand-ins: a rewarded button shows
+// its advert and pays nothing before it has run, and the banner comes up.
+TEST(DriverTest, PastTheFirstScreenTheAdvertsStillRun) {
+  auto answers = RunScript(
+      "{\"cmd\":\"seconds\",\"s\":1}\n"
+      "{\"cmd\":\"tap\",\"path\":\"Canvas/UINotyNewSong/imgPanel/btnClose\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":3}\n"
+      "{\"cmd\":\"tap\",\"path\":\"Canvas/UISelectWeek/bottomBar/btnLuckyDraw\"}\n"
+      "{\"cmd\":\"frames\",\"n\":30}\n"
+      "{\"cmd\":\"tap\",\"path\":\"Canvas/UILuckyDraw/btnAds\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":1}\n"
+      "{\"cmd\":\"state\"}\n");
+  ASSERT_EQ(answers.size(), 8u);
+  for (int tap : {1, 3, 5}) EXPECT_EQ(answers[tap]["ok"], true) << answers[tap].dump();
+  const json& state = answers[7];
+  ASSERT_TRUE(state["advert"].is_object()) << state.dump();
+  EXPECT_EQ(state["advert"]["kind"], "rewarded");
+  EXPECT_EQ(state["coins"], 0) << "no prize before the advert has run";
+  EXPECT_EQ(state["banner"]["shown"], true);
+  EXPECT_EQ(state["consent"]["dialogShown"], false) << "nobody is asked past the first screen";
+}
+
+}  // namespace
+
+namespace {
+
 // Without --scene the game opens on the first screen, asks for consent on a first run, shows
 // the app-open advert, and reaches the song list with the banner at the bottom.
 TEST(DriverStartupTest, TheFirstScreenAsksForConsentThenOpensTheGameWithTheBanner) {

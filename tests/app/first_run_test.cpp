@@ -106,6 +106,7 @@ TEST_F(FirstRunTest, TheDemoLeavesThePlayersSaveAlone) {
 TEST_F(FirstRunTest, AutoplayHoldsForASongStartedFromTheList) {
   const std::string script = dir.path() + "/script.jsonl";
   std::ofstream(script) << "{\"cmd\":\"state\"}\n{\"cmd\":\"frames\",\"n\":60}\n"
+                           "{\"cmd\":\"tap\",\"path\":\"Canvas/UINotyNewSong/imgPanel/btnClose\"}\n"
                            "{\"cmd\":\"tap\",\"path\":\"Canvas/UISelectWeek/listSongs/Content/"
                            "SongItem0/goPlay/btnPlay\"}\n"
                            "{\"cmd\":\"seconds\",\"s\":25}\n{\"cmd\":\"state\"}\n";
@@ -119,9 +120,10 @@ TEST_F(FirstRunTest, AutoplayHoldsForASongStartedFromTheList) {
     for (std::string line; std::getline(lines, line);)
       if (!line.empty() && line[0] == '{')
         answers.push_back(nlohmann::json::parse(line, nullptr, false));
-    ASSERT_EQ(answers.size(), 5u) << o.output;
+    ASSERT_EQ(answers.size(), 6u) << o.output;
     EXPECT_EQ(answers[0]["autoplay"], autoplay);
-    const nlohmann::json& state = answers[4];
+    for (int tap : {2, 3}) EXPECT_EQ(answers[tap]["ok"], true) << answers[tap].dump();
+    const nlohmann::json& state = answers[5];
     ASSERT_EQ(state["gameState"], "Playing") << state.dump();
     EXPECT_EQ(state["autoplay"], autoplay);
     if (autoplay) {

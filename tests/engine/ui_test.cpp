@@ -317,6 +317,41 @@ TEST_F(UiTest, DriverPressesRefuseWhatAPlayerCouldNotPress) {
   }
 }
 
+// The driver's presses hit-test like a finger: what covers the centre takes it, or refuses it.
+TEST_F(UiTest, DriverPressesRefuseAnObjectUnderACover) {
+  auto* canvas = MakeCanvas("main", 0);
+  auto* under = MakeButton(&canvas->gameObject(), "under", {540, 960});
+  auto* label = GameObject::Create("label", &canvas->gameObject());
+  label->AddComponent<Text>()->transform().sizeDelta = {400, 400};  // not a raycast target
+  Presses p;
+  p.Watch(under);
+  ASSERT_TRUE(ui::Tap(&under->gameObject()));
+  EXPECT_EQ(p, (Presses{1, 1, 1}));
+
+  auto* top = MakeCanvas("overlay", 500);
+  auto* veil = GameObject::Create("veil", &top->gameObject());
+  veil->AddComponent<Image>()->transform().StretchToParent();
+  std::string tapWhy, downWhy;
+  EXPECT_FALSE(ui::Tap(&under->gameObject(), &tapWhy));
+  EXPECT_FALSE(ui::PointerDown(&under->gameObject(), 0, &downWhy));
+  EXPECT_EQ(tapWhy, "'under' is covered by 'overlay/veil'");
+  EXPECT_EQ(downWhy, tapWhy);
+  EXPECT_EQ(p, (Presses{1, 1, 1}));
+
+  // A lane held before the cover came is let go, but the release under the cover clicks nothing.
+  veil->SetActive(false);
+  ASSERT_TRUE(ui::PointerDown(&under->gameObject(), 4));
+  veil->SetActive(true);
+  EXPECT_TRUE(ui::PointerUp(&under->gameObject(), 4));
+  EXPECT_EQ(p, (Presses{2, 2, 1}));
+
+  // Something that takes no press anywhere under a finger is refused too.
+  veil->SetActive(false);
+  under->gameObject().GetComponent<Image>()->raycastTarget = false;
+  EXPECT_FALSE(ui::Tap(&under->gameObject(), &tapWhy));
+  EXPECT_EQ(tapWhy, "'under' cannot be reached (nothing at its centre takes a press)");
+}
+
 TEST_F(UiTest, ADriverHeldLaneIsAlwaysLetGoAndOnlyAHeldPressClicks) {
   auto* canvas = MakeCanvas();
   auto* lane = MakeButton(&canvas->gameObject(), "lane", {200, 200});

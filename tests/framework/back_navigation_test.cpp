@@ -25,15 +25,23 @@ class CountingScene : public BaseScene {
 
 class BackNavigationTest : public tugbeat::test::FrameworkTest {
  protected:
-  // "Scene" holds the BaseScene; panels "A" and "B" start hidden, each with a close button.
+  // "Scene" holds the BaseScene; panels "A" and "B" start hidden, each a canvas with a close
+  // button of its own place on the screen, so both can be pressed while both are up.
   BackNavigationTest() {
     LoadScene("BackScene", [] {
       eng::GameObject::Create("Scene")->AddComponent<CountingScene>();
+      float x = 200;
       for (const char* name : {"A", "B"}) {
         auto* panel = eng::GameObject::Create(name);
+        panel->AddComponent<eng::Canvas>();
         panel->AddComponent<eng::Animation>();
         auto* back = panel->AddComponent<BackObj>();
-        back->closeBtn = eng::GameObject::Create("btnClose", panel)->AddComponent<eng::Button>();
+        auto* close = eng::GameObject::Create("btnClose", panel);
+        close->AddComponent<eng::Image>();
+        close->transform().anchoredPosition = {x, 0};
+        close->transform().sizeDelta = {150, 150};
+        x = -x;
+        back->closeBtn = close->AddComponent<eng::Button>();
         auto clip = std::make_shared<eng::PropertyClip>();
         clip->apply = [](eng::GameObject&, float) {};
         back->popUpShow = clip;

@@ -111,8 +111,62 @@ TEST_F(AdvertFlowTest, InterstitialsBetweenSongsKeepTheirCappingTime) {
   EXPECT_TRUE(Screens()->IsShown(UIIndex::UISelectWeek));
 
   Seconds(20);
+  ASSERT_TRUE(Tap("Canvas/UINotyNewSong/imgPanel/btnClose")) << "the list's notice is back";
   ASSERT_TRUE(Tap(play)) << lastWhy;
   EXPECT_TRUE(RunUntilAdvert(1)) << "past the capping time the next song brings one again";
+}
+
+// Resuming from the pause screen brings an interstitial; the battle waits under it with its
+// music paused, and goes on from where it stopped once the advert has closed.
+TEST_F(AdvertFlowTest, AnAdvertOnResumeHoldsTheBattleUntilItCloses) {
+  Open();
+  const std::string play = "Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay";
+  ASSERT_TRUE(Tap(play)) << lastWhy;
+  ASSERT_TRUE(RunUntilAdvert(2));
+  Seconds(sdk().interstitial.closableAfter);
+  ASSERT_TRUE(CloseAdvert()) << lastWhy;
+  for (int i = 0; i < 60 * 20 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::Playing);
+  Seconds(6);
+  ASSERT_TRUE(Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")) << lastWhy;
+  const double music = gm()->MusicPosition();
+  const float timer = gm()->TimerSong();
+  const int misses = gm()->Miss();
+  ASSERT_TRUE(Tap("Canvas/UIPause/btnResume")) << lastWhy;
+  ASSERT_TRUE(RunUntilAdvert(2));
+  Seconds(sdk().interstitial.length - 0.1);
+  ASSERT_TRUE(sdk::CurrentHouseAd()) << "still on screen";
+  EXPECT_NEAR(gm()->MusicPosition(), music, 0.05) << "the music waits under the advert";
+  EXPECT_NEAR(gm()->TimerSong(), timer, 0.05);
+  EXPECT_EQ(gm()->Miss(), misses) << "no arrow passes while the lanes are covered";
+  ASSERT_TRUE(CloseAdvert()) << lastWhy;
+  for (int i = 0; i < 60 * 3 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the battle goes on after the advert";
+  EXPECT_FALSE(Screens()->IsShown(UIIndex::UIPause));
+  Seconds(1);
+  EXPECT_GT(gm()->MusicPosition(), music + 0.5);
+  EXPECT_NEAR(gm()->MusicPosition() + gm()->TimerSong(), music + timer, 0.1)
+      << "the song timer counts down in step with the music";
+}
+
+// An interstitial that was ready but fails to show still lets its caller go on: the song
+// starts, and home from the loss screen reaches the song list.
+TEST_F(AdvertFlowTest, AnInterstitialThatFailsToShowStillLetsTheCallerGoOn) {
+  sdk().interstitial.showFailureRate = 1;
+  Open();
+  ASSERT_TRUE(Tap("Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay")) << lastWhy;
+  for (int i = 0; i < 60 * 10 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the song starts without its advert";
+  EXPECT_FALSE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible());
+  for (int i = 0; i < 60 * 300 && gm()->gameState != Core::GameState::EndGame; ++i) Frames(1);
+  ASSERT_EQ(gm()->gameState, Core::GameState::EndGame);
+  Frames(120);
+  ASSERT_TRUE(Screens()->IsShown(UIIndex::UILose)) << "nobody pressed a lane";
+  ASSERT_TRUE(Tap("Canvas/UILose/goBtn/btnHome")) << lastWhy;
+  Frames(120);
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+  EXPECT_TRUE(Screens()->IsShown(UIIndex::UISelectWeek));
+  EXPECT_FALSE(Screens()->IsShown(UIIndex::UILose));
 }
 
 TEST_F(AdvertFlowTest, TheBannerTakesItsStripAtTheBottom) {

@@ -4,6 +4,7 @@
 
 #include "ads/app_open_ad_manager.h"
 #include "ads/notices.h"
+#include "analytics/consent_dialog.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
@@ -93,10 +94,29 @@ TEST_F(StartupTest, NoNetworkShowsTheOverlayWithinASecondAndItGoesWhenTheNetwork
   runtime_->SetReachability(eng::NetworkReachability::ReachableViaCarrierDataNetwork);
   Seconds(1.05);
   EXPECT_FALSE(overlay->IsVisible());
-  ASSERT_TRUE(RunUntilMain());
   runtime_->SetReachability(eng::NetworkReachability::NotReachable);
+  ASSERT_TRUE(RunUntilMain());
   Seconds(1.05);
-  EXPECT_TRUE(overlay->IsVisible()) << "the check runs for the rest of the run";
+  EXPECT_FALSE(overlay->IsVisible()) << "the overlay belongs to the first screen";
+  ASSERT_TRUE(Tap("Canvas/UINotyNewSong/imgPanel/btnClose")) << "the song list stays free offline";
+}
+
+// Offline on the very first run: the consent question still takes its answer above the
+// overlay, and the game goes on to the song list.
+TEST_F(StartupTest, AnOfflineFirstRunAnswersTheConsentAndReachesTheGame) {
+  AllSwitches(switches(), false);
+  switches().ads = switches().consentFlow = true;
+  runtime_->SetReachability(eng::NetworkReachability::NotReachable);
+  Launch();
+  auto* overlay = Kestrune::InternetNotAvailable::Instance();
+  Seconds(2);
+  ASSERT_TRUE(overlay->IsVisible());
+  ASSERT_NE(eng::FindObjectOfType<Kestrune::ConsentDialog>(), nullptr);
+  ASSERT_TRUE(Tap("ConsentDialog/imgPanel/btnYes")) << lastWhy;
+  ASSERT_TRUE(RunUntilMain(10)) << "held at " << init()->currentStep();
+  Frames(40);
+  EXPECT_FALSE(overlay->IsVisible());
+  EXPECT_TRUE(Tap("Canvas/UINotyNewSong/imgPanel/btnClose")) << lastWhy;
 }
 
 TEST_F(StartupTest, AnSdkThatNeverAnswersIsLeftBehindAtItsBound) {

@@ -41,7 +41,10 @@ void UILoading::ShowTextDownload(float value) {
 }
 
 void UILoading::OfferBack() {
-  if (goBtnBack && !goBtnBack->activeSelf()) goBtnBack->SetActive(true);
+  if (!goBtnBack || goBtnBack->activeSelf()) return;
+  // The battle's fade-in covers this screen; the way back must be seen and pressed.
+  BattleLink::Get().HideFade();
+  goBtnBack->SetActive(true);
 }
 
 void UILoading::OnCloseClick() {

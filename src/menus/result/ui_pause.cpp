@@ -37,9 +37,15 @@ void UIPause::OnClickRestart() {
 
 void UIPause::OnClickResume() {
   screens::Play(SoundIndex::Click);
-  screens::Interstitial(nullptr, "");
-  BattleLink::Get().ResumeGame();
-  UIManager::Instance()->HideUI(this);
+  // The battle stays paused, music and all, until the advert has gone: the lanes are covered.
+  eng::Handle<UIPause> self(this);
+  screens::Interstitial(
+      [self] {
+        if (!self || !self->gameObject().activeInHierarchy()) return;
+        BattleLink::Get().ResumeGame();
+        UIManager::Instance()->HideUI(self.get());
+      },
+      "");
 }
 
 }  // namespace Core

@@ -149,7 +149,8 @@ class ToggleGroup : public Component {
 /// real pointer at the object's centre would press, called at once.
 namespace ui {
 /// Pointer down, up and click on the object; false (with the reason) when it is missing,
-/// hidden, not interactable or has nothing to press.
+/// hidden, not interactable, has nothing to press, or something else is on top at its centre
+/// (the reason names the cover's path).
 bool Tap(GameObject* target, std::string* why = nullptr);
 bool PointerDown(GameObject* target, int pointerId = 0, std::string* why = nullptr);
 /// Releasing a pointer that holds the object always works (and clicks if it is still shown);

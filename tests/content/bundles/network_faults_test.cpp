@@ -116,7 +116,8 @@ TEST_F(NetworkFaultTest, AStalledDownloadOffersBackWhichCancelsItAndLeavesTheCac
   EXPECT_FALSE(eng::ui::Tap(back));
   RunFor([] { return false; }, 0.1);
   Frames(4 * 60);
-  ASSERT_TRUE(eng::ui::Tap(back)) << "no way back from a stalled download";
+  std::string why;
+  ASSERT_TRUE(eng::ui::Tap(back, &why)) << "no way back from a stalled download: " << why;
   Frames(2);
   EXPECT_TRUE(BackAtSongList());
   EXPECT_FALSE(gm()->imgFade && gm()->imgFade->gameObject().activeSelf());

@@ -37,6 +37,11 @@ MetaTest::MetaTest() {
   Scenes::RegisterMainScene();
   eng::SceneManager::LoadScene("Main");
   Frames(2);
+  // The song list brings up its hot-song notice half a second in; a player closes it before
+  // reaching the screens below it.
+  for (int i = 0; i < 60 && !Shown(Core::UIIndex::UINotyNewSong); ++i) Frames(1);
+  if (Shown(Core::UIIndex::UINotyNewSong)) Tap("UINotyNewSong/imgPanel/btnClose");
+  Frames(1);
 }
 
 Core::GameSave& MetaTest::save() const { return *Core::GameManager::Instance()->gameSave; }

@@ -52,6 +52,7 @@ class CalibrationScreenTest : public MenuFlowTest {
     return screens()->FindUI<Core::UICalibration>(UIIndex::UICalibration);
   }
   void OpenCalibration() {
+    CloseHotNotice();
     ASSERT_TRUE(Tap(UIIndex::UISelectWeek, "btnOption")) << lastWhy;
     ASSERT_TRUE(Tap(UIIndex::UIOption, "btnCalibrate")) << lastWhy;
     ASSERT_TRUE(IsShown(UIIndex::UICalibration));

@@ -94,6 +94,15 @@ class MenuFlowTest : public BattleTest {
 
   std::string lastWhy;
 
+  /// Closes the hot-song notice that the song list brings up half a second after it shows, as
+  /// a player does before pressing what it covers.
+  void CloseHotNotice() {
+    for (int i = 0; i < 60 && !IsShown(Core::UIIndex::UINotyNewSong); ++i) Frames(1);
+    if (IsShown(Core::UIIndex::UINotyNewSong)) {
+      ASSERT_TRUE(Tap(Core::UIIndex::UINotyNewSong, "btnClose")) << lastWhy;
+    }
+  }
+
   /// Adverts switched on with a scripted network that holds every advert until told.
   results::HeldAds* InstallAds() {
     using namespace Kestrune::Ads;

@@ -21,7 +21,8 @@ class PauseScreenTest : public MenuFlowTest {
   }
 };
 
-TEST_F(PauseScreenTest, ResumeDoesNotWaitForItsInterstitial) {
+// The advert covers the lanes, so the battle resumes only once it has closed.
+TEST_F(PauseScreenTest, ResumeWaitsForItsInterstitial) {
   results::HeldAds* ads = InstallAds();
   PauseMidSong();
   const float music = Music();
@@ -30,13 +31,16 @@ TEST_F(PauseScreenTest, ResumeDoesNotWaitForItsInterstitial) {
 
   ASSERT_TRUE(Tap(UIIndex::UIPause, "btnResume"));
   EXPECT_EQ(ads->interstitialPlacements, std::vector<std::string>{""});
+  Seconds(2);
+  EXPECT_EQ(gm()->gameState, GameState::PauseGame) << "still paused while the advert is up";
+  EXPECT_TRUE(IsShown(UIIndex::UIPause));
+  EXPECT_EQ(Music(), music);
+  ads->CloseInterstitial();
   EXPECT_EQ(eng::Time::timeScale(), 1);
   EXPECT_EQ(gm()->gameState, GameState::Playing);
   EXPECT_FALSE(IsShown(UIIndex::UIPause));
   Seconds(1);
   EXPECT_NEAR(Music(), music + 1, 0.05);
-  ads->CloseInterstitial();  // closing later changes nothing
-  EXPECT_EQ(gm()->gameState, GameState::Playing);
 }
 
 TEST_F(PauseScreenTest, HomeAfterTheInterstitialEndsTheSongAndShowsTheSongList) {
