@@ -112,6 +112,11 @@ struct PixelJob {
 };
 }  // namespace detail
 
+uint64_t detail::PictureSerial::Next() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 const ImageData& Sprite::Pixels() const {
   if (pixels_) return *pixels_;
   if (job_) {

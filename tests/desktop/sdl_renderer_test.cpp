@@ -171,4 +171,44 @@ TEST_F(SdlRendererTest, FillsBlendLikeABlendAndStopAtTheirEdges) {
   EXPECT_EQ(draw_->cachedStrips(), 1);
 }
 
+// Hands out one block over and over, so a picture made after another is freed takes its
+// address, as the heap often gives it when a song list swaps its cards' portraits.
+template <class T>
+struct OneBlock {
+  using value_type = T;
+  alignas(64) static inline unsigned char block[4096];
+  OneBlock() = default;
+  template <class U>
+  OneBlock(const OneBlock<U>&) {}
+  T* allocate(size_t n) {
+    EXPECT_LE(n * sizeof(T), sizeof block);
+    return reinterpret_cast<T*>(block);
+  }
+  void deallocate(T*, size_t) {}
+  template <class U>
+  bool operator==(const OneBlock<U>&) const {
+    return true;
+  }
+};
+
+// A new picture at a freed one's address and of its size shows its own pixels, not the texture
+// kept for the old one.
+TEST_F(SdlRendererTest, APictureAtAFreedPicturesAddressShowsItsOwnPixels) {
+  auto* card = Picture("card", nullptr, {200, 200}, 0);
+  Image* portrait = card->transform().GetChild(0)->gameObject().GetComponent<Image>();
+  const Sprite* address = nullptr;
+  for (uint32_t rgba : {0xff0000ffu, 0x0000ffffu, 0x00ff00ffu}) {
+    portrait->sprite.reset();
+    portrait->sprite =
+        std::allocate_shared<Sprite>(OneBlock<Sprite>(), *SolidPicture(200, 200, rgba, "portrait"));
+    if (address) {
+      ASSERT_EQ(portrait->sprite.get(), address);
+    }
+    address = portrait->sprite.get();
+    const Rgb want{static_cast<int>(rgba >> 24), static_cast<int>(rgba >> 16 & 0xff),
+                   static_cast<int>(rgba >> 8 & 0xff)};
+    EXPECT_TRUE(FramesUntil([&] { return At(270, 480) == want; }, 10)) << At(270, 480);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/advertisements.h"
 #include "support/battle_fixture.h"
 
 namespace tugbeat::test {
@@ -49,6 +50,45 @@ TEST_F(BattleLayoutTest, TargetsButtonsAndHitEffectsLineUpWithTheArrows) {
     Frames(2);
   }
 }
+
+// Up-scroll with a banner at the bottom: the score panel and its pause button sit above the
+// banner's strip, and the lane buttons above the panel.
+class HudLayoutTest : public ::testing::WithParamInterface<std::pair<int, int>>,
+                      public PhoneScreen,
+                      public BattleTest {
+ protected:
+  HudLayoutTest() : PhoneScreen(GetParam()) {}
+};
+
+TEST_P(HudLayoutTest, UpScrollPanelAndPauseButtonStayAboveTheBanner) {
+  auto& reserved = Kestrune::Ads::Advertisements::bannerReservedHeight();
+  reserved = 150;
+  gm()->gameSave->OptionUpsroll = true;
+  SetUpSong(0, 1, 0, Core::Difficult::Normal);
+  Frames(2);
+  Core::UIGameplay* ui = gm()->uiGameplay.get();
+  const eng::Rect panel = ui->transBot->transform().CanvasRect();
+  const std::pair<const char*, eng::Component*> parts[] = {
+      {"pause button", ui->btnPause.get()}, {"health bar", ui->sliderHP.get()},
+      {"score", ui->txtScore.get()},        {"misses", ui->txtMiss.get()},
+      {"timer", ui->txtTimer.get()},        {"song name", ui->txtSongName.get()}};
+  for (auto [name, part] : parts) {
+    ASSERT_NE(part, nullptr) << name;
+    const eng::Rect r = part->transform().CanvasRect();
+    EXPECT_GE(r.y, reserved) << "the " << name << " is under the banner";
+    EXPECT_LE(r.y + r.height, 1920) << name;
+  }
+  for (int lane = 0; lane < 4; ++lane) {
+    const eng::Rect button = ui->gameObject()
+                                 .Find("transButtons/btnArrow" + std::to_string(lane))
+                                 ->transform()
+                                 .CanvasRect();
+    EXPECT_GE(button.y, panel.y + panel.height - 0.5f) << "lane " << lane << " over the panel";
+  }
+  reserved = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, HudLayoutTest, kPhoneScreens);
 
 }  // namespace
 }  // namespace tugbeat::test

@@ -32,7 +32,17 @@ bool LogCapture::Contains(std::string_view text) const {
   return false;
 }
 
-EngineTest::EngineTest() {
+namespace {
+int nextScreenW = 0, nextScreenH = 0;
+}  // namespace
+
+void EngineTest::UseScreenNext(int width, int height) {
+  nextScreenW = width;
+  nextScreenH = height;
+}
+
+EngineTest::EngineTest() : screenW_(nextScreenW), screenH_(nextScreenH) {
+  nextScreenW = nextScreenH = 0;
   eng::Debug::SetEnabled(true);
   runtime_ = std::make_unique<eng::Runtime>(Options());
 }
@@ -43,6 +53,10 @@ eng::RuntimeOptions EngineTest::Options() const {
   eng::RuntimeOptions o;
   o.storageDir = storage_.path();
   o.assetsDir = TUGBEAT_TEST_ASSETS;
+  if (screenW_ > 0) {
+    o.screenWidth = screenW_;
+    o.screenHeight = screenH_;
+  }
   return o;
 }
 

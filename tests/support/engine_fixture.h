@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -48,8 +49,24 @@ class EngineTest : public ::testing::Test {
   void Restart();
   eng::RuntimeOptions Options() const;
 
+ public:
+  /// The screen of the next fixture made (once; 1080x1920 otherwise), for layouts checked at
+  /// phone sizes: call it before the fixture's constructor runs (see PhoneScreen).
+  static void UseScreenNext(int width, int height);
+
+ protected:
   TempDir storage_;
+  int screenW_ = 0, screenH_ = 0;  // 0: the runtime's own
   std::unique_ptr<eng::Runtime> runtime_;
 };
+
+/// A first base of a fixture parameterised by screen size: it picks the size before the
+/// engine starts.
+struct PhoneScreen {
+  explicit PhoneScreen(std::pair<int, int> size) {
+    EngineTest::UseScreenNext(size.first, size.second);
+  }
+};
+inline const auto kPhoneScreens = ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920});
 
 }  // namespace tugbeat::test

@@ -63,8 +63,9 @@ std::string FindFont(bool bold) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0)
-    Debug::LogWarning(std::string("No text: ") + TTF_GetError());
+  // Counted by SDL_ttf: a second renderer's end must not close the first one's fonts.
+  ttfStarted_ = TTF_Init() == 0;
+  if (!ttfStarted_) Debug::LogWarning(std::string("No text: ") + TTF_GetError());
   regularFont_ = FindFont(false);
   boldFont_ = FindFont(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -88,7 +89,7 @@ SdlRenderer::~SdlRenderer() {
   sizes_.clear();
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-  if (TTF_WasInit()) TTF_Quit();
+  if (ttfStarted_) TTF_Quit();
 }
 
 Letterbox ComputeLetterbox(int outputW, int outputH, int screenW, int screenH) {
@@ -112,7 +113,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   if (img.width <= 0 || img.height <= 0) return nullptr;
   // Within a couple of pixels of the picture's own size, draw the picture itself; so too while
   // the size is still changing (a pop or a punch), rather than making a texture per frame.
-  SizeSeen& seen = sizes_[&sprite];
+  SizeSeen& seen = sizes_[sprite.serial()];
   seen.frames = (seen.w == w && seen.h == h && seen.lastFrame + 1 >= frame_) ? seen.frames + 1 : 0;
   seen.w = w;
   seen.h = h;
@@ -120,7 +121,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   if ((std::abs(w - img.width) <= 2 && std::abs(h - img.height) <= 2) || seen.frames < 3) w = h = 0;
   w = std::clamp(w, 0, 4096);
   h = std::clamp(h, 0, 4096);
-  TextureKey key{&sprite, w, h};
+  TextureKey key{sprite.serial(), w, h};
   lastKey_ = key;
   auto it = sprites_.find(key);
   if (it != sprites_.end()) {
@@ -137,6 +138,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   auto& job = preparing_[key];
   if (!job) {
     job = std::make_shared<Prepared>();
+    job->path = sprite.path;
     detail::RunInBackground([job, pixels = sprite.SharedPixels(), w, h, format = textureFormat_] {
       job->surface = PrepareSurface(*pixels, w, h, format, job->opaque);
       job->done.store(true, std::memory_order_release);
@@ -151,7 +153,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Sprite& sprite, 
   // Meanwhile a scaled picture is drawn from its own-size texture when there is one; a new
   // picture stays out of the frame for the frame or two it takes.
   if (w > 0) {
-    auto own = sprites_.find(TextureKey{&sprite, 0, 0});
+    auto own = sprites_.find(TextureKey{sprite.serial(), 0, 0});
     if (own != sprites_.end()) {
       own->second.lastUsed = frame_;
       standIn_ = true;
@@ -190,7 +192,7 @@ void SdlRenderer::AdvanceUploads() {
     Prepared& p = *it->second;
     if (!p.done.load(std::memory_order_acquire) || !p.surface) continue;
     SDL_Surface* surface = p.surface;
-    detail::WorkTimer timer("texture", std::get<0>(*k)->path);  // drawn this frame, so still there
+    detail::WorkTimer timer("texture", p.path);
     if (!p.texture) {
       // Making a texture touches all its pages: one a frame, and no copying in that frame.
       if (budget < kUploadBytesPerFrame) break;
@@ -518,7 +520,7 @@ size_t SdlRenderer::DrawLayer(const std::vector<DrawItem>& items, size_t first,
     if (item.kind == DrawItem::Kind::Text) break;  // texts stay on top, made as they change
     SDL_FRect d = Destination(item);
     LayerItem now{item.source,
-                  item.sprite,
+                  item.sprite ? item.sprite->serial() : 0,
                   static_cast<int>(std::lround(d.x)),
                   static_cast<int>(std::lround(d.y)),
                   static_cast<int>(std::lround(d.w)),

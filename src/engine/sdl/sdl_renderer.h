@@ -79,8 +79,9 @@ class SdlRenderer {
     // Main thread: the texture being filled and the rows copied so far.
     SDL_Texture* texture = nullptr;
     int rows = 0;
+    std::string path;  // for the work trace
   };
-  using TextureKey = std::tuple<const Sprite*, int, int>;  // (picture, w, h); 0,0 = own size
+  using TextureKey = std::tuple<uint64_t, int, int>;  // (picture's serial, w, h); 0,0 = own size
   const CachedTexture* TextureFor(const Sprite& sprite, int w, int h);
   /// TextureFor, or while that has nothing, the texture `source` showed last.
   const CachedTexture* PictureFor(const Component* source, const Sprite& sprite, int w, int h);
@@ -133,7 +134,7 @@ class SdlRenderer {
   // top strip) composed into one opaque texture, redrawn only when one of them changes.
   struct LayerItem {
     const Component* source = nullptr;
-    const Sprite* sprite = nullptr;
+    uint64_t sprite = 0;  // serial
     int x = 0, y = 0, w = 0, h = 0;
     uint32_t color = 0;
     float rotation = 0, fill = 1;
@@ -156,7 +157,7 @@ class SdlRenderer {
     int w = 0, h = 0, frames = 0;
     uint64_t lastFrame = 0;
   };
-  std::unordered_map<const Sprite*, SizeSeen> sizes_;
+  std::unordered_map<uint64_t, SizeSeen> sizes_;  // by picture serial
   struct CachedText : CachedTexture {
     std::string text;
     int size = 0;
@@ -167,6 +168,7 @@ class SdlRenderer {
   std::unordered_map<const void*, CachedText> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::string regularFont_, boldFont_;
+  bool ttfStarted_ = false;
   uint64_t frame_ = 0;
 };
 

@@ -171,8 +171,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void OnArrowHit(int lane, float error);
   /// How this song was played so far.
   PlaySummary BuildSummary() const;
-  /// Stores `summary` as the song's best result when it is one, and notes that in it.
-  void KeepBest(PlaySummary& summary) const;
+  /// Notes the stored best of the song at this difficulty in `summary`; a win that beats it is
+  /// stored and, with a higher score, is a new best. A loss is never a best.
+  void KeepBest(PlaySummary& summary, bool won) const;
 
   // --- stage ---------------------------------------------------------------------------------
   void SetCharacter(CharacterType type, CharacterDataBinding* dataBinding);

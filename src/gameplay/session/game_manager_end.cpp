@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "gameplay/session/game_manager.h"
 #include "platform/analytics.h"
 #include "platform/engine/log.h"
@@ -27,13 +29,17 @@ void GameManager::CheckSongTimer() {
 
 void GameManager::ShowGameWin() {
   haptics::Cancel();
-  if (gameSave)
-    gameSave->ModeSaves[indexMod].weekSaves[indexWeek].songSaves[indexSongOfWeek].score = score_;
+  // The card shows the song's best: a lower win goes to the results only.
+  if (gameSave) {
+    int& stored =
+        gameSave->ModeSaves[indexMod].weekSaves[indexWeek].songSaves[indexSongOfWeek].score;
+    stored = std::max(stored, score_);
+  }
   gameState = GameState::EndGame;
   WinParam param;
   param.valueCoinReward = difficultSettingItems[static_cast<int>(difficult)].valueReward;
   param.summary = BuildSummary();
-  KeepBest(param.summary);
+  KeepBest(param.summary, true);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
   analytics::LogEvent("level_engage", {{"Level", currentLevelName}, {"Result", "Win"}});
   SetTotalWin(TotalWin() + 1);
@@ -53,7 +59,7 @@ void GameManager::ShowGameLose() {
   LoseParam param;
   param.isShowSkipBtn = false;
   param.summary = BuildSummary();
-  KeepBest(param.summary);
+  KeepBest(param.summary, false);
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
   analytics::LogEvent("level_engage", {{"Level", currentLevelName}, {"Result", "Lose"}});
 }

@@ -31,13 +31,17 @@ PlaySummary GameManager::BuildSummary() const {
   return s;
 }
 
-void GameManager::KeepBest(PlaySummary& s) const {
+void GameManager::KeepBest(PlaySummary& s, bool won) const {
   const int diff = static_cast<int>(difficult);
   if (auto before = BestResults::Get(indexMod, indexWeek, indexSongOfWeek, diff))
     s.bestScore = before->score;
-  s.isNewBest =
+  s.isNewBest = false;
+  if (!won) return;
+  // Same score with fewer misses is kept, but only a higher score is news to the player.
+  const bool kept =
       BestResults::Offer(indexMod, indexWeek, indexSongOfWeek, diff,
                          {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
+  s.isNewBest = kept && s.score > s.bestScore;
 }
 
 }  // namespace Core

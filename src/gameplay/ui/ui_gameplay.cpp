@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/advertisements.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "gameplay/ui/play_settings.h"
@@ -80,13 +81,8 @@ void UIGameplay::OnSetUp(UIParam* param) {
     txtSongName->text = "Song: " + p->nameSong;
     FitOneLine(*txtSongName, txtSongName->transform().sizeDelta.x, kSongTextSize, kSongTextMin);
   }
-  for (size_t i = 0; i < lsGoLaneButtons.size(); ++i) {
-    if (!lsGoLaneButtons[i]) continue;
-    eng::Transform& t = lsGoLaneButtons[i]->transform();
-    const eng::Vec2 rect = up_ ? laneButtonUp : laneButtonDown;
-    t.anchoredPosition.y = rect.x;
-    t.sizeDelta.y = rect.y;
-  }
+  laneShift_ = -1;
+  PlaceLaneButtons();
   size_t d = static_cast<size_t>(p->difficult);
   if (d < lsSpriteDifficults.size()) {
     if (imgCountdown) imgCountdown->sprite = lsSpriteDifficults[d];
@@ -101,6 +97,18 @@ void UIGameplay::OnSetUp(UIParam* param) {
   SetupUIArrow();
   if (countdown_) StopCoroutine(countdown_);
   countdown_ = StartCoroutine(Countdown(1));
+}
+
+void UIGameplay::PlaceLaneButtons() {
+  const float shift = up_ ? Kestrune::Ads::Advertisements::bannerReservedHeight() : 0;
+  if (shift == laneShift_) return;
+  laneShift_ = shift;
+  const eng::Vec2 rect = up_ ? laneButtonUp : laneButtonDown;
+  for (auto& go : lsGoLaneButtons) {
+    if (!go) continue;
+    go->transform().anchoredPosition.y = rect.x + shift;
+    go->transform().sizeDelta.y = rect.y;
+  }
 }
 
 void UIGameplay::FindPanelParts(eng::GameObject& panel, eng::GameObject& icons) {

@@ -131,8 +131,11 @@ class UIGameplay : public BaseUI {
   eng::Routine Countdown(float step);
   void PressVisual(int lane, bool natural);
   void ReleaseVisual(int lane, bool natural);
+  /// Up-scroll's score panel rises above an advert banner; the lane buttons rise with it.
+  void PlaceLaneButtons();
 
   bool up_ = false;
+  float laneShift_ = -1;
   const char* cue_ = nullptr;
   eng::RoutineId countdown_;
   std::vector<eng::KeyCode> laneKeys_[kLanes];

@@ -30,6 +30,7 @@ const std::string& UIGameplay::EffectId(int lane) {
 }
 
 void UIGameplay::Update() {
+  PlaceLaneButtons();  // a banner may come or go during a battle
   // Every key of a lane presses it (keyboard and controller alike).
   for (int lane = 0; lane < kLanes; ++lane) {
     for (eng::KeyCode key : laneKeys_[lane])

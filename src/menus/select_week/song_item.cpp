@@ -1,6 +1,7 @@
 #include "menus/select_week/song_item.h"
 
 #include "ads/advertisements.h"
+#include "content/save/best_results.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/ui/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
@@ -11,6 +12,19 @@ namespace Core {
 namespace {
 void PlayItemClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 }  // namespace
+
+void SongItem::ShowBest() {
+  if (!txtScore) return;
+  int best = 0;
+  bool any = false;
+  for (int d = 0; d < 3; ++d)
+    if (auto r = BestResults::Get(indexMod, indexWeek, indexSong, d)) {
+      any = true;
+      if (d == indexDifficult) best = r->score;
+    }
+  // A save from before the bests were kept per difficulty has only its one score.
+  txtScore->text = "Score: " + std::to_string(any ? best : savedScore_);
+}
 
 void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
                        const std::string& nameSong, const std::string& spritePath, int score,
@@ -33,7 +47,8 @@ void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
   indexDifficult = 0;
   if (imgDifficult && !lsSpriteDifficults.empty()) imgDifficult->sprite = lsSpriteDifficults[0];
 
-  if (txtScore) txtScore->text = "Score: " + std::to_string(score);
+  savedScore_ = score;
+  ShowBest();
   if (txtNameSong) txtNameSong->text = nameSong;
 
   if (!imgIcon) return;
@@ -77,6 +92,7 @@ void SongItem::OnDifficultClick(int step) {
     imgDifficult->sprite = lsSpriteDifficults[static_cast<size_t>(indexDifficult)];
     imgDifficult->SetNativeSize();
   }
+  ShowBest();
 }
 
 void SongItem::StartSong() {

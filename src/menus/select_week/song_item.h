@@ -53,6 +53,9 @@ class SongItem : public eng::Component {
 
  private:
   void StartSong();
+  /// "Score: " and the best win at the chosen difficulty.
+  void ShowBest();
+  int savedScore_ = 0;
   int loadGeneration_ = 0;  // a late picture of an earlier set-up must not land
 };
 

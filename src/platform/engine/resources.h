@@ -46,7 +46,23 @@ struct ImageData {
 
 namespace detail {
 struct PixelJob;
-}
+/// A number no other picture of this run has; a copy or an assignment takes a new one, since it
+/// may go on to show other pixels.
+class PictureSerial {
+ public:
+  PictureSerial() : value_(Next()) {}
+  PictureSerial(const PictureSerial&) : value_(Next()) {}
+  PictureSerial& operator=(const PictureSerial&) {
+    value_ = Next();
+    return *this;
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  static uint64_t Next();
+  uint64_t value_;
+};
+}  // namespace detail
 
 class Sprite : public Asset {
  public:
@@ -69,8 +85,11 @@ class Sprite : public Asset {
   /// The pixels as Pixels gives them, shared, so that a backend's worker can keep them while
   /// it prepares a texture even if the sprite goes meanwhile. Main thread.
   std::shared_ptr<const ImageData> SharedPixels() const;
+  /// What a backend's caches key this picture on: a freed picture's address is soon another's.
+  uint64_t serial() const { return serial_.value(); }
 
  private:
+  detail::PictureSerial serial_;
   mutable std::shared_ptr<ImageData> pixels_;
   mutable std::shared_ptr<detail::PixelJob> job_;
 };

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gameplay/ui/pooled_effect.h"
+#include "menus/banner/banner_safe_area.h"
 #include "menus/option/text_item.h"
 #include "platform/engine/physics.h"
 #include "scenes/panels/panel_util.h"
@@ -204,12 +205,13 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   BuildHitErrorBar(ui, root);
   // Down-scroll: the buttons reach the screen's bottom; up-scroll: they stop at the panel.
   ui->laneButtonDown = {L::kTargetBotY, 420};
-  ui->laneButtonUp = {L::kTargetBotY + 55, 306};
+  ui->laneButtonUp = {L::kTargetBotY + 59, 298};
 
   eng::GameObject* icons = nullptr;
-  // Low enough that the lane buttons above it stay clear.
-  eng::GameObject* bot = Rect(root, "transBot", {0, -893}, {1080, 150});
+  // On the screen's bottom edge, with the lane buttons just above it.
+  eng::GameObject* bot = Rect(root, "transBot", {0, -885}, {1080, 150});
   BuildScorePanel(ui, bot, &icons, -1);
+  bot->AddComponent<Core::BannerSafeArea>();  // the pause button stays above the banner
   ui->transBot = bot;
   ui->transIconBot = icons;
   eng::GameObject* topPanel = Rect(root, "transTop", {0, 885}, {1080, 150});

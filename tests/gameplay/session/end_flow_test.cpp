@@ -1,6 +1,7 @@
 // How songs end: autoplay wins, silence loses, restarts count, the save and the reports.
 #include <gtest/gtest.h>
 
+#include "menus/result/ui_win.h"
 #include "sdk/analytics_recorder.h"
 #include "support/battle_fixture.h"
 #include "support/sanitized.h"
@@ -51,14 +52,18 @@ TEST_F(EndFlowTest, SilenceLosesOnceMissesLeadBy25) {
   EXPECT_EQ(reports[0].Param("Level"), gm()->currentLevelName);
 }
 
-TEST_F(EndFlowTest, WinReportsAndCountsAndOverwritesTheStoredScore) {
+TEST_F(EndFlowTest, WinReportsAndCountsAndKeepsTheBestStoredScore) {
   auto& saved = gm()->gameSave->ModeSaves[0].weekSaves[1].songSaves[0];
   saved.score = 999999;
   const int winsBefore = Core::GameManager::TotalWin();
   StartSong(0, 1, 0, Difficult::Easy, true);
   ASSERT_TRUE(RunUntilEnd());
   ASSERT_TRUE(IsShown(Core::UIIndex::UIWin));
-  EXPECT_EQ(saved.score, gm()->Score()) << "a lower score replaces the stored one";
+  EXPECT_EQ(saved.score, 999999) << "a lower win goes to the results only";
+  EXPECT_EQ(Core::UIManager::Instance()
+                ->FindUIVisible<Core::UIWin>(Core::UIIndex::UIWin)
+                ->summary->txtScore->text,
+            "SCORE " + std::to_string(gm()->Score()));
   EXPECT_EQ(Core::GameManager::TotalWin(), winsBefore + 1);
   const auto reports = analytics::AnalyticsRecorder::Current().EventsNamed("level_engage");
   ASSERT_EQ(reports.size(), 2u);

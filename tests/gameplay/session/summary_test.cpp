@@ -85,6 +85,8 @@ TEST_F(SummaryTest, HalfMissedSongCountsBoth) {
   EXPECT_EQ(lose->summary->txtMisses->text, "Misses 4");
   EXPECT_EQ(lose->summary->txtTiming->text, Core::ResultSummary::TimingText(s));
   EXPECT_EQ(lose->summary->VisibleDots(), 4);
+  EXPECT_EQ(lose->summary->txtBest->text, "Best 0") << "a loss is never a best";
+  EXPECT_FALSE(Core::BestResults::Get(0, 1, 0, static_cast<int>(Difficult::Normal)));
 }
 
 TEST_F(SummaryTest, BestResultsKeepTheBetterPlayAndSurviveABrokenFile) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "content/catalogue/config_gameplay.h"
+#include "content/save/best_results.h"
 #include "content/save/save_manager.h"
 #include "hub_fixture.h"
 #include "platform/engine/animator.h"
@@ -103,6 +104,25 @@ TEST_F(HubTest, TheDifficultyArrowsWrapAtBothEnds) {
   EXPECT_EQ(SpriteAt(label), "UI/Difficulty/label_normal");
   Tap("UISelectWeek/topBar/btnMode0");
   EXPECT_EQ(CardItem(1)->indexDifficult, 0) << "every set-up starts on the first label";
+}
+
+// The card's score is the best win at the difficulty it shows; a save from before bests were
+// kept per difficulty shows its one stored score.
+TEST_F(HubTest, TheCardShowsTheBestOfTheChosenDifficulty) {
+  Core::SongItem& card = *CardItem(1);
+  const int week = card.indexWeek, song = card.indexSong;
+  save().ModeSaves[0].weekSaves[week].songSaves[song].score = 300;
+  Tap("UISelectWeek/topBar/btnMode0");
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 300");
+  Core::BestResults::Offer(0, week, song, 0, {500, 5, 0, 5, 0, 0});
+  Core::BestResults::Offer(0, week, song, 2, {900, 9, 0, 9, 0, 0});
+  Tap("UISelectWeek/topBar/btnMode0");
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 500");
+  Tap(Card(1, "goPlay/btnDifficultRight"));
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 0") << "no win at normal yet";
+  Tap(Card(1, "goPlay/btnDifficultRight"));
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 900");
+  EXPECT_EQ(TextAt(Card(0, "txtScore")), "Score: 0") << "another song's bests stay its own";
 }
 
 TEST_F(HubTest, BuyingWithExactlyEnoughCoinsUnlocksAndSavesAtOnce) {
