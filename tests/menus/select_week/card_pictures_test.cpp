@@ -83,6 +83,10 @@ class CardPicturesTest : public HubTest {
 };
 
 TEST_F(CardPicturesTest, CardsShowTheirOwnPortraitsAfterSwitchingTabsBackAndForth) {
+  // The song list brings up its hot-song notice half a second in; a player closes it before
+  // reaching the tabs below it.
+  for (int i = 0; i < 60 && !Active("UINotyNewSong"); ++i) Frames(1);
+  if (Active("UINotyNewSong")) Tap("UINotyNewSong/imgPanel/btnClose");
   for (int mode : {1, 2, 1, 2, 1}) {
     SwitchTo(mode);
     EXPECT_EQ(WrongPortraits(), "") << "after switching to tab " << mode;
