@@ -192,7 +192,9 @@ void SdlRenderer::AdvanceUploads() {
     Prepared& p = *it->second;
     if (!p.done.load(std::memory_order_acquire) || !p.surface) continue;
     SDL_Surface* surface = p.surface;
-    detail::WorkTimer timer("texture", p.path);
+    // The timer reports after `p` may have been erased below: it keeps its own name.
+    const std::string name = p.path;
+    detail::WorkTimer timer("texture", name);
     if (!p.texture) {
       // Making a texture touches all its pages: one a frame, and no copying in that frame.
       if (budget < kUploadBytesPerFrame) break;
