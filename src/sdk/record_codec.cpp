@@ -11,7 +11,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool AppendWithId(std::string& out, int64_t id, std::string_view body) {
   size_t open = 0;
   while (open < body.size() && IsSpace(body[open])) ++open;
-  if (open == body.size() || body[open] != '{' || !nlohmann::json::accept(body)) return false;
+  // The parser takes a NUL byte for the end of its input: "{}\0junk" would pass, and the junk
+  // would spoil the whole batch. JSON text holds no NUL byte anywhere.
+  if (open == body.size() || body[open] != '{' || body.find('\0') != std::string_view::npos ||
+      !nlohmann::json::accept(body))
+    return false;
   size_t inner = open + 1;
   while (inner < body.size() && IsSpace(body[inner])) ++inner;
   out += "{\"id\":";

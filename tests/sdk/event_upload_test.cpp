@@ -161,7 +161,8 @@ TEST_F(EventUploadTest, DamagedRecordsAreLeftOutAndTheOthersArrive) {
   EventPipeline::Current().Flush();
   {
     analytics::EventQueue queue(storage_.path() + "/analytics-queue.db");
-    const std::string_view damaged[] = {"", "not json", "[1]", "{\"cut\":", " {} "};
+    const std::string_view damaged[] = {"",          "not json", "[1]",
+                                        "{\"cut\":", " {} ",     std::string_view("{}\0junk", 7)};
     ASSERT_EQ(queue.Append(damaged, 0), 0);
   }
   Log(2, 2);

@@ -120,7 +120,7 @@ TEST_F(SummaryTest, BestResultsOutOfRangeReadAsZeroAndAPlayBeatsThem) {
         << R"("misses":18446744073709551615,"maxCombo":2.5,"meanErrorMs":1e308,)"
         << R"("spreadErrorMs":-4.5}}})";
   }
-  Restart();  // the table is read once per run
+  Restart();  // the file is read once a run
   const auto best = BestResults::Get(0, 0, 1, 2);
   ASSERT_TRUE(best);
   EXPECT_EQ(*best, (Core::BestResult{0, -1, 0, 0, 0, -4.5f}));
