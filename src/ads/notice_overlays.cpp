@@ -88,6 +88,19 @@ std::shared_ptr<const eng::Prefab> DefaultInternetNotAvailableTemplate() {
   return prefab;
 }
 
+std::shared_ptr<const eng::Prefab> DefaultProgressNoticeTemplate() {
+  static const auto prefab = MakePrefab("ProgressNotice", [](eng::GameObject* parent) {
+    eng::GameObject* root = OverlayRoot(parent, "ProgressNotice", false);
+    eng::GameObject* panel = RectChild(root, "imgPanel", {0, 420}, {960, 380});
+    Picture(panel, "UI/Common/panel_small");
+    panel->AddComponent<eng::Button>();
+    auto* t = RectChild(panel, "txtMessage", {0, 0}, {880, 320})->AddComponent<eng::Text>();
+    t->fontSize = 38;
+    return root;
+  });
+  return prefab;
+}
+
 eng::GameObject* CreateOverlay(eng::Component& owner,
                                const std::shared_ptr<const eng::Prefab>& tmpl,
                                const std::shared_ptr<const eng::Prefab>& fallback) {

@@ -1,7 +1,9 @@
 #pragma once
 // The three overlays of the advertising layer. Each is a persistent manager that builds its
 // visual object on first use from a template (a built-in one when the scene sets none).
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "framework/singleton.h"
 #include "platform/engine/object.h"
@@ -15,6 +17,7 @@ namespace notice {
 std::shared_ptr<const eng::Prefab> DefaultAdsNotAvailableTemplate();
 std::shared_ptr<const eng::Prefab> DefaultLoadingAdsTemplate();
 std::shared_ptr<const eng::Prefab> DefaultInternetNotAvailableTemplate();
+std::shared_ptr<const eng::Prefab> DefaultProgressNoticeTemplate();
 /// Copies `tmpl` (or `fallback` when empty) under `owner`'s object, hidden.
 eng::GameObject* CreateOverlay(eng::Component& owner,
                                const std::shared_ptr<const eng::Prefab>& tmpl,
@@ -67,5 +70,25 @@ class InternetNotAvailable : public OverlayNotice<InternetNotAvailable> {
   void ShowLoading();
   void HideLoading();
 };
+
+/// What the player is told about their progress (PlayerNotice): each text in turn, a few
+/// seconds each, over everything, without blocking the game; a tap hides it early.
+class ProgressNotice : public OverlayNotice<ProgressNotice> {
+ public:
+  /// Seconds of game time each notice stays up.
+  float timeDuration = 6;
+  eng::rx::Disposable timer;
+
+  void Show(const std::string& text);
+  /// Hides the one shown; the next waiting one follows.
+  void Next();
+
+ private:
+  void ShowFront();
+  std::deque<std::string> queue_;
+};
+
+/// Shows every PlayerNotice of the run through ProgressNotice.
+void InstallProgressNotice();
 
 }  // namespace Kestrune

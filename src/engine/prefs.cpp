@@ -29,6 +29,8 @@ struct PrefsStore : RuntimeService {
   std::map<std::string, Value, std::less<>> values;
   bool loaded = false;
   bool writeFailed = false;  // the failure is logged once, until a write works again
+  std::string writeProblem;  // why, while it lasts
+  std::string keptAside;     // where an unreadable file went at load
   SaveWriter writer;         // declared last: destroyed first, so it finishes before the rest
 };
 
@@ -103,12 +105,14 @@ PrefsStore& Store() {
     in.close();
     // Kept for whoever can still read it: the next save would otherwise write over it.
     std::string aside;
-    if (KeepAside(PrefsFile(), aside))
+    if (KeepAside(PrefsFile(), aside)) {
+      store.keptAside = aside;
       Debug::LogError("Preferences file " + PrefsFile() + " is unreadable; kept it as " + aside +
                       " and started with empty preferences");
-    else
+    } else {
       Debug::LogError("Preferences file " + PrefsFile() +
                       " is unreadable; starting with empty preferences");
+    }
     return store;
   }
   for (auto& [section, kind] :
@@ -131,10 +135,12 @@ PrefsStore& Store() {
 void NoteWriteResult(PrefsStore& store, const std::optional<std::string>& failed) {
   if (!failed) {
     store.writeFailed = false;
+    store.writeProblem.clear();
     return;
   }
   if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + *failed);
   store.writeFailed = true;
+  store.writeProblem = *failed;
 }
 
 template <class T>
@@ -201,10 +207,17 @@ void PlayerPrefs::Flush() {
   NoteWriteResult(store, store.writer.TakeError());
 }
 
+std::string PlayerPrefs::KeptAside() { return Store().keptAside; }
+
+std::string PlayerPrefs::WriteProblem() {
+  return Runtime::Current().Service<PrefsStore>().writeProblem;
+}
+
 void PlayerPrefs::Reload() {
   auto& store = Runtime::Current().Service<PrefsStore>();
   store.values.clear();
   store.loaded = false;
+  store.keptAside.clear();
 }
 
 }  // namespace eng

@@ -50,6 +50,8 @@ void SaveWriter::Write(std::string_view bytes, Replace replace) {
   if (!Background()) {
     Flush();  // an earlier background write must not land after this one
     replace(bytes);
+    std::lock_guard lock(mutex_);
+    ++landed_;
     return;
   }
   {
@@ -72,6 +74,11 @@ std::optional<std::string> SaveWriter::TakeError() {
   return std::exchange(error_, std::nullopt);
 }
 
+long SaveWriter::Landed() {
+  std::lock_guard lock(mutex_);
+  return landed_;
+}
+
 void SaveWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -90,7 +97,10 @@ void SaveWriter::Run() {
     }
     lock.lock();
     busy_ = false;
-    if (failed) error_ = std::move(failed);
+    if (failed)
+      error_ = std::move(failed);
+    else
+      ++landed_;
     idle_.notify_all();
   }
 }

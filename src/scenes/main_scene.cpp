@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/consent_link.h"
+#include "ads/notices.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "framework/build_settings.h"
 #include "gameplay/arrows/combo_correct.h"
@@ -160,6 +161,8 @@ static void BuildAssetBundleManager() {
 void BuildMainScene() {
   // The consent dialog can be opened from the settings whichever scene the run began in.
   Kestrune::Ads::InstallConsentLink();
+  // What the player must know about their progress shows over whatever is on screen.
+  Kestrune::InstallProgressNotice();
   eng::SortingLayers::Set({"Background", "Default", "Character", "Lane", "Arrow", "Effect"});
   eng::Physics2D::IgnoreLayerCollision(kArrowLayer, kArrowLayer);
   eng::Physics2D::IgnoreLayerCollision(kArrowLayer, 0);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
+#include "ads/notices.h"
 #include "content/content_fixture.h"
 #include "content/save/save_manager.h"
+#include "framework/player_notice.h"
 #include "menus/select_week/ui_select_week.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/scene.h"
@@ -96,6 +100,65 @@ TEST_F(SaveInGameTest, AFirstRunKilledAfterFiveSecondsStartsAgainWithTheFreeSong
   Seconds(5);
   Reopen();
   ExpectFirstRunDefaults();
+}
+
+// What the player sees: the shown notice's text, or "" when none is up.
+std::string ShownNotice() {
+  auto* notice = Kestrune::ProgressNotice::Instance();
+  if (!notice->IsVisible()) return "";
+  eng::GameObject* text = notice->obj->Find("imgPanel/txtMessage");
+  return text ? text->GetComponent<eng::Text>()->text : "<no text>";
+}
+
+TEST_F(SaveInGameTest, ASaveThatCannotBeWrittenIsToldOnceAndRetriedUntilItWorks) {
+  auto* saves = Core::SaveManager::Instance();
+  saves->writeHooks.beforeRename = [](const std::string&) {
+    throw std::runtime_error("No space left on device");
+  };
+  LogCapture log;
+  gm()->gameSave->Coin = 70;
+  saves->SaveProgress();
+  EXPECT_NE(ShownNotice().find("cannot be saved right now (No space left on device)"),
+            std::string::npos)
+      << ShownNotice();
+  Seconds(10.5);  // an autosave that fails the same way
+  saves->SaveProgress();
+  ASSERT_EQ(Kestrune::PlayerNotice::Told().size(), 1u);
+  int errors = 0;
+  for (const auto& line : log.lines())
+    errors += line.find("Cannot write the game save") != std::string::npos;
+  EXPECT_EQ(errors, 1) << "one line per cause, not one per try";
+
+  saves->writeHooks = {};
+  Seconds(10.5);  // the next autosave works: the coins are on disk
+  EXPECT_EQ(Core::GameSave::FromJson(ReadText(File())).Coin, 70);
+  EXPECT_EQ(ShownNotice(), "") << "the notice goes after a few seconds";
+  saves->writeHooks.beforeRename = [](const std::string&) { throw std::runtime_error("EIO"); };
+  saves->SaveProgress();
+  EXPECT_EQ(Kestrune::PlayerNotice::Told().size(), 2u) << "a new failure is told again";
+  saves->writeHooks = {};
+}
+
+TEST_F(SaveInGameTest, DamagedSaveAndSettingsAreKeptAsideAndTheNewGameSaysSo) {
+  gm()->gameSave->Coin = 900;
+  Core::SaveManager::Instance()->WriteSave();
+  eng::PlayerPrefs::Save();
+  runtime_->Quit();
+  std::ofstream(File()) << "{\"Coin\": 9";
+  std::ofstream(storage_.path() + "/prefs.json") << "not json";
+  Reopen();
+  EXPECT_EQ(gm()->gameSave->Coin, 0);
+  EXPECT_EQ(ReadText(storage_.path() + "/game-save.corrupt-1.json"), "{\"Coin\": 9");
+  EXPECT_EQ(ReadText(storage_.path() + "/prefs.corrupt-1.json"), "not json");
+  const auto& told = Kestrune::PlayerNotice::Told();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find("kept as game-save.corrupt-1.json; its coins, skins and unlocked songs"),
+            std::string::npos)
+      << told[0];
+  EXPECT_NE(told[1].find("kept as prefs.corrupt-1.json"), std::string::npos) << told[1];
+  EXPECT_EQ(ShownNotice(), told[0]) << "one after the other";
+  Seconds(6.5);
+  EXPECT_EQ(ShownNotice(), told[1]);
 }
 
 }  // namespace

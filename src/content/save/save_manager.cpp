@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "content/save/best_results.h"
+#include "framework/player_notice.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 
@@ -33,14 +35,9 @@ std::shared_ptr<GameSave> SaveManager::LoadGame() {
   const bool firstRun = freshStart_;
   gameSave->Init(applicationVersion, clock ? clock() : LocalMoment::Now(), firstRun);
   freshStart_ = false;
-  if (firstRun) {
-    // At once: a first run that ends before its first autosave would otherwise leave no file.
-    try {
-      WriteSave();
-    } catch (const std::exception& e) {
-      eng::Debug::LogWarning(std::string("Could not write the new game save yet: ") + e.what());
-    }
-  }
+  // At once: a first run that ends before its first autosave would otherwise leave no file.
+  if (firstRun) TryWrite();
+  TellKeptAside();
   return gameSave;
 }
 
@@ -82,10 +79,14 @@ bool SaveManager::KeepAside(const std::string& path) {
   std::string why;
   if (auto aside = FileHelper::MoveAside(path, &why)) {
     eng::Debug::LogWarning("Kept the unreadable game save as " + *aside + "; starting a new game");
+    keptAside_ = *aside;
     return true;
   }
   eng::Debug::LogError("Could not move the unreadable game save " + path + " aside (" + why +
                        "); it is left untouched and this run's progress is not saved");
+  Kestrune::PlayerNotice::Tell(
+      "save-blocked", "Your saved game could not be read, nor set aside (" + why +
+                          "). It is left as it was, and nothing of this game will be saved.");
   return false;
 }
 
@@ -104,12 +105,60 @@ void SaveManager::WriteSave() {
   saveWriter.Write(saveText_, Target(), writeHooks);
 }
 
-void SaveManager::SaveProgress() {
+void SaveManager::SaveProgress() { TryWrite(); }
+
+void SaveManager::TryWrite() {
   try {
     WriteSave();
   } catch (const std::exception& e) {
-    eng::Debug::LogError(std::string("Cannot write the game save: ") + e.what());
+    WriteFailed(e.what());
   }
+  CheckWrites();
+}
+
+void SaveManager::WriteFailed(const std::string& why) {
+  if (writeFailing_) return;  // said once; the writes go on trying
+  writeFailing_ = true;
+  landedAtFailure_ = saveWriter.Landed();
+  eng::Debug::LogError("Cannot write the game save: " + why);
+  Kestrune::PlayerNotice::Tell("save-write",
+                               "Your progress cannot be saved right now (" + why +
+                                   "). The game goes on and keeps trying; until it works, "
+                                   "what you earn is kept only while the game runs.");
+}
+
+void SaveManager::CheckWrites() {
+  if (auto error = saveWriter.TakeError()) WriteFailed(*error);
+  if (writeFailing_ && saveWriter.Landed() > landedAtFailure_) {
+    writeFailing_ = false;
+    eng::Debug::Log("The game save is written again");
+    Kestrune::PlayerNotice::Clear("save-write");
+  }
+  const std::string prefs = eng::PlayerPrefs::WriteProblem();
+  if (prefs != prefsProblem_) {
+    prefsProblem_ = prefs;
+    if (prefs.empty())
+      Kestrune::PlayerNotice::Clear("prefs-write");
+    else
+      Kestrune::PlayerNotice::Tell("prefs-write", "Your settings cannot be saved right now (" +
+                                                      prefs + "). The game keeps trying.");
+  }
+}
+
+void SaveManager::TellKeptAside() {
+  if (!keptAside_.empty())
+    Kestrune::PlayerNotice::Tell(
+        "save-damaged", "Your saved game could not be read. It is kept as " +
+                            fs::path(keptAside_).filename().string() +
+                            "; its coins, skins and unlocked songs are not in this new game.");
+  keptAside_.clear();
+  const std::string prefs = eng::PlayerPrefs::KeptAside();
+  if (!prefs.empty())
+    Kestrune::PlayerNotice::Tell(
+        "prefs-damaged", "Your settings could not be read. They are kept as " +
+                             fs::path(prefs).filename().string() +
+                             "; sound, lanes, calibration and your privacy answer start from "
+                             "their defaults.");
 }
 
 void SaveManager::RegisterSession(eng::Component* session) {
@@ -124,13 +173,12 @@ bool SaveManager::SessionPresent() {
 
 void SaveManager::Update() {
   // A background write that failed: the record is still here, the next write tries again.
-  if (auto error = saveWriter.TakeError())
-    eng::Debug::LogError("Cannot write the game save: " + *error);
+  CheckWrites();
   if (!gameSave || !SessionPresent()) return;
   timeSinceSave += eng::Time::deltaTime();
   if (timeSinceSave >= gameSaveInterval) {
     timeSinceSave = 0;
-    WriteSave();
+    TryWrite();
   }
 }
 
@@ -139,10 +187,15 @@ void SaveManager::OnApplicationQuit() {
   gameSave->isFirstOpen = true;
   // Whatever changed since the last autosave (up to ten seconds of play, or the coins of a
   // win just credited) would otherwise be lost on a clean exit.
-  WriteSave();
+  TryWrite();
   saveWriter.Flush();  // the process may end right after: the last write must have landed
   if (auto error = saveWriter.TakeError())
-    eng::Debug::LogError("Cannot write the game save: " + *error);
+    eng::Debug::LogError("Cannot write the game save at quit: " + *error +
+                         "; the progress since the last save is lost");
+  else if (writeFailing_)
+    eng::Debug::LogError(
+        "The game save could not be written at quit; the progress since the "
+        "last save is lost");
   BestResults::Flush();
 }
 

@@ -63,6 +63,14 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
 
  private:
   bool SessionPresent();
+  /// WriteSave, its failure reported rather than thrown.
+  void TryWrite();
+  /// A write failed: logged and told to the player once, until a write lands again.
+  void WriteFailed(const std::string& why);
+  /// What the last writes tell: a background failure, or a landed write ending a failure.
+  void CheckWrites();
+  /// Tells the player about damaged files this start kept aside.
+  void TellKeptAside();
   /// Moves an unreadable save out of the way; false when it could not be moved.
   bool KeepAside(const std::string& path);
 
@@ -75,6 +83,10 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
   std::string targetFilename_;
   bool freshStart_ = false;    // no usable save file: the record gets the first-run defaults
   bool writeBlocked_ = false;  // an unreadable save could not be moved: never overwrite it
+  bool writeFailing_ = false;  // told once; cleared when a write lands again
+  long landedAtFailure_ = 0;
+  std::string keptAside_;     // where this start moved an unreadable save
+  std::string prefsProblem_;  // the preferences' write problem last told
 };
 
 }  // namespace Core

@@ -238,13 +238,8 @@ void UISelectWeek::OnSaveSongData(int indexMode, int indexWeek, int indexSong) {
   GameSave* save = Save();
   if (!save) return;
   if (SongSave* song = FindSongSave(*save, indexMode, indexWeek, indexSong)) song->isBought = true;
-  try {
-    SaveManager::Instance()->WriteSave();
-  } catch (const std::exception& e) {
-    // The purchase stays in the record; the next autosave writes it.
-    eng::Debug::LogError(std::string("UISelectWeek: the purchase could not be saved yet: ") +
-                         e.what());
-  }
+  // A failure leaves the purchase in the record; the next autosave tries again.
+  SaveManager::Instance()->SaveProgress();
   UpdateTextCoin();
 }
 

@@ -21,6 +21,10 @@ class PlayerPrefs {
   static void Save();
   /// Waits for the last write (quitting).
   static void Flush();
+  /// Where an unreadable preferences file was kept aside when this run loaded it ("" if none).
+  static std::string KeptAside();
+  /// Why the last write of the preferences failed ("" while they save fine).
+  static std::string WriteProblem();
   /// Drops the in-memory values and reads the file again (what a restart does).
   static void Reload();
 };

@@ -48,6 +48,8 @@ class SaveWriter {
   void Flush();
   /// The error of the last background write that failed since the last call, if any.
   std::optional<std::string> TakeError();
+  /// Writes that have landed so far (a caller can tell that one worked again).
+  long Landed();
 
  private:
   void Run();
@@ -63,6 +65,7 @@ class SaveWriter {
   std::string next_, writing_;
   Replace nextReplace_, replacing_;
   std::optional<std::string> error_;
+  long landed_ = 0;
 };
 
 }  // namespace eng

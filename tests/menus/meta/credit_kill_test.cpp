@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,7 +158,8 @@ TEST_F(CreditKillTest, DISABLED_RunKilledAfterCredits) {
 }
 
 /// One child run on `storage`, killed `afterUs` microseconds after its credit number
-/// `killAfter` landed. Returns every state it reported; -1 in `landed` if it never got there.
+/// `killAfter` landed (or after the next write began). Returns every state it reported; -1 in
+/// `landed` if it never got there.
 struct ChildRun {
   std::vector<Progress> made;
   int landed = -1;
@@ -165,7 +167,7 @@ struct ChildRun {
 };
 
 ChildRun RunAndKill(const std::string& storage, const std::string& scratch, int killAfter,
-                    int afterUs) {
+                    int afterUs, bool intoTheNextWrite) {
   ChildRun run;
   int pipeFd[2];
   if (::pipe(pipeFd) != 0) return run;
@@ -207,6 +209,10 @@ ChildRun RunAndKill(const std::string& storage, const std::string& scratch, int 
     if (words.size() == 2 && words[0] == "landed" && !killed) {
       run.landed = std::stoi(words[1]);
       if (run.landed == killAfter) {
+        // However slow the build: from the moment the next credit's write begins.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (intoTheNextWrite && !fs::exists(temp) && std::chrono::steady_clock::now() < giveUp)
+          ::usleep(100);
         ::usleep(static_cast<useconds_t>(afterUs));
         ::kill(child, SIGKILL);
         run.killedMidWrite = fs::exists(temp);
@@ -239,7 +245,8 @@ TEST_F(CreditKillTest, AKillAfterAWinAPurchaseOrAnAdvertRewardLosesNone) {
     fs::create_directories(storage);
     fs::create_directories(scratch);
     const int killAfter = credit(random);
-    const ChildRun run = RunAndKill(storage, scratch, killAfter, afterUs(random));
+    // Half the kills at a random moment after the credit, half inside the write after it.
+    const ChildRun run = RunAndKill(storage, scratch, killAfter, afterUs(random), trial % 2 == 1);
     ASSERT_EQ(run.landed, killAfter) << "the run did not reach its credit";
     ++kinds[killAfter % 3];
     killedMidWrite += run.killedMidWrite;
