@@ -57,7 +57,7 @@ void CustomAppOpenAds::LoadAppOpenAd(std::function<void()> actionLoadDone) {
       self->ad = std::move(loaded);
       self->initialized = true;
       self->tierIndex = 1;
-      self->loadTime = wallclock::SecondsSince0001();
+      self->loadTime = wallclock::UtcSeconds();
       if (actionLoadDone) actionLoadDone();
       return;
     }
@@ -71,7 +71,7 @@ void CustomAppOpenAds::LoadAppOpenAd(std::function<void()> actionLoadDone) {
 }
 
 bool CustomAppOpenAds::IsAppOpenAdAvailable() {
-  return ad && wallclock::SecondsSince0001() - loadTime < kMaxAgeSeconds;
+  return ad && wallclock::UtcSeconds() - loadTime < kMaxAgeSeconds;
 }
 
 bool CustomAppOpenAds::ShowAppOpenAd(std::function<void()> closed) {

@@ -21,7 +21,7 @@ class CustomAppOpenAds : public eng::Component, public ICustomAppOpenAds {
   bool initialized = false;
   std::function<void()> appOpenAdClosed;
   std::shared_ptr<appopen::AppOpenAd> ad;
-  /// When `ad` was loaded, in seconds of the wall clock.
+  /// When `ad` was loaded, in UTC seconds (a daylight-saving change must not age it).
   double loadTime = 0;
 
   /// Adverts older than this are never shown.

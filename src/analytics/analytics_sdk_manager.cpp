@@ -1,5 +1,7 @@
 #include "analytics/analytics_sdk_manager.h"
 
+#include <utility>
+
 #include "analytics/analytics_manager.h"
 #include "framework/game_messages.h"
 #include "framework/game_utils.h"
@@ -44,6 +46,7 @@ void AnalyticsSdkManager::StartSdk() {
 void AnalyticsSdkManager::OnFetchSuccess() {
   eng::Debug::Log("Fetch Success");
   isRemoteConfigReady_ = true;
+  SendHeldUserProperties();
   GameMessages::RemoteConfigMessage message;
   message.RemoteConfigMessageAction = GameMessages::RemoteConfigAction::Initialized;
   GameUtils::RaiseMessage(message);
@@ -57,6 +60,7 @@ void AnalyticsSdkManager::OnFetchFailed() {
   isRemoteConfigFallback_ = true;
   eng::Debug::LogWarning("Remote configuration not fetched: using the last good values");
   RemoteConfigManager::SetupRemoteConfigs();
+  SendHeldUserProperties();
 }
 
 bool AnalyticsSdkManager::IsSdkReady() const {
@@ -83,7 +87,20 @@ void AnalyticsSdkManager::LogAnalyticsEvent(std::string_view eventName,
 
 void AnalyticsSdkManager::SetUserProperty(std::string_view propertyName,
                                           std::string_view property) {
-  if (IsSdkReady()) analytics::SetUserProperty(propertyName, property);
+  if (IsSdkReady()) {
+    analytics::SetUserProperty(propertyName, property);
+    return;
+  }
+  if (!isLoaded) return;  // an SDK that never started sends nothing
+  // A property is a state, not an event: the latest value is what the answer will carry.
+  std::erase_if(heldUserProperties_, [&](const auto& p) { return p.first == propertyName; });
+  heldUserProperties_.emplace_back(std::string(propertyName), std::string(property));
+}
+
+void AnalyticsSdkManager::SendHeldUserProperties() {
+  if (!IsSdkReady()) return;
+  for (const auto& [name, value] : std::exchange(heldUserProperties_, {}))
+    analytics::SetUserProperty(name, value);
 }
 
 void AnalyticsSdkManager::FetchData(std::function<void()> successCallback) {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "analytics/remote_config_manager.h"
 #include "framework/i_service.h"
@@ -42,6 +44,8 @@ class AnalyticsSdkManager : public Singleton<AnalyticsSdkManager>, public IServi
   }
   void LogAnalyticsEvent(std::string_view eventName);
   void LogAnalyticsEvent(std::string_view eventName, std::string_view parameterName, double value);
+  /// Sent at once when ready; set while the started SDK waits for its remote answer, it is
+  /// kept (the last value per name) and sent when the answer or its fallback is in.
   void SetUserProperty(std::string_view propertyName, std::string_view property);
   void FetchData(std::function<void()> successCallback);
   static analytics::remote::ConfigValue GetConfigValue(std::string_view key);
@@ -50,6 +54,8 @@ class AnalyticsSdkManager : public Singleton<AnalyticsSdkManager>, public IServi
   void StartSdk();
   void OnFetchSuccess();
   void OnFetchFailed();
+  void SendHeldUserProperties();
+  std::vector<std::pair<std::string, std::string>> heldUserProperties_;
   bool isRemoteConfigReady_ = false;
   bool isRemoteConfigFallback_ = false;
   bool dependencyChecked_ = false;

@@ -133,6 +133,18 @@ Usage: tugbeat [flags]
   --trace FILE          write one line per frame: frame time, CPU, what was loaded (desktop)
   --help                this text
 
+Controls:
+  lanes (left, down, up, right)  A S W D, the arrow keys, F J K (down, up, right), or tap and
+                                 hold the lane buttons; a game controller's d-pad or face
+                                 buttons (West left, South down, North up, East right)
+  pause, back                    the pause button or Escape (a controller's Back or Start);
+                                 Escape closes the top popup and resumes from the pause screen
+  rebinding                      Options: a lane's first key can be any free letter, arrow,
+                                 Space or Return (Escape cannot be bound)
+  timing offset                  Options: -300 to +300 ms (+ brings the arrows later), set
+                                 by hand or by tapping along to the calibration beat
+  menus                          mouse or touch
+
 Without a display, give --headless with --demo or --script (or --frames).
 Flags that name a folder are checked first: a wrong one stops the game with status 2.
 )";

@@ -38,6 +38,11 @@ SettingsDialog* SettingsDialog::Setup() {
 bool SettingsDialog::SoundOn() { return eng::PlayerPrefs::GetInt(kSoundOn, 1) == 1; }
 bool SettingsDialog::VibrationOn() { return eng::PlayerPrefs::GetInt(kVibrationOn, 1) == 1; }
 
+void SettingsDialog::ApplyStored() {
+  eng::AudioListener::setVolume(SoundOn() ? 1 : 0);
+  haptics::SetEnabled(VibrationOn());
+}
+
 void SettingsDialog::Start() {
   eng::Handle<SettingsDialog> self(this);
   if (soundToggle)

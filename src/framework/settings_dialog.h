@@ -19,6 +19,8 @@ class SettingsDialog : public BaseDialog {
   static SettingsDialog* Setup();
   static bool SoundOn();
   static bool VibrationOn();
+  /// Applies the stored switches without the dialog: a run starts as the player left it.
+  static void ApplyStored();
 
   /// Stores and saves the switch, shows its graphic and applies it.
   void SetSoundToggle(bool on);

@@ -42,6 +42,12 @@ int DayOfYear();
 /// Now as seconds since 0001-01-01 00:00 local time.
 double SecondsSince0001();
 
+/// Seconds of UTC time on a steady count (its zero is not fixed): unlike the local clock, a
+/// daylight-saving change or a new time zone does not move it. In a run started with StartAt
+/// it counts the run's real time from the first start moment; a later StartAt moves only the
+/// local clock, as such a change does.
+double UtcSeconds();
+
 /// Starts the current run's clock at `start`; from here it advances with the engine's real
 /// time (unscaled, so the headless clock is deterministic).
 void StartAt(const LocalDateTime& start);

@@ -27,6 +27,8 @@ struct ClockState : eng::RuntimeService {
   bool fixed = false;
   double startSeconds = 0;  // since 0001-01-01 at the moment StartAt ran
   double realAtStart = 0;   // the engine's real time then
+  bool utcSet = false;
+  double utcAtRealZero = 0;  // UTC seconds at the engine's real time 0, from the first start
 };
 
 struct RandomState : eng::RuntimeService {
@@ -163,12 +165,23 @@ double SecondsSince0001() {
   return clock->startSeconds + (eng::Time::realtimeSinceStartup() - clock->realAtStart);
 }
 
+double UtcSeconds() {
+  ClockState* clock = Clock();
+  if (!clock || !clock->fixed)
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+  return clock->utcAtRealZero + eng::Time::realtimeSinceStartup();
+}
+
 void StartAt(const LocalDateTime& start) {
   ClockState* clock = Clock();
   if (!clock) return;
   clock->fixed = true;
   clock->startSeconds = start.SecondsSince0001();
   clock->realAtStart = eng::Time::realtimeSinceStartup();
+  if (!clock->utcSet) {
+    clock->utcSet = true;
+    clock->utcAtRealZero = clock->startSeconds - clock->realAtStart;
+  }
 }
 
 void UseSystemClock() {

@@ -86,12 +86,12 @@ TEST_F(AnalyticsServiceTest, AFetchedDocumentIsAppliedAndRaisedAsAMessage) {
   Frames(1);
   EXPECT_TRUE(sdk->isLoaded);
   EXPECT_FALSE(sdk->IsSdkReady()) << "waits for the fetch";
-  EXPECT_TRUE(sent().userProperties().empty())
-      << "days_playing comes before readiness and is dropped";
+  EXPECT_TRUE(sent().userProperties().empty()) << "days_playing waits for readiness";
   EXPECT_EQ(eng::PlayerPrefs::GetInt("days_played"), 1) << "but the counter advances";
   Frames(3);
   EXPECT_TRUE(sdk->IsRemoteConfigReady());
   EXPECT_TRUE(sdk->IsSdkReady());
+  EXPECT_EQ(sent().userProperties().at("days_playing"), "1") << "sent once the answer is in";
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(logs.Contains("Fetch Success"));
   EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 30);
@@ -238,6 +238,7 @@ TEST_F(AnalyticsServiceTest, WithoutACacheAFailedFetchLeavesTheBuiltInValues) {
   auto* sdk = StartSdk();
   Frames(4);
   EXPECT_TRUE(sdk->IsSdkReady());
+  EXPECT_EQ(sent().userProperties().at("days_playing"), "1") << "sent with the fallback";
   EXPECT_EQ(RemoteConfigManager::interstitialCappingTime(), 0);
   EXPECT_EQ(RemoteConfigManager::levelRateGamePopUp(),
             (std::vector<int>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65}))

@@ -102,6 +102,16 @@ TEST_F(FirstRunTest, TheDemoLeavesThePlayersSaveAlone) {
   EXPECT_TRUE(fs::exists(Storage() + "/game-save.json")) << o.output;
 }
 
+// --help tells a newcomer how to play, not only which flags there are.
+TEST_F(FirstRunTest, HelpListsTheControlsAndTheOffset) {
+  const Outcome o = RunGame(kGame + " --help");
+  ASSERT_EQ(o.status, 0) << o.output;
+  for (const char* says :
+       {"Controls:", "A S W D", "the arrow keys", "lane buttons", "d-pad", "Escape", "rebinding",
+        "timing offset", "-300 to +300 ms", "calibration beat"})
+    EXPECT_NE(o.output.find(says), std::string::npos) << says << " in:\n" << o.output;
+}
+
 // A song started by a tap on its card plays itself too, and the state says so.
 TEST_F(FirstRunTest, AutoplayHoldsForASongStartedFromTheList) {
   const std::string script = dir.path() + "/script.jsonl";

@@ -50,7 +50,8 @@ TEST(QueuedEventsTest, StateShowsTheQueueAndTheRemoteValuesInForce) {
       RunTugbeatCli("--headless --storage " + dir.path() + "/s --config-url file://" + doc +
                     " --script /dev/stdin <<'EOF'\n" + R"({"cmd":"seconds","s":10})" + "\n" +
                     R"({"cmd":"state"})" + "\nEOF");
-  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":0,"ready":true})"), std::string::npos)
+  // The one entry queued is the "days_playing" property, sent once the document was in.
+  EXPECT_NE(out.find(R"("analytics":{"dropped":0,"queued":1,"ready":true})"), std::string::npos)
       << out;
   EXPECT_NE(
       out.find(

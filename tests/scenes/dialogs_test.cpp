@@ -8,6 +8,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/prefs.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/haptics.h"
 #include "sdk/ad_mediation_standin.h"
@@ -124,6 +125,20 @@ TEST_F(SettingsDialogTest, SoundMutesTheMixerAndStaysMutedAcrossShowsVibrationSw
   EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::ConsentDialog::kAcceptConsent, -1), 0);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Shown("SettingDialog"));
+}
+
+// The switches hold from the start of the next run, before anyone opens the dialog again.
+TEST_F(SettingsDialogTest, AMutedGameStartsMutedAfterARestart) {
+  OpenDialog();
+  ASSERT_TRUE(Tap("SettingDialog/imgPanel/rowSound/toggle")) << lastWhy;
+  ASSERT_TRUE(Tap("SettingDialog/imgPanel/rowVibration/toggle")) << lastWhy;
+  Restart();
+  ASSERT_EQ(eng::AudioListener::volume(), 1.0f) << "a new run starts at full volume";
+  eng::SceneManager::LoadScene("Main");
+  Frames(2);
+  EXPECT_EQ(eng::AudioListener::volume(), 0.0f);
+  EXPECT_FALSE(haptics::Enabled());
+  EXPECT_FALSE(Shown("SettingDialog"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/sdl/music_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng::sdl {
@@ -9,19 +10,22 @@ void MusicClock::Reset(double position) {
   lastError_ = 0;
 }
 
-double MusicClock::Advance(double dt, double devicePosition) {
+double MusicClock::Advance(double dt, double devicePosition, double loopLength) {
+  const bool looping = loopLength > 0;
   double predicted = position_ + dt;
   double error = devicePosition - predicted;
+  // On a loop the device wraps at the end: measured the short way round, that is no error.
+  if (looping) error -= loopLength * std::round(error / loopLength);
   lastError_ = error;
+  double next;
   if (std::fabs(error) > kSnapThreshold) {
     ++snaps_;
     // Even a snap never goes backwards while playing: hold still until the device catches up.
-    position_ = devicePosition > position_ ? devicePosition : position_;
-    return position_;
+    next = std::max(predicted + error, position_);
+  } else {
+    next = std::max(predicted + error * (1.0 - std::exp2(-dt / kHalfLife)), position_);
   }
-  double correction = error * (1.0 - std::exp2(-dt / kHalfLife));
-  double next = predicted + correction;
-  if (next < position_) next = position_;
+  if (looping && next >= loopLength) next = std::fmod(next, loopLength);
   position_ = next;
   return position_;
 }

@@ -2,7 +2,8 @@
 // The music position the game reads on the desktop: it follows the audio device's playback
 // position (what the player hears), interpolated between device updates. It never runs
 // backwards and never jumps while playing: small errors are corrected with a 50 ms half-life,
-// and only an error past 33 ms (a seek, a device hiccup) snaps.
+// and only an error past 33 ms (a seek, a device hiccup) snaps. A loop's wrap moves it by the
+// loop's length.
 namespace eng::sdl {
 
 class MusicClock {
@@ -13,7 +14,8 @@ class MusicClock {
   /// Jumps to `position` (play, seek, stop).
   void Reset(double position);
   /// Advances by `dt` seconds of wall time towards `devicePosition`; returns the new position.
-  double Advance(double dt, double devicePosition);
+  /// With a `loopLength`, positions wrap at it and the device's wrap is followed, not snapped.
+  double Advance(double dt, double devicePosition, double loopLength = 0);
   double position() const { return position_; }
   int snaps() const { return snaps_; }
   /// The last error against the device before correction, in seconds.

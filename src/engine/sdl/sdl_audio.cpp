@@ -241,7 +241,8 @@ void SdlAudio::Sync(double frameSeconds) {
     if (!v.loop && device > length) device = length;
     // The first sample heard starts the clock where the device is; after that it follows.
     if (v.syncs == 0) v.clock.Reset(device);
-    double smoothed = v.syncs == 0 ? device : v.clock.Advance(frameSeconds * rate, device);
+    double smoothed =
+        v.syncs == 0 ? device : v.clock.Advance(frameSeconds * rate, device, v.loop ? length : 0);
     if (v.loop && length > 0 && smoothed >= length) {
       v.clock.Reset(std::fmod(smoothed, length));
       smoothed = v.clock.position();

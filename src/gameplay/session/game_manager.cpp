@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_sdk_init.h"
 #include "content/bundles/asset_bundle_manager.h"
+#include "framework/settings_dialog.h"
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
@@ -65,6 +66,7 @@ void GameManager::Start() {
   UIManager::Instance()->Init([] { UIManager::Instance()->ShowUI(UIIndex::UISelectWeek); });
   if (imgFade) imgFade->gameObject().SetActive(false);
   haptics::Init();
+  Kestrune::SettingsDialog::ApplyStored();
   Kestrune::AnalyticsSdkInit::Init();
 }
 
