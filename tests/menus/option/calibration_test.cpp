@@ -114,18 +114,33 @@ TEST_F(CalibrationScreenTest, OffsetStepsAndRebindingFromThePopup) {
     Frames(1);
   };
   auto* option = screens()->FindUI<Core::UIOption>(UIIndex::UIOption);
-  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "A") << "the left lane's button shows its key";
+  // Every keyboard key of a lane is on its button, the arrows as arrows.
+  const std::vector<std::string> labels = {"A \u2190", "S \u2193 F", "W \u2191 J", "D \u2192 K"};
+  for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(option->lsTxtLaneKeys[lane]->text, labels[lane]);
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey0")) << lastWhy;
-  press(eng::KeyCode::D);
-  EXPECT_NE(TextOf(UIIndex::UIOption, "txtKeysMessage").find("taken"), std::string::npos);
-  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A) << "refused: D is the right lane's";
+  press(eng::KeyCode::J);
+  EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "J is taken by the up lane");
+  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A) << "refused: J is the up lane's";
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey0")) << lastWhy;
   press(eng::KeyCode::Q);
   EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::Q);
   EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "Q set");
-  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "Q");
+  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "Q \u2190");
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnResetKeys")) << lastWhy;
   EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A);
+
+  // Escape while a lane waits gives up the wait and leaves the popup open; the next one closes
+  // it as usual.
+  ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey1")) << lastWhy;
+  press(eng::KeyCode::Escape);
+  Frames(2);
+  EXPECT_TRUE(IsShown(UIIndex::UIOption));
+  EXPECT_EQ(option->WaitingLane(), -1);
+  EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "No change");
+  EXPECT_EQ(PlaySettings::LaneKeys(1).front(), eng::KeyCode::S);
+  press(eng::KeyCode::Escape);
+  Frames(30);
+  EXPECT_FALSE(IsShown(UIIndex::UIOption));
 }
 
 }  // namespace
