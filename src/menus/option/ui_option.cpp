@@ -63,7 +63,13 @@ void UIOption::RefreshKeys() {
 
 void UIOption::ChangeOffset(int deltaMs) {
   screens::Play(SoundIndex::Click);
-  PlaySettings::SetOffsetMs(PlaySettings::OffsetMs() + deltaMs);
+  // A calibrated offset (say -83) steps onto the grid (-80, ... 0), so 0 can be had again.
+  const int now = PlaySettings::OffsetMs();
+  const int below = now >= 0 ? now / kOffsetStepMs * kOffsetStepMs
+                             : -((-now + kOffsetStepMs - 1) / kOffsetStepMs * kOffsetStepMs);
+  const int next =
+      deltaMs > 0 ? below + kOffsetStepMs : (below == now ? below - kOffsetStepMs : below);
+  PlaySettings::SetOffsetMs(next);
   RefreshOffset();
 }
 
