@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# build.sh <release|debug|tsan> : configures and builds one tree under build/. The tsan tree
-# (ThreadSanitizer, clang 14) holds only the tests of the threaded parts (tests/CMakeLists.txt).
+# build.sh <release|debug|tsan> [TARGET...] : configures and builds one tree under build/ (only
+# the named targets when some are given). The tsan tree (ThreadSanitizer, clang 14) holds only
+# the tests of the threaded parts (tests/CMakeLists.txt).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
+targets=("${@:2}")
 jobs="${TUGBEAT_JOBS:-$(nproc)}"
 assets="$root/build/content/assets"
 bundles="$root/build/content/bundles"
@@ -32,4 +34,4 @@ case "$kind" in
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" -DTUGBEAT_UNITY=ON \
   -DTUGBEAT_ASSETS_DIR="$assets" -DTUGBEAT_BUNDLES_DIR="$bundles" >/dev/null
-cmake --build "$root/build/$kind" -j "$jobs"
+cmake --build "$root/build/$kind" -j "$jobs" ${targets[@]+--target "${targets[@]}"}

@@ -5,7 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" release
+# Only the game and its content: the tests and benchmarks are the test command's.
+"$root/scripts/build.sh" release tugbeat content
 bin="$root/build/release/src/tugbeat"
 if [ $# -gt 0 ]; then exec "$bin" "$@"; fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$bin"; fi

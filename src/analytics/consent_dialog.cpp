@@ -1,5 +1,7 @@
 #include "analytics/consent_dialog.h"
 
+#include <filesystem>
+
 #include "framework/dialog_manager.h"
 #include "framework/run_state.h"
 #include "platform/engine/log.h"
@@ -76,7 +78,13 @@ void ConsentDialog::Answer(int value) {
 
 void ConsentDialog::OnPrivacyPolicyClick() {
   auto* manager = DialogManager::Instance();
-  if (manager && !manager->policyLink.empty()) links::OpenURL(manager->policyLink);
+  if (manager && !manager->policyLink.empty()) links::OpenURL(PolicyAddress(manager->policyLink));
+}
+
+std::string ConsentDialog::PolicyAddress(const std::string& link) {
+  // A link without a scheme names a page that ships among the packaged assets.
+  if (link.find("://") != std::string::npos) return link;
+  return "file://" + std::filesystem::absolute(eng::Resources::Root() + "/" + link).string();
 }
 
 }  // namespace Kestrune

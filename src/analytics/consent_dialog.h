@@ -39,6 +39,8 @@ class ConsentDialog : public BaseDialog {
  private:
   void Answer(int value);
   void OnPrivacyPolicyClick();
+  /// The address the policy link opens: as it is with a scheme, else the packaged page.
+  static std::string PolicyAddress(const std::string& link);
 };
 
 }  // namespace Kestrune

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -33,7 +34,8 @@ const char* StateName(Core::GameState s) {
   return "None";
 }
 
-std::optional<Core::Difficult> ParseDifficulty(const std::string& text) {
+std::optional<Core::Difficult> ParseDifficulty(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (text == "easy" || text == "0") return Core::Difficult::Easy;
   if (text == "normal" || text == "1" || text.empty()) return Core::Difficult::Normal;
   if (text == "hard" || text == "2") return Core::Difficult::Hard;
@@ -114,12 +116,27 @@ std::optional<SongChoice> ParseSong(const Options& o, std::string& error) {
   return c;
 }
 
+// Which part of a song's address lies outside the catalogue, or nothing when it is a song.
+std::optional<std::string> OutsideCatalogue(const SongChoice& c) {
+  using Core::ConfigGameplay;
+  auto range = [](int count, const std::string& what) {
+    return std::to_string(count) + " " + what +
+           (count > 0 ? " (0 to " + std::to_string(count - 1) + ")" : "");
+  };
+  const int modes = ConfigGameplay::GetModeLength();
+  if (c.mode >= modes) return "there are " + range(modes, "modes");
+  const int weeks = ConfigGameplay::GetWeekLength(c.mode);
+  if (c.week >= weeks) return "mode " + std::to_string(c.mode) + " has " + range(weeks, "weeks");
+  const int songs = ConfigGameplay::GetSongLength(c.mode, c.week);
+  if (c.song >= songs || !ConfigGameplay::ConfigSongData(c.mode, c.week, c.song))
+    return "week " + std::to_string(c.week) + " of mode " + std::to_string(c.mode) + " has " +
+           range(songs, "songs");
+  return std::nullopt;
+}
+
 // Starts the chosen song once the Main scene has run its first frame.
 void StartSong(Host& host, const SongChoice& c) {
   host.runtime().Step();
-  if (!Core::ConfigGameplay::ConfigSongData(c.mode, c.week, c.song))
-    throw FlagError("--song " + host.options().song + " is not in the catalogue (it has " +
-                    std::to_string(Core::ConfigGameplay::GetModeLength()) + " modes)");
   auto* gm = Core::GameManager::Instance();
   gm->autoPlay = host.options().autoplay;
   // As the song list's play button does: the list goes and its music stops.
@@ -163,6 +180,26 @@ void InstallGame(Host& host) {
 std::string FirstScene(const Options& o) {
   if (o.scene == "Main" || !o.song.empty() || o.demo) return "Main";
   return "Preload";
+}
+
+void CheckSongFlag(const Options& o) {
+  if (o.song.empty() && !o.demo) return;
+  std::string error;
+  auto choice = ParseSong(o, error);
+  if (!choice) throw FlagError(error);
+  if (auto why = OutsideCatalogue(*choice))
+    throw FlagError("--song " + o.song + " is not in the catalogue: " + *why +
+                    "; --list-songs lists the songs");
+}
+
+int ListSongs(std::ostream& out) {
+  using Core::ConfigGameplay;
+  for (int m = 0; m < ConfigGameplay::GetModeLength(); ++m)
+    for (int w = 0; w < ConfigGameplay::GetWeekLength(m); ++w)
+      for (int s = 0; s < ConfigGameplay::GetSongLength(m, w); ++s)
+        if (const auto* data = ConfigGameplay::ConfigSongData(m, w, s))
+          out << m << "," << w << "," << s << "  " << data->nameSong << "\n";
+  return 0;
 }
 
 void AfterStart(Host& host) {

@@ -36,6 +36,7 @@ void Host::Start() {
   if (!options_.now.empty())
     if (auto start = wallclock::ParseIso8601(options_.now)) wallclock::StartAt(*start);
   InstallGame(*this);
+  CheckSongFlag(options_);  // before the scene loads and logs
   eng::SceneManager::LoadScene(FirstScene(options_));
   StartPastFirstScreen(*this);
   AfterStart(*this);
@@ -53,6 +54,9 @@ int Host::RunHeadless() {
   }
   if (options_.demo) return RunDemo(*this);
   long long frames = options_.frames;
+  if (frames < 0)
+    std::cerr << "tugbeat: running headless with nothing to drive it (no --script, --demo or "
+                 "--frames); stop it with Ctrl-C\n";
   for (long long i = 0; (frames < 0 || i < frames) && !runtime_->quitRequested(); ++i)
     runtime_->Step();
   if (!runtime_->quitRequested()) runtime_->Quit();

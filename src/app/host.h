@@ -1,5 +1,6 @@
 #pragma once
 // Builds a Runtime for the chosen flags, installs the game into it and runs it.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ void StartPastFirstScreen(Host& host);
 std::string FirstScene(const Options& options);
 /// After the first scene loaded: starts `--song` (or the demo song) when asked.
 void AfterStart(Host& host);
+/// Refuses (FlagError) a `--song` that is malformed or names no song of the catalogue.
+void CheckSongFlag(const Options& options);
+/// "M,W,S  name" for every song of the catalogue. Returns the exit code.
+int ListSongs(std::ostream& out);
 /// The demo battle: plays a song with autoplay and prints the result. Returns the exit code.
 int RunDemo(Host& host);
 

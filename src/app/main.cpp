@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (!options->script.empty() || options->demo || options->events) options->headless = true;
+  if (!options->script.empty() || options->demo || options->events || options->listSongs)
+    options->headless = true;
   // A screenshot asks for a window (SDL's dummy driver can give one without a display).
   if (!options->headless && !display && options->screenshot.empty()) {
     std::cerr
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->headless && !tugbeat::app::HaveDesktop()) options->headless = true;
+  if (options->headless && !options->screenshot.empty()) {
+    std::cerr << "tugbeat: --screenshot needs the game's window, and this run is headless\n";
+    return 2;
+  }
   // The demo's autoplay score is not the player's: it plays in a storage of its own.
   std::optional<tugbeat::app::ScratchStorage> demoStorage;
   if (options->demo && options->storage.empty()) options->storage = demoStorage.emplace().path();
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
   try {
     if (options->events) return tugbeat::app::ListQueuedEvents(options->storage, std::cout);
     tugbeat::app::Host host(*options);
+    if (options->listSongs) return tugbeat::app::ListSongs(std::cout);
     host.Start();
     if (!options->headless) return tugbeat::app::RunDesktop(host);
     return host.RunHeadless();

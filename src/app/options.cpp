@@ -33,6 +33,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     else if (a == "--demo")
       o.demo = true;
+    else if (a == "--list-songs")
+      o.listSongs = true;
     else if (a == "--autoplay")
       o.autoplay = true;
     else if (a == "--stats")
@@ -87,7 +89,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number, not '" + v + "'";
+        error = "--frames takes a number of frames from 0 up, not '" + v + "'";
         return std::nullopt;
       }
     } else {
@@ -124,6 +126,7 @@ Usage: tugbeat [flags]
   --scene NAME          first scene: Preload (the default) or Main (skips the start-up
                         screen and its SDKs; --song implies it)
   --song M,W,S          start this song (mode, week, song) directly
+  --list-songs          list the songs with their M,W,S, then leave
   --difficulty D        easy, normal or hard (with --song)
   --autoplay            the game plays every battle of the run itself
   --frames N            stop after N frames

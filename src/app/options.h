@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool demo = false;
+  bool listSongs = false;
   std::string script;  // driver script: a file or "-"
   std::string storage;
   std::string assets;

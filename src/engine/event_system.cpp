@@ -75,12 +75,20 @@ Component* UiEventSystem::Held(int pointer) const {
   return nullptr;
 }
 
+void UiEventSystem::CancelClick(int pointer) {
+  for (Press& p : presses_)
+    if (p.pointer == pointer) p.clicks = false;
+}
+
 void UiEventSystem::Up(Component* handler, const PointerEventData& data, Component* clickOver) {
   bool held = Held(data.pointerId) == handler;
+  const bool clicks = std::none_of(presses_.begin(), presses_.end(), [&](const Press& p) {
+    return p.pointer == data.pointerId && !p.clicks;
+  });
   if (held) std::erase_if(presses_, [&](const Press& p) { return p.pointer == data.pointerId; });
   Handle<Component> alive(handler);
   CallLoggingFailure(handler, "OnPointerUp", [&] { AsHandler(handler)->OnPointerUp(data); });
-  if (held && alive && clickOver == handler)
+  if (held && clicks && alive && clickOver == handler)
     CallLoggingFailure(handler, "OnPointerClick",
                        [&] { AsHandler(handler)->OnPointerClick(data); });
 }

@@ -30,12 +30,15 @@ class UiEventSystem : public RuntimeService {
   /// Sends the up to `handler` (and forgets the pointer if it held that handler), then the
   /// click when the pointer held it and `clickOver` is it.
   void Up(Component* handler, const PointerEventData& data, Component* clickOver);
+  /// The pointer's press will end without a click.
+  void CancelClick(int pointer);
 
  private:
   void ProcessInput();
   struct Press {
     int pointer;
     Handle<Component> handler;
+    bool clicks = true;
   };
   std::vector<Press> presses_;
   int hook_ = 0;

@@ -116,6 +116,14 @@ void Runtime::QueuePointer(int id, Vec2 position, bool down) {
   state_->input.queue.push_back(e);
 }
 
+void Runtime::QueueScroll(float notches, Vec2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Scroll;
+  e.amount = notches;
+  e.position = position;
+  state_->input.queue.push_back(e);
+}
+
 void Runtime::QueuePointerMove(int id, Vec2 position) {
   InputEvent e;
   e.kind = InputEvent::Kind::PointerMove;
@@ -140,6 +148,7 @@ void ApplyInput(InputState& in) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
   for (auto& t : in.touches) t.phase = TouchPhase::Stationary;
+  in.scroll = 0;
   in.frameEvents.clear();
   for (const InputEvent& e : in.queue) {
     switch (e.kind) {
@@ -164,6 +173,10 @@ void ApplyInput(InputState& in) {
             t.position = e.position;
             t.phase = TouchPhase::Ended;
           }
+        break;
+      case InputEvent::Kind::Scroll:
+        in.scroll += e.amount;
+        in.scrollAt = e.position;
         break;
       case InputEvent::Kind::PointerMove:
         for (auto& t : in.touches)
@@ -369,5 +382,7 @@ bool Input::GetKeyUp(KeyCode key) { return detail::St().input.released[KeyIndex(
 int Input::touchCount() { return static_cast<int>(detail::St().input.touches.size()); }
 Touch Input::GetTouch(int index) { return detail::St().input.touches.at(index); }
 const std::vector<Touch>& Input::touches() { return detail::St().input.touches; }
+float Input::scrollDelta() { return detail::St().input.scroll; }
+Vec2 Input::scrollPosition() { return detail::St().input.scrollAt; }
 
 }  // namespace eng

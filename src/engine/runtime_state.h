@@ -36,11 +36,12 @@ struct PendingLoad {
 };
 
 struct InputEvent {
-  enum class Kind { Key, PointerDown, PointerUp, PointerMove } kind = Kind::Key;
+  enum class Kind { Key, PointerDown, PointerUp, PointerMove, Scroll } kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
   int pointer = 0;
   Vec2 position;
+  float amount = 0;  // wheel notches, away from the player positive
 };
 
 struct InputState {
@@ -49,6 +50,8 @@ struct InputState {
   bool pressed[kKeys] = {};
   bool released[kKeys] = {};
   std::vector<Touch> touches;
+  float scroll = 0;  // wheel notches this frame
+  Vec2 scrollAt;
   std::vector<InputEvent> queue;
   std::vector<InputEvent> frameEvents;  // what arrived this frame, for the UI event system
 };

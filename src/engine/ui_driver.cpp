@@ -109,6 +109,13 @@ bool PointerUp(GameObject* target, int pointerId, std::string* why) {
   return true;
 }
 
+GameObject* HitAt(Vec2 screen) {
+  Graphic* hit = detail::UiEventSystem::Get().Raycast(screen);
+  return hit ? &hit->gameObject() : nullptr;
+}
+
+void CancelClick(int pointerId) { detail::UiEventSystem::Get().CancelClick(pointerId); }
+
 Vec2 ScreenCenter(GameObject* target) {
   if (!target) return {};
   detail::UiPlacement place;

@@ -114,9 +114,9 @@ eng::GameObject* BuildScreen(HouseAdScreen*& screenOut, const HouseAdRequest& re
   eng::GameObject* cardGo = Rect(root, "btnCard", {0, 120}, {960, 1280});
   cardGo->AddComponent<eng::Image>()->sprite = eng::Resources::Load<eng::Sprite>(card);
   auto* click = cardGo->AddComponent<eng::Button>();
-  Caption(root, "txtKind", {0, 860}, 44)->text = request.kind == "rewarded"   ? "Rewarded advert"
-                                                 : request.kind == "app_open" ? "Welcome back"
-                                                                              : "Advert";
+  // An app-open advert also shows on a first run: it greets nobody "back".
+  Caption(root, "txtKind", {0, 860}, 44)->text =
+      request.kind == "rewarded" ? "Rewarded advert" : "Advert";
   auto* screen = root->AddComponent<HouseAdScreen>();
   screen->request = request;
   screen->txtCountdown = Caption(root, "txtCountdown", {0, -640}, 46);

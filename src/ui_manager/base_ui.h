@@ -25,6 +25,8 @@ class BaseUI : public eng::Component {
   virtual void OnHide() {}
   /// Default close button: click sound, then hidden through the manager.
   virtual void OnCloseClick();
+  /// While true the back key does not close the panel (it is using the key itself).
+  virtual bool HoldsBackKey() const { return false; }
 };
 
 /// A registered panel with no behaviour of its own (screens that are not built yet, and the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +61,17 @@ TEST_F(FirstRunTest, UnusableFlagsAreOneClearLineAndStatusTwo) {
       {"screenshot into a missing folder",
        "--frames 1 --screenshot " + dir.path() + "/none/shot.png", "does not exist"},
       {"song outside the catalogue", "--headless --frames 1 --song 0,40,0",
-       "is not in the catalogue"},
-      {"song past the modes", "--headless --frames 1 --song 7,0,0", "is not in the catalogue"},
+       "is not in the catalogue: mode 0 has"},
+      {"song past the modes", "--headless --frames 1 --song 7,0,0",
+       "is not in the catalogue: there are 3 modes (0 to 2); --list-songs lists the songs"},
+      {"song past its week", "--headless --frames 1 --song 0,1,99",
+       "is not in the catalogue: week 1 of mode 0 has"},
+      {"song without its mode and week", "--headless --frames 1 --song 999",
+       "--song takes MODE,WEEK,SONG"},
+      {"frames below zero", "--headless --frames -1", "--frames takes a number of frames from 0"},
+      {"screenshot without a window",
+       "--headless --frames 10 --screenshot " + dir.path() + "/shot.png",
+       "needs the game's window"},
       {"unknown difficulty", "--headless --frames 1 --song 0,1,0 --difficulty impossible",
        "--difficulty takes easy, normal or hard"},
   };
@@ -73,7 +83,25 @@ TEST_F(FirstRunTest, UnusableFlagsAreOneClearLineAndStatusTwo) {
     EXPECT_NE(o.output.find(c.says), std::string::npos) << c.name << "\n" << o.output;
     EXPECT_EQ(o.output.find("[error]"), std::string::npos) << c.name << ": nothing ran\n"
                                                            << o.output;
+    EXPECT_EQ(o.output.find("Start Scene"), std::string::npos) << c.name << ": nothing ran\n"
+                                                               << o.output;
   }
+}
+
+// The songs can be listed, a difficulty is understood in any case, and a headless run with
+// nothing to drive it says so rather than looking hung.
+TEST_F(FirstRunTest, FlagsThatHelpAPlayerFindTheirWay) {
+  Outcome o = RunGame(kGame + " --list-songs --storage " + Storage());
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("0,1,0  "), std::string::npos) << o.output;
+  EXPECT_GT(std::count(o.output.begin(), o.output.end(), '\n'), 20) << o.output;
+
+  o = RunGame(kGame + " --headless --frames 1 --song 0,1,0 --difficulty Hard --storage " +
+              Storage());
+  EXPECT_EQ(o.status, 0) << o.output;
+
+  o = RunGame("timeout 2 " + kGame + " --headless --song 0,1,0 --storage " + Storage());
+  EXPECT_NE(o.output.find("nothing to drive it"), std::string::npos) << o.output;
 }
 
 TEST_F(FirstRunTest, WithoutADisplayABareStartSaysWhatToRunInstead) {

@@ -60,4 +60,14 @@ TEST(QueuedEventsTest, StateShowsTheQueueAndTheRemoteValuesInForce) {
       << out;
 }
 
+// Without --config-url the packaged document is the remote one: at most one interstitial a
+// minute.
+TEST(QueuedEventsTest, ThePackagedRemoteDocumentCapsInterstitialsAtOneAMinute) {
+  tugbeat::test::TempDir dir;
+  const std::string out =
+      RunTugbeatCli("--headless --storage " + dir.path() + " --script /dev/stdin <<'EOF'\n" +
+                    R"({"cmd":"seconds","s":10})" + "\n" + R"({"cmd":"state"})" + "\nEOF");
+  EXPECT_NE(out.find(R"("remote":{"ad_capping_time":60,)"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // and vibration settings reached from the song list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analytics/consent_dialog.h"
 #include "app/driver.h"
 #include "framework/settings_dialog.h"
@@ -42,9 +44,20 @@ TEST_P(ConsentTest, AskedOnTheFirstRunOnlyAndTheAnswerReachesTheAdvertSdk) {
   EXPECT_EQ(Scene(), "Preload") << "the game waits for the answer";
   EXPECT_EQ(admediation::Report().initCalls, 0) << "no advert SDK before the answer";
 
+  // It says where the answer can be changed: the Options button to the privacy choices.
+  std::string body;
+  for (auto& child : app::Driver::Resolve("ConsentDialog/imgPanel")->children())
+    if (child->name() == "txtBody") body += child->GetComponent<eng::Text>()->text + " ";
+  EXPECT_NE(body.find("Options, SOUND & PRIVACY"), std::string::npos) << body;
+
   ASSERT_TRUE(Tap("ConsentDialog/imgPanel/btnPrivacyPolicy")) << lastWhy;
   EXPECT_TRUE(DialogUp()) << "the privacy page opens beside the dialog";
-  EXPECT_EQ(links::LinkOpenerStandIn::Current().opened.size(), 1u);
+  ASSERT_EQ(links::LinkOpenerStandIn::Current().opened.size(), 1u);
+  // The game's own page, from the packaged assets.
+  const std::string page = links::LinkOpenerStandIn::Current().opened[0];
+  ASSERT_EQ(page.rfind("file://", 0), 0u) << page;
+  EXPECT_TRUE(std::filesystem::exists(page.substr(7))) << page;
+  EXPECT_NE(page.find("privacy-policy.html"), std::string::npos) << page;
 
   ASSERT_TRUE(Tap(accept ? "ConsentDialog/imgPanel/btnYes" : "ConsentDialog/imgPanel/btnNo"))
       << lastWhy;

@@ -137,12 +137,23 @@ int main(int argc, char** argv) {
     std::atomic<bool> failed{false};
     std::mutex errMu;
     std::string firstError;
+    // A line every tenth of the work or so, so a first build does not look stuck.
+    std::atomic<size_t> finished{0};
+    auto progress = [&] {
+      const size_t done = ++finished, total = work.size();
+      if (done * 10 / total != (done - 1) * 10 / total || done == total) {
+        std::lock_guard<std::mutex> lock(errMu);
+        std::printf("contentgen: %zu%% (%zu of %zu jobs)\n", done * 100 / total, done, total);
+        std::fflush(stdout);
+      }
+    };
     auto worker = [&]() {
       for (;;) {
         const size_t i = next.fetch_add(1);
         if (i >= work.size() || failed) return;
         try {
           work[i].run(ctx);
+          progress();
         } catch (const std::exception& e) {
           std::lock_guard<std::mutex> lock(errMu);
           if (!failed.exchange(true)) firstError = work[i].name + ": " + e.what();

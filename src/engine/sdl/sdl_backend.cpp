@@ -161,6 +161,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         runtime_.QueuePointerMove(
             0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const float notches = static_cast<float>(e.wheel.y) *
+                            (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+      runtime_.QueueScroll(notches, ToScreen(static_cast<float>(x), static_cast<float>(y)));
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

@@ -16,8 +16,9 @@ class HitErrorBar : public eng::Component {
   /// Errors at the bar's ends, seconds; larger ones sit at the end.
   static constexpr float kRange = 0.15f;
   static constexpr float kFadeTime = 2.5f;
-  /// Within this of the arrival a hit counts as centred, seconds.
-  static constexpr float kCentre = 0.012f;
+  /// Within this of the arrival a hit counts as centred, seconds: more than a frame either
+  /// way, so a hit on the nearest frame is not marked early or late.
+  static constexpr float kCentre = 0.022f;
 
   float halfWidth = 300;                         // canvas units from the centre line to an end
   std::vector<eng::Handle<eng::Image>> lsTicks;  // scene content: reused round-robin

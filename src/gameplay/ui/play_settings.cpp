@@ -88,8 +88,10 @@ bool PlaySettings::Bind(int lane, eng::KeyCode key, std::string* why) {
   if (lane < 0 || lane >= kLaneCount) return refuse("no such lane");
   if (key == K::None || key == K::Escape) return refuse("Escape cannot be bound");
   const int owner = LaneOf(key);
+  static const char* kLaneNames[kLaneCount] = {"left", "down", "up", "right"};
   if (owner >= 0 && owner != lane)
-    return refuse(std::string(eng::KeyName(key)) + " is taken by another lane");
+    return refuse(std::string(eng::KeyName(key)) + " is taken by the " + kLaneNames[owner] +
+                  " lane");
   std::vector<K> keys = LaneKeys(lane);
   if (keys.front() == key) return true;
   // The first key is the lane's own: the new one takes its place.

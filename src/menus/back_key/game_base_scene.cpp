@@ -56,7 +56,8 @@ void GameBaseScene::OnBaseBack() {
       if (InBattle(GameManager::Instance())) Press(ui->FindUI(UIIndex::UIGameplay), "btnPause");
       return;
     default:
-      Press(ui->FindUI(top), "btnClose");
+      if (BaseUI* panel = ui->FindUI(top); panel && !panel->HoldsBackKey())
+        Press(panel, "btnClose");
       return;
   }
 }

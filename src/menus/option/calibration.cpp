@@ -19,6 +19,7 @@ void Calibration::AddTap(double clockTime, double outputDelay) {
   double phase = std::fmod(clockTime - outputDelay, kBeat);
   if (phase < 0) phase += kBeat;
   if (phase >= kBeat / 2) phase -= kBeat;
+  if (Taps() >= kMinTaps) errorsMs_.erase(errorsMs_.begin());
   errorsMs_.push_back(phase * 1000);
 }
 

@@ -20,7 +20,8 @@ class Calibration {
 
   void Reset() { errorsMs_.clear(); }
   /// A tap at `clockTime` seconds of the beat's clock, whose beats are heard `outputDelay`
-  /// seconds late.
+  /// seconds late. Past kMinTaps the oldest tap goes: the count stops at its target and the
+  /// result follows the player's latest, steadiest taps.
   void AddTap(double clockTime, double outputDelay);
   int Taps() const { return static_cast<int>(errorsMs_.size()); }
   bool Ready() const { return Taps() >= kMinTaps; }

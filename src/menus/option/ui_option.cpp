@@ -40,17 +40,36 @@ void UIOption::RefreshOffset() {
   txtOffset->text = buf;
 }
 
+std::string UIOption::KeysLabel(int lane) {
+  // Every keyboard key of the lane, the arrows as arrows; the controller's are fixed.
+  std::string label;
+  for (eng::KeyCode key : PlaySettings::LaneKeys(lane)) {
+    if (key >= eng::KeyCode::PadLeft) continue;
+    std::string name(eng::KeyName(key));
+    if (key == eng::KeyCode::Left) name = "\u2190";
+    if (key == eng::KeyCode::Up) name = "\u2191";
+    if (key == eng::KeyCode::Right) name = "\u2192";
+    if (key == eng::KeyCode::Down) name = "\u2193";
+    label += (label.empty() ? "" : " ") + name;
+  }
+  return label;
+}
+
 void UIOption::RefreshKeys() {
   for (int lane = 0; lane < static_cast<int>(lsTxtLaneKeys.size()); ++lane)
     if (lsTxtLaneKeys[lane])
-      lsTxtLaneKeys[lane]->text =
-          lane == waitingLane_ ? "?"
-                               : std::string(eng::KeyName(PlaySettings::LaneKeys(lane).front()));
+      lsTxtLaneKeys[lane]->text = lane == waitingLane_ ? "?" : KeysLabel(lane);
 }
 
 void UIOption::ChangeOffset(int deltaMs) {
   screens::Play(SoundIndex::Click);
-  PlaySettings::SetOffsetMs(PlaySettings::OffsetMs() + deltaMs);
+  // A calibrated offset (say -83) steps onto the grid (-80, ... 0), so 0 can be had again.
+  const int now = PlaySettings::OffsetMs();
+  const int below = now >= 0 ? now / kOffsetStepMs * kOffsetStepMs
+                             : -((-now + kOffsetStepMs - 1) / kOffsetStepMs * kOffsetStepMs);
+  const int next =
+      deltaMs > 0 ? below + kOffsetStepMs : (below == now ? below - kOffsetStepMs : below);
+  PlaySettings::SetOffsetMs(next);
   RefreshOffset();
 }
 
@@ -81,6 +100,15 @@ void UIOption::OnResetKeysClick() {
 
 void UIOption::Update() {
   if (waitingLane_ < 0) return;
+  // Escape (or the controller's Back) gives up the wait; its release must not also close the
+  // popup, so the back key stays held off until then.
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+    waitingLane_ = -1;
+    if (txtKeysMessage) txtKeysMessage->text = "No change";
+    holdingBack_ = true;
+    RefreshKeys();
+    return;
+  }
   for (int k = 1; k < static_cast<int>(eng::KeyCode::Count); ++k) {
     const auto key = static_cast<eng::KeyCode>(k);
     if (!eng::Input::GetKeyDown(key)) continue;
@@ -94,6 +122,13 @@ void UIOption::Update() {
     RefreshKeys();
     return;
   }
+}
+
+void UIOption::LateUpdate() {
+  // The scene reads the back key on its release, in Update: let go of it a frame later.
+  if (holdingBack_ && !eng::Input::GetKey(eng::KeyCode::Escape) &&
+      !eng::Input::GetKeyUp(eng::KeyCode::Escape))
+    holdingBack_ = false;
 }
 
 void UIOption::RefreshFrames() {

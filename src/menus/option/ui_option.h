@@ -2,6 +2,7 @@
 // The options popup: the scroll direction of the notes during play (kept in the save record),
 // the timing offset with its calibration, and the lanes' keys (kept in the preferences).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -36,6 +37,10 @@ class UIOption : public BaseUI {
   /// The default close, a second click, and an interstitial once `isFirstOpen` is set.
   void OnCloseClick() override;
   void Update() override;
+  void LateUpdate() override;
+  bool HoldsBackKey() const override { return holdingBack_; }
+  /// "S ↓ F": the lane's keyboard keys.
+  static std::string KeysLabel(int lane);
 
   void OnOffsetMinusClick();
   void OnOffsetPlusClick();
@@ -52,6 +57,7 @@ class UIOption : public BaseUI {
   void RefreshFrames();
   void ChangeOffset(int deltaMs);
   int waitingLane_ = -1;
+  bool holdingBack_ = false;  // Escape ended a key wait: its release is not a back press
 };
 
 }  // namespace Core

@@ -78,6 +78,10 @@ class Input {
   static int touchCount();
   static Touch GetTouch(int index);
   static const std::vector<Touch>& touches();
+  /// Mouse-wheel notches turned this frame (away from the player positive), and where the
+  /// pointer was.
+  static float scrollDelta();
+  static Vec2 scrollPosition();
 };
 
 }  // namespace eng

@@ -115,6 +115,8 @@ class Runtime {
   void QueueKey(KeyCode key, bool down);
   void QueuePointer(int id, Vec2 screenPosition, bool down);
   void QueuePointerMove(int id, Vec2 screenPosition);
+  /// A mouse wheel turned `notches` (away from the player positive) with the pointer there.
+  void QueueScroll(float notches, Vec2 screenPosition);
 
   /// Calls `hook` in `phase` every frame until removed, with the frame's clock. Hooks run in
   /// the order added.

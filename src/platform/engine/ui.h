@@ -159,6 +159,11 @@ bool PointerUp(GameObject* target, int pointerId = 0, std::string* why = nullptr
 /// The screen position of the object's rectangle centre (through the main camera for objects
 /// outside canvases).
 Vec2 ScreenCenter(GameObject* target);
+/// The object whose raycast target is topmost at the screen point, or null.
+GameObject* HitAt(Vec2 screen);
+/// The press the pointer holds ends without a click (a finger that turned into a drag); its
+/// handler still gets the up.
+void CancelClick(int pointerId);
 }  // namespace ui
 
 }  // namespace eng

@@ -63,7 +63,8 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   // Sound and vibration live in the framework's settings dialog.
   eng::GameObject* sound = Rect(root, "btnSound", {0, 40}, {560, 110});
   AddImage(sound, "UI/Common/btn_purple");
-  AddText(Rect(sound, "txtLabel", {0, 4}, {500, 90}), "SOUND & VIBRATION", 44);
+  // The framework's settings dialog: sound, vibration and the privacy choices.
+  AddText(Rect(sound, "txtLabel", {0, 4}, {500, 90}), "SOUND & PRIVACY", 40);
   sound->AddComponent<eng::Button>()->onClick.AddListener([] {
     if (auto* dialogs = Kestrune::DialogManager::Instance()) dialogs->OpenSettingsGame();
   });

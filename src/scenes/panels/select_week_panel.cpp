@@ -104,6 +104,7 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   const float listHeight = kListTop - kListBottom;
   eng::GameObject* list =
       Rect(root, "listSongs", {0, (kListTop + kListBottom) / 2}, {1000, listHeight});
+  AddImage(list)->color = eng::Color::Clear();  // a drag may start between two cards
   eng::GameObject* content = Rect(list, "Content", {0, 0}, {1000, listHeight});
   content->transform().anchorMin = content->transform().anchorMax = {0.5f, 1};
   content->transform().pivot = {0.5f, 1};

@@ -176,6 +176,17 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
   EXPECT_EQ(gm()->uiGameplay->hitErrorBar->VisibleTicks(), 0);
 }
 
+// Presses land on frames (16.7 ms apart): only an error beyond a frame and a bit is marked.
+TEST(TimingMarkTest, OnlyHitsOffByMoreThanAFrameAreMarked) {
+  struct Case {
+    float error;
+    const char* mark;
+  };
+  for (const Case c : {Case{-0.030f, "EARLY"}, Case{-0.020f, ""}, Case{-1 / 60.0f, ""},
+                       Case{1 / 60.0f, ""}, Case{0.020f, ""}, Case{0.030f, "LATE"}})
+    EXPECT_STREQ(Core::UIGameplay::TimingMark(c.error), c.mark) << c.error;
+}
+
 TEST_F(TimingTest, OneHitTextAtATime) {
   // lanes 0 and 3 hit 0.1 s apart: only the second lane's text is up afterwards
   Start({{kTimedNote, 0}, {kTimedNote + 0.1f, 3}});

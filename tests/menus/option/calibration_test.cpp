@@ -30,6 +30,13 @@ TEST(CalibrationMath, MedianWithoutOutliersAndTheSpread) {
        {20, 22, 24, 26, 28, 30, 20, 22, 24, 26, 28, 30, 25, 25, 230, -200},
        25,
        2},
+      {"the latest 16 taps count",
+       [] {
+         std::vector<double> taps(4, 200.0);
+         taps.insert(taps.end(), 16, 25.0);
+         return taps;
+       }(),
+       25, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +86,7 @@ TEST_F(CalibrationScreenTest, TapsAt25MsLateBecomeTheOffset) {
   OpenCalibration();
   EXPECT_FALSE(calibration()->btnSave->interactable) << "not before 16 taps";
   TapAlong(18, 25);
-  EXPECT_EQ(TextOf(UIIndex::UICalibration, "txtTaps"), "Taps 18 / 16");
+  EXPECT_EQ(TextOf(UIIndex::UICalibration, "txtTaps"), "Taps 16 / 16") << "counts to its target";
   const Calibration::Result r = calibration()->calibration().Compute();
   EXPECT_NEAR(r.offsetMs, 25, 2);
   EXPECT_EQ(TextOf(UIIndex::UICalibration, "txtResult"), "Offset +25 ms, spread 0 ms");
@@ -106,6 +113,14 @@ TEST_F(CalibrationScreenTest, OffsetStepsAndRebindingFromThePopup) {
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnOffsetMinus")) << lastWhy;
   EXPECT_EQ(PlaySettings::OffsetMs(), Core::UIOption::kOffsetStepMs);
   EXPECT_EQ(TextOf(UIIndex::UIOption, "txtOffset"), "Offset +5 ms");
+  // A calibrated offset off the 5 ms grid steps onto it, both ways, and so reaches 0 again.
+  PlaySettings::SetOffsetMs(-83);
+  ASSERT_TRUE(Tap(UIIndex::UIOption, "btnOffsetMinus")) << lastWhy;
+  EXPECT_EQ(PlaySettings::OffsetMs(), -85);
+  PlaySettings::SetOffsetMs(-83);
+  for (int i = 0; i < 17; ++i) ASSERT_TRUE(Tap(UIIndex::UIOption, "btnOffsetPlus")) << lastWhy;
+  EXPECT_EQ(PlaySettings::OffsetMs(), 0);
+  PlaySettings::SetOffsetMs(Core::UIOption::kOffsetStepMs);
 
   auto press = [&](eng::KeyCode key) {
     runtime_->QueueKey(key, true);
@@ -114,18 +129,34 @@ TEST_F(CalibrationScreenTest, OffsetStepsAndRebindingFromThePopup) {
     Frames(1);
   };
   auto* option = screens()->FindUI<Core::UIOption>(UIIndex::UIOption);
-  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "A") << "the left lane's button shows its key";
+  // Every keyboard key of a lane is on its button, the arrows as arrows.
+  const std::vector<std::string> labels = {"A \u2190", "S \u2193 F", "W \u2191 J", "D \u2192 K"};
+  for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(option->lsTxtLaneKeys[lane]->text, labels[lane]);
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey0")) << lastWhy;
-  press(eng::KeyCode::D);
-  EXPECT_NE(TextOf(UIIndex::UIOption, "txtKeysMessage").find("taken"), std::string::npos);
-  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A) << "refused: D is the right lane's";
+  press(eng::KeyCode::J);
+  EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "J is taken by the up lane");
+  EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A) << "refused: J is the up lane's";
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey0")) << lastWhy;
   press(eng::KeyCode::Q);
   EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::Q);
   EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "Q set");
-  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "Q");
+  EXPECT_EQ(option->lsTxtLaneKeys[0]->text, "Q \u2190");
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnResetKeys")) << lastWhy;
   EXPECT_EQ(PlaySettings::LaneKeys(0).front(), eng::KeyCode::A);
+
+  // Escape while a lane waits gives up the wait and leaves the popup open; the next one closes
+  // it as usual (the hot-song popup that came up over it meanwhile is out of the way).
+  screens()->HideUI(UIIndex::UINotyNewSong);
+  ASSERT_TRUE(Tap(UIIndex::UIOption, "btnLaneKey1")) << lastWhy;
+  press(eng::KeyCode::Escape);
+  Frames(2);
+  EXPECT_TRUE(IsShown(UIIndex::UIOption));
+  EXPECT_EQ(option->WaitingLane(), -1);
+  EXPECT_EQ(TextOf(UIIndex::UIOption, "txtKeysMessage"), "No change");
+  EXPECT_EQ(PlaySettings::LaneKeys(1).front(), eng::KeyCode::S);
+  press(eng::KeyCode::Escape);
+  Frames(30);
+  EXPECT_FALSE(IsShown(UIIndex::UIOption));
 }
 
 }  // namespace
