@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "framework/build_settings.h"
+#include "platform/engine/app.h"
+#include "platform/engine/resources.h"
 #include "sdk/link_opener_standin.h"
 #include "support/engine_fixture.h"
 
@@ -55,6 +57,20 @@ TEST_F(LinkOpenerTest, RefusesEveryOtherSchemeAndAddressesTheOpenerWouldMisread)
   EXPECT_EQ(LinkOpenerStandIn::Current().opened,
             (std::vector<std::string>{"itms-apps://apps.example/id1"}));
   EXPECT_TRUE(logs.Contains("OpenURL: refused the address 'file:///etc/passwd'"));
+}
+
+// The game's own pages (the privacy policy) ship among the packaged assets and open as files;
+// a file address that climbs out of them, or names a folder, stays refused.
+TEST_F(LinkOpenerTest, FileAddressesOpenOnlyPagesInsideThePackagedAssets) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::canonical(eng::Resources::Root());
+  ASSERT_TRUE(fs::is_regular_file(root / "Docs" / "privacy-policy.html"));
+  EXPECT_TRUE(links::OpenURL("file://" + (root / "Docs" / "privacy-policy.html").string()));
+  const fs::path outside = fs::path(eng::Application::persistentDataPath()) / "page.html";
+  std::ofstream(outside) << "<p>not ours</p>";
+  EXPECT_FALSE(links::OpenURL("file://" + (root / fs::relative(outside, root)).string()));
+  EXPECT_FALSE(links::OpenURL("file://" + root.string()));
+  EXPECT_EQ(LinkOpenerStandIn::Current().opened.size(), 1u);
 }
 
 TEST_F(LinkOpenerTest, TheDesktopOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
