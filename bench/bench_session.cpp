@@ -42,7 +42,7 @@ Session::Session() {
   o.assetsDir = TUGBEAT_BENCH_ASSETS;
   eng::Debug::SetEnabled(false);
   runtime_ = std::make_unique<eng::Runtime>(o);
-  Core::AssetBundleManager::SetBaseAddress("file://" TUGBEAT_DEFAULT_BUNDLES);
+  Core::AssetBundleManager::SetBaseAddress(TUGBEAT_DEFAULT_CONTENT_URL);
   Scenes::RegisterMainScene();
   eng::SceneManager::LoadScene("Main");
   Frames(2);

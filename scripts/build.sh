@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# build.sh <release|debug|tsan> [TARGET...] : configures and builds one tree under build/ (only
-# the named targets when some are given). The tsan tree (ThreadSanitizer, clang 14) holds only
-# the tests of the threaded parts (tests/CMakeLists.txt).
+# build.sh <release|debug|tsan|web> [TARGET...] : configures and builds one tree under build/
+# (only the named targets when some are given). The tsan tree (ThreadSanitizer, clang 14) holds
+# only the tests of the threaded parts (tests/CMakeLists.txt); the web tree is the browser build
+# (emscripten).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
@@ -30,7 +31,22 @@ case "$kind" in
         rm -rf "$root/build/$kind"
       fi
     fi ;;
-  *) echo "usage: build.sh release|debug|tsan" >&2; exit 2 ;;
+  web)
+    # The browser build: emscripten over libraries built from Debian's sources (web-deps.sh),
+    # with the content made by the native tree's generator.
+    prefix="$("$root/scripts/web-deps.sh")"
+    export EM_CACHE="${TUGBEAT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tugbeat-web}/emcache"
+    export EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+    gen="$root/build/release/tools/contentgen/contentgen"
+    [ -x "$gen" ] || "$root/scripts/build.sh" release
+    emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTUGBEAT_UNITY=ON \
+      -DTUGBEAT_TESTS=OFF -DTUGBEAT_BENCH=OFF -DTUGBEAT_CONTENTGEN="$gen" \
+      -DTUGBEAT_ASSETS_DIR="$assets" -DTUGBEAT_BUNDLES_DIR="$bundles" >/dev/null
+    cmake --build "$root/build/web" -j "$jobs"
+    "$root/scripts/web-site.sh" "$root/build/web" "$bundles"
+    exit 0 ;;
+  *) echo "usage: build.sh release|debug|tsan|web" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" -DTUGBEAT_UNITY=ON \
   -DTUGBEAT_ASSETS_DIR="$assets" -DTUGBEAT_BUNDLES_DIR="$bundles" >/dev/null

@@ -19,6 +19,24 @@ PACKAGES=(
   musescore-general-soundfont-small
 )
 
+# The web tree (scripts/setup.sh web): the toolchain, the sources of the libraries it builds,
+# the server and the browser of its test.
+WEB_PACKAGES=(emscripten dpkg-dev tcl nginx-light chromium python3-websocket)
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  src=/etc/apt/sources.list.d/tugbeat-src.sources
+  if [ ! -f "$src" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    # Debian's own source packages, from the mirror apt already uses.
+    mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+    mirror="${mirror:-http://deb.debian.org/debian}"
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" | $SUDO tee "$src" >/dev/null
+    $SUDO apt-get update -qq
+  fi
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -173,7 +173,7 @@ void InstallGame(Host& host) {
     });
   // Without --content-url the generated bundles folder stands in for the server.
   const std::string& url = host.options().contentUrl;
-  Core::AssetBundleManager::SetBaseAddress(url.empty() ? "file://" TUGBEAT_DEFAULT_BUNDLES : url);
+  Core::AssetBundleManager::SetBaseAddress(url.empty() ? TUGBEAT_DEFAULT_CONTENT_URL : url);
 }
 
 // A song to start needs the game scene at once; tools and tests may ask for it too.

@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
     std::cout << tugbeat::app::HelpText();
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  bool display = true;  // the page's canvas
+#else
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
   if (!options->script.empty() || options->demo || options->events || options->listSongs)
     options->headless = true;
   // A screenshot asks for a window (SDL's dummy driver can give one without a display).

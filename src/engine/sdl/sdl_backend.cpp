@@ -1,5 +1,9 @@
 #include "engine/sdl/sdl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -216,6 +220,12 @@ void SdlBackend::PaceFrame(int targetFps) {
   if (targetFps <= 0) return;
   double budget = 1.0 / targetFps;
   double start = static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency();
+#ifdef __EMSCRIPTEN__
+  // The browser draws, plays and delivers input only while the page yields: yield every frame.
+  double rest = budget - (Now() - start);
+  emscripten_sleep(rest > 0.001 ? static_cast<unsigned>(rest * 1000) : 0);
+  return;
+#endif
   for (;;) {
     double left = budget - (Now() - start);
     if (left <= 0) break;
