@@ -1,7 +1,6 @@
 # Link settings of the browser build (included by src/CMakeLists.txt under EMSCRIPTEN).
-# The game's loop runs unchanged on ASYNCIFY: each frame yields to the browser in its pacing
-# wait, so the page never blocks. Threads need the page to be cross-origin isolated
-# (web/nginx.conf sends the headers).
+# The browser calls the game's frames (emscripten_set_main_loop), so the page never blocks.
+# Threads need the page to be cross-origin isolated (web/nginx.conf sends the headers).
 set(WEB_FUNCS ${CMAKE_BINARY_DIR}/web_library_funcs.json)
 # Through a file: ninja and the shell would eat the '$' of these names.
 file(WRITE ${WEB_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
@@ -9,13 +8,12 @@ set_target_properties(tugbeat PROPERTIES SUFFIX ".js")
 # The desktop reads its fonts from here; the page gets the same files at the same paths.
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
 target_link_options(tugbeat PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
   -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,callMain]
-  -sEXPORTED_FUNCTIONS=[_main]
+  -sEXPORTED_FUNCTIONS=[_main,_tugbeat_drive]
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_FUNCS}
   -sENVIRONMENT=web,worker
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

@@ -37,7 +37,12 @@ int RunDesktop(Host& host) {
   std::string probeHost;
   int probePort = 0;
   if (!sdk::ReachabilityProbe::HostOf(o.contentUrl, probeHost, probePort)) probeHost.clear();
+#ifdef __EMSCRIPTEN__
+  // The browser's loop runs after this returns (and this frame is gone).
+  new sdk::ReachabilityProbe(probeHost, probePort);
+#else
   sdk::ReachabilityProbe probe(probeHost, probePort);
+#endif
   return eng::sdl::RunDesktop(host.runtime(), config);
 }
 #else

@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "app/options.h"
 #include "app/storage_lock.h"
+#include "app/web_bridge.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -55,9 +56,15 @@ int main(int argc, char** argv) {
   }
   try {
     if (options->events) return tugbeat::app::ListQueuedEvents(options->storage, std::cout);
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames after main has gone: the game outlives main's frame.
+    auto& host = *new tugbeat::app::Host(*options);
+#else
     tugbeat::app::Host host(*options);
+#endif
     if (options->listSongs) return tugbeat::app::ListSongs(std::cout);
     host.Start();
+    tugbeat::app::ExposeToPage(host);
     if (!options->headless) return tugbeat::app::RunDesktop(host);
     return host.RunHeadless();
   } catch (const tugbeat::app::FlagError& e) {

@@ -220,12 +220,6 @@ void SdlBackend::PaceFrame(int targetFps) {
   if (targetFps <= 0) return;
   double budget = 1.0 / targetFps;
   double start = static_cast<double>(frameStartTicks_) / SDL_GetPerformanceFrequency();
-#ifdef __EMSCRIPTEN__
-  // The browser draws, plays and delivers input only while the page yields: yield every frame.
-  double rest = budget - (Now() - start);
-  emscripten_sleep(rest > 0.001 ? static_cast<unsigned>(rest * 1000) : 0);
-  return;
-#endif
   for (;;) {
     double left = budget - (Now() - start);
     if (left <= 0) break;
@@ -263,6 +257,31 @@ std::string SdlBackend::StatsReport() const {
   return out.str();
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser owns the loop: it calls one frame per display refresh, and the page stays
+// responsive between them (input, sound, the page's own script).
+struct WebLoop {
+  Runtime* runtime;
+  SdlBackend* sdl;
+  DesktopConfig config;
+  double last = 0;
+  long long frame = 1;
+};
+
+void WebFrame(void* arg) {
+  auto* loop = static_cast<WebLoop*>(arg);
+  double start = Now();
+  double dt = loop->frame == 1 ? 1.0 / 60 : std::min(start - loop->last, 0.25);
+  loop->last = start;
+  loop->runtime->Step(dt);
+  if (loop->config.frames >= 0 && loop->frame >= loop->config.frames) loop->runtime->Quit();
+  ++loop->frame;
+  if (loop->runtime->quitRequested()) emscripten_cancel_main_loop();
+}
+}  // namespace
+#endif
+
 int RunDesktop(Runtime& runtime, const DesktopConfig& config) {
   auto backend = std::make_unique<SdlBackend>(runtime, config);
   if (!backend->ok()) {
@@ -271,6 +290,13 @@ int RunDesktop(Runtime& runtime, const DesktopConfig& config) {
   }
   SdlBackend* sdl = backend.get();
   runtime.SetBackend(std::move(backend));
+#ifdef __EMSCRIPTEN__
+  // Never returns: main's frame is left behind, so everything the loop uses lives on the heap.
+  auto* loop = new WebLoop{&runtime, sdl, config};
+  loop->last = Now();
+  emscripten_set_main_loop_arg(WebFrame, loop, 0, 1);
+  return 0;
+#endif
   double last = Now();
   for (long long frame = 1; !runtime.quitRequested(); ++frame) {
     double start = Now();
