@@ -137,6 +137,20 @@ json Driver::Handle(const std::string& line) {
       if (!ok) return Error(path + ": " + why);
       return {{"ok", true}};
     }
+    if (name == "where") {
+      // Where a finger would press the object: its centre in screen units (y up), for
+      // drivers that touch the real window (the browser test).
+      if (!cmd.contains("path") || !cmd["path"].is_string())
+        return Error("\"where\" needs a \"path\"");
+      eng::GameObject* go = Resolve(cmd["path"]);
+      if (!go) return Error("no object at '" + cmd["path"].get<std::string>() + "'");
+      eng::Vec2 c = eng::ui::ScreenCenter(go);
+      return {{"ok", true},
+              {"x", c.x},
+              {"y", c.y},
+              {"width", eng::Screen::width()},
+              {"height", eng::Screen::height()}};
+    }
     if (name == "tree") {
       std::string path = cmd.value("path", "");
       if (path.empty()) {
