@@ -89,6 +89,30 @@ def check_first_run(game, screenshot):
         game.b.screenshot(screenshot)
 
 
+def check_reload_keeps_the_answer(game, _):
+    """What the game wrote is in IndexedDB: after a reload the consent question is not asked
+    again and the answer stands."""
+    check_first_run(game, None)
+    game.b.pump(2.5)  # the page copies its files to IndexedDB every second
+    game.b.call("Page.reload", ignoreCache=False)
+    game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
+                    "the game to start again")
+    s = game.wait("the first screen to pass without asking",
+                  lambda s: s["scene"] == "Main" or (s.get("advert") or {}).get("closable")
+                  or "ConsentDialog" in s.get("dialogs", []), 90)
+    if "ConsentDialog" in s.get("dialogs", []) or s["consent"]["accept"] != 1:
+        raise AssertionError("the reload lost the consent answer: %s" % json.dumps(s["consent"]))
+
+
+def play_to_the_win(game, song):
+    game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
+                    "the game to start")
+    game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
+    s = game.wait("the win screen", lambda s: "UIWin" in s.get("screens", []), 240)
+    if s["song"]["mode"] != song[0] or s["song"]["week"] != song[1]:
+        raise AssertionError("played another song: %s" % json.dumps(s["song"]))
+
+
 def find_path(roots, want, prefix=""):
     for node in roots:
         path = prefix + node["name"]
@@ -105,12 +129,20 @@ def main():
     ap.add_argument("--url", required=True)
     ap.add_argument("--screenshot")
     args = ap.parse_args()
-    checks = [("first run: consent by touch, then the song list", check_first_run)]
+    autoplay = "?args=--autoplay%20--song%20"
+    checks = [
+        ("first run: consent by touch, then the song list", "", check_first_run),
+        ("a reload keeps what the game saved", "", check_reload_keeps_the_answer),
+        ("a packaged song plays to the win with autoplay", autoplay + "0,1,0",
+         lambda g, _: play_to_the_win(g, (0, 1))),
+        ("a streamed song downloads from the server and plays to the win", autoplay + "1,0,0",
+         lambda g, _: play_to_the_win(g, (1, 0))),
+    ]
     passed = failed = 0
-    for name, fn in checks:
+    for name, query, fn in checks:
         browser = Browser()
         try:
-            browser.navigate(args.url)
+            browser.navigate(args.url + query)
             fn(Game(browser), args.screenshot)
             print("[ passed ] " + name)
             passed += 1
