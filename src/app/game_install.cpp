@@ -61,7 +61,7 @@ void AddSessionState(nlohmann::json& s) {
     s["gameState"] = StateName(gm->gameState);
     s["score"] = gm->Score();
     s["misses"] = gm->Miss();
-    s["combo"] = gm->countCorrectCombo;
+    s["combo"] = gm->score().Combo();
     s["health"] = gm->HealthValue();
     s["songTimer"] = gm->TimerSong();
     s["music"] = gm->MusicPosition();

@@ -48,6 +48,7 @@ void AudioSource::Play() {
     return;
   }
   if (!cued_) position_ = 0;
+  positionAt_ = Runtime::Current().clock().unscaledTime;
   cued_ = false;
   playing_ = true;
   paused_ = false;
@@ -67,6 +68,7 @@ void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
   playing_ = true;
+  positionAt_ = Runtime::Current().clock().unscaledTime;
   FollowMusic(*this);
   if (AudioBackend* out = Output()) out->OnUnPause(*this);
 }
@@ -91,6 +93,7 @@ void AudioSource::setTime(float seconds) {
   double length = clip ? clip->length : 0;
   double to = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, length) : 0.0;
   position_ = to;
+  positionAt_ = Runtime::Current().clock().unscaledTime;
   cued_ = !playing_ && !paused_;
   if (AudioBackend* out = cued_ ? nullptr : Output()) out->OnSeek(*this);
 }
@@ -111,7 +114,15 @@ void AudioSource::SetPositionFromDevice(double seconds) {
   if (playing_) Arrive(seconds);
 }
 
+double AudioSource::TimeAt(double realTime) const {
+  if (!playing_) return position_;
+  const double at = position_ + (realTime - positionAt_);
+  const double length = clip ? clip->length : 0;
+  return std::clamp(at, 0.0, std::max(length, position_));
+}
+
 void AudioSource::Arrive(double position) {
+  positionAt_ = Runtime::Current().clock().unscaledTime;
   double length = clip ? clip->length : 0;
   if (position < length) {
     position_ = position;

@@ -4,7 +4,6 @@
 
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "scenes/main_layout.h"
 #include "scenes/panels/panel_util.h"
@@ -26,9 +25,6 @@ std::shared_ptr<eng::Prefab> MakeArrowPrefab(int lane) {
     go->layer = kArrowLayer;
     auto* head = go->AddComponent<eng::SpriteRenderer>();
     head->sortingLayerName = "Arrow";
-    auto* box = go->AddComponent<eng::BoxCollider2D>();
-    box->isTrigger = true;
-    box->size = {1.25f, 1.25f};
     auto* arrow = go->AddComponent<Core::Arrow>();
     arrow->spriteArrowMustHit = Sprite("UI/Arrows/arrow_player_" + n);
     arrow->spriteArrow = Sprite("UI/Arrows/arrow_enemy_" + n);

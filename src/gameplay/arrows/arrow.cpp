@@ -3,89 +3,54 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/arrows/target_arrow.h"
-#include "gameplay/session/game_manager.h"
+#include "gameplay/arrows/arrow_host.h"
 #include "gameplay/stage/character_pose.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/render.h"
-#include "platform/engine/time.h"
 #include "platform/haptics.h"
 #include "platform/pool.h"
+#include "platform/tween.h"
 
 namespace Core {
 
 namespace {
-constexpr float kBoxWidth = 1.25f;
 constexpr float kTailUnitsPerSecond = 10.0f;
-
-bool ScrollUp() {
-  auto* gm = GameManager::Instance();
-  return gm->gameSave && gm->gameSave->OptionUpsroll;
-}
 }  // namespace
 
 void Arrow::Awake() {
-  box2D = GetComponent<eng::BoxCollider2D>();
   m_Sprite = GetComponent<eng::SpriteRenderer>();
+  if (!m_Sprite) eng::detail::ReportMisuse("Arrow on '" + gameObject().Path() + "' has no head");
   if (transform().childCount() > 0)
     sprTrail = transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+  if (!sprTrail) eng::detail::ReportMisuse("Arrow on '" + gameObject().Path() + "' has no tail");
 }
 
 void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitArrow,
                     float deltaMove, float arrival) {
-  GameManager* gm = GameManager::Instance();
-  const bool up = ScrollUp();
+  ArrowHost& host = ArrowHost::Get();
+  const bool up = host.UpScroll();
   const float speed = deltaMove / timeMove;
   const float y0 = transform().position().y;
 
-  arrivalTime = arrival;
-  autoPress_ = mustHitArrow && gm->autoPlay;
+  arrivalTime_ = arrival;
+  autoPress_ = mustHitArrow && host.AutoPlay();
   autoHold_ = timeTrail > kTapTailLimit ? timeTrail : 0.1f;
 
-  isCorrectArrow = false;
-  isCollider = false;
-  if (box2D) box2D->setEnabled(true);
+  isCorrectArrow_ = false;
   if (m_Sprite) m_Sprite->setEnabled(true);
-  indexArrow = idArrow;
+  indexArrow_ = idArrow;
 
-  if (sprTrail) sprTrail->transform().localPosition.y = 0;
-  const float h = timeTrail - kTapTailLimit;
-  if (!HasTail(timeTrail)) {
-    if (sprTrail) sprTrail->gameObject().SetActive(false);
-    if (box2D) {
-      box2D->size = {kBoxWidth, kBoxWidth};
-      box2D->offset = {0, 0};
-    }
-    timeAnim = 0;
-    tailLength_ = 0;
-  } else {
-    tailLength_ = kTailUnitsPerSecond * h;
-    if (sprTrail) {
-      sprTrail->gameObject().SetActive(true);
-      sprTrail->size = {0.5f, tailLength_};
-    }
-    if (box2D) {
-      box2D->size = {kBoxWidth, tailLength_ + 0.25f};
-      box2D->offset = {0, up ? -tailLength_ / 2 : tailLength_ / 2};
-    }
-    timeAnim = h;
+  timeAnim_ = HoldOf(timeTrail);
+  tailLength_ = kTailUnitsPerSecond * timeAnim_;
+  if (sprTrail) {
+    sprTrail->transform().localPosition.y = 0;
+    sprTrail->gameObject().SetActive(tailLength_ > 0);
+    if (tailLength_ > 0) sprTrail->size = {0.5f, tailLength_};
+    auto& s = sprTrail->transform().localScale;
+    // Falling, the tail points back up the lane.
+    s = {s.x, up ? 1.0f : -1.0f, 1};
   }
 
-  float y1;
-  if (up) {
-    y1 = y0 + tailLength_ + deltaMove;
-    if (sprTrail) {
-      auto& s = sprTrail->transform().localScale;
-      s = {s.x, 1, 1};
-    }
-  } else {
-    y1 = y0 - tailLength_ - deltaMove;
-    if (sprTrail) {
-      auto& s = sprTrail->transform().localScale;
-      s = {s.x, -1, 1};
-    }
-  }
-
+  float y1 = up ? y0 + tailLength_ + deltaMove : y0 - tailLength_ - deltaMove;
   float travel;
   if (m_Sprite) m_Sprite->sortingOrder = 15;
   if (sprTrail) sprTrail->sortingOrder = 13;
@@ -99,37 +64,26 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
     if (sprTrail) sprTrail->sprite = spriteTrailOff;
     travel = (tailLength_ + deltaMove) / speed;
     if (tailLength_ == 0 && up) {
-      if (gm->sizeScreen > 2.1f)
-        y1 -= 0.25f;
-      else if (gm->sizeScreen >= 2.0f)
-        y1 -= 0.2f;
-      else
-        y1 -= 0.4f;
+      const float shape = host.ScreenShape();
+      y1 -= shape > 2.1f ? 0.25f : shape >= 2.0f ? 0.2f : 0.4f;
     }
   }
 
-  mustHit = mustHitArrow;
+  mustHit_ = mustHitArrow;
   y0_ = y0;
   y1_ = y1;
   runTime_ = travel;
   runStart_ = arrival - timeMove;
   // Spawns land on frames, a little after their moment: the arrow starts where it is by then.
-  clock_ = gm->MusicPosition();
+  clock_ = host.Clock();
   clockStep_ = 0;
   Follow();
 }
 
 bool Arrow::Follow() {
-  GameManager* gm = GameManager::Instance();
-  // Past the song's end (played out, stopped) the last arrows finish their run on game time.
-  if (gm->MusicRunning()) {
-    const float music = gm->MusicPosition();
-    clockStep_ = music - clock_;
-    clock_ = music;
-  } else {
-    clockStep_ = eng::Time::deltaTime();
-    clock_ += clockStep_;
-  }
+  const float now = ArrowHost::Get().Clock();
+  clockStep_ = now - clock_;
+  clock_ = now;
   const float p = runTime_ > 0 ? (clock_ - runStart_) / runTime_ : 1;
   const eng::Vec3 at = transform().position();
   transform().setPosition({at.x, p >= 1 ? y1_ : y0_ + (y1_ - y0_) * p, at.z});
@@ -141,46 +95,33 @@ bool Arrow::Follow() {
 void Arrow::Update() {
   if (!Follow() || !autoPress_) return;
   // The press falls on the frame nearest the arrival, whichever side of it that is.
-  if (clock_ + clockStep_ / 2 < arrivalTime) return;
+  if (clock_ + clockStep_ / 2 < arrivalTime_) return;
   autoPress_ = false;
-  GameManager* gm = GameManager::Instance();
-  if (gm->uiGameplay) gm->uiGameplay->Press(indexArrow);
+  ArrowHost::Get().AutoPress(indexArrow_);
   // Not tied to the arrow: the lane must come up even if the arrow is gone by then.
-  eng::tween::DelayedCall(autoHold_, [lane = indexArrow] {
-    GameManager* g = GameManager::Instance();
-    if (g->uiGameplay) g->uiGameplay->Release(lane);
-  });
+  eng::tween::DelayedCall(autoHold_, [lane = indexArrow_] { ArrowHost::Get().AutoRelease(lane); });
 }
 
 void Arrow::SetCorrect() {
-  if (!mustHit || isCorrectArrow) return;
-  GameManager* gm = GameManager::Instance();
-  // The song list's vibration switch.
-  if (gm->gameSave && gm->gameSave->VibrateOn) haptics::Pop();
+  if (!mustHit_ || isCorrectArrow_) return;
+  ArrowHost& host = ArrowHost::Get();
+  if (host.Vibrates()) haptics::Pop();
   if (sprTrail) sprTrail->sortingOrder = 3;
-  if (indexArrow < static_cast<int>(gm->lsTargetArrowofGames.size()))
-    gm->lsTargetArrowofGames[indexArrow]->SetCorrectCollider(
-        static_cast<int>(pose::Sing(indexArrow)), timeAnim);
-  if (gm->uiGameplay) {
-    gm->uiGameplay->SetCorrectArrow(indexArrow);
-    gm->uiGameplay->ShowText(indexArrow);
-  }
-  gm->OnArrowHit(indexArrow, gm->MusicPosition() - arrivalTime);
-  isCorrectArrow = true;
+  host.PlayerPose(static_cast<float>(pose::Sing(indexArrow_)), timeAnim_);
+  host.ShowHit(indexArrow_);
+  isCorrectArrow_ = true;
   if (m_Sprite) m_Sprite->setEnabled(false);
-  // A tap is credited the moment its box goes: switching it off ends the contact.
-  if (timeAnim == 0 && box2D) box2D->setEnabled(false);
 }
 
 void Arrow::LateUpdate() {
-  if (!mustHit || !isCorrectArrow || tailLength_ <= 0 || !sprTrail ||
+  if (!mustHit_ || !isCorrectArrow_ || tailLength_ <= 0 || !sprTrail ||
       !sprTrail->gameObject().activeSelf())
     return;
-  GameManager* gm = GameManager::Instance();
-  if (indexArrow >= static_cast<int>(gm->lsTargetArrows.size()) || !gm->lsTargetArrows[indexArrow])
-    return;
-  const bool up = ScrollUp();
-  const float targetY = gm->lsTargetArrows[indexArrow]->position().y;
+  ArrowHost& host = ArrowHost::Get();
+  const eng::Transform* target = host.Target(indexArrow_);
+  if (!target) return;
+  const bool up = host.UpScroll();
+  const float targetY = target->position().y;
   const float headY = transform().position().y;
   const float past = up ? headY - targetY : targetY - headY;  // world units beyond the target
   const float scale = std::max(0.01f, std::fabs(transform().localScale.y));
@@ -192,41 +133,14 @@ void Arrow::LateUpdate() {
 
 void Arrow::SetInvisibleTrail() {
   if (sprTrail) sprTrail->gameObject().SetActive(false);
-  if (box2D) box2D->setEnabled(false);
-  GameManager::Instance()->SetAnimationMain(pose::kIdle, 0);
+  ArrowHost::Get().PlayerPose(pose::kIdle, 0);
 }
 
 void Arrow::DestroySelf() {
   // Tweens on a transform are keyed by its object.
   eng::tween::KillTarget(&gameObject());
+  ArrowHost::Get().OnArrowGone(*this);
   eng::ObjectPool::Despawn(&gameObject());
-}
-
-void Arrow::OnTriggerEnter2D(eng::BoxCollider2D& other) {
-  if (other.gameObject().layer != TargetLayer) return;
-  isCollider = true;
-  GameManager* gm = GameManager::Instance();
-  if (!mustHit) {
-    gm->SetAnimationEnemy(pose::Sing(indexArrow), timeAnim);
-    return;
-  }
-  gm->lsTargetArrowofGames[indexArrow]->SetCollider(this);
-}
-
-void Arrow::OnTriggerExit2D(eng::BoxCollider2D& other) {
-  if (other.gameObject().layer != TargetLayer) return;
-  isCollider = false;
-  if (!mustHit) return;
-  GameManager* gm = GameManager::Instance();
-  if (gm->JudgesContacts()) {
-    if (isCorrectArrow) {
-      gm->AddScore();
-    } else {
-      gm->SetAnimationMain(pose::Miss(indexArrow), 0);
-      gm->SubScore();
-    }
-  }
-  gm->lsTargetArrowofGames[indexArrow]->ExitCollider(this);
 }
 
 }  // namespace Core

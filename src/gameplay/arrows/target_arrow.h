@@ -1,25 +1,20 @@
 #pragma once
-// The judge of one lane: keeps the player arrows overlapping the lane's target, oldest first.
-#include <vector>
-
+// The target of one lane: which lane it is and whether the lane is held. Which arrows are in
+// reach of it is the judge's business (gameplay/judging/judge.h), worked out from their
+// arrival times.
 #include "platform/engine/object.h"
 
 namespace Core {
 
-class Arrow;
-
 class TargetArrow : public eng::Component {
  public:
   int index = 0;  // the lane
-  std::vector<Arrow*> lsArrows;
 
-  TargetArrow() { lsArrows.reserve(8); }
   bool IsPress() const { return isPress_; }
-  /// Press (true) or release (false) the lane; a press with nothing in reach is a miss.
-  void SetIsPress(bool value);
-  void SetCollider(Arrow* arrow);
+  /// The lane is held down (true) or let go; the session judges the press.
+  void SetIsPress(bool value) { isPress_ = value; }
+  /// The lane's arrow was hit: the player sings pose `index` for `timeAnim` seconds of hold.
   void SetCorrectCollider(int index, float timeAnim);
-  void ExitCollider(Arrow* arrow);
 
  private:
   bool isPress_ = false;

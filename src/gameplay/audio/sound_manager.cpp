@@ -1,7 +1,7 @@
 #include "gameplay/audio/sound_manager.h"
 
 #include "content/bundles/download_progress.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"

@@ -20,16 +20,6 @@
 
 namespace Core {
 
-void GameManager::SetScore(int value) {
-  score_ = value;
-  if (uiGameplay) uiGameplay->UpdateScoreText(score_);
-}
-
-void GameManager::SetMiss(int value) {
-  miss_ = value;
-  if (uiGameplay) uiGameplay->UpdateMissText(miss_);
-}
-
 void GameManager::SetTimerSong(float value) {
   timerSong_ = value;
   if (value >= 0 && uiGameplay) uiGameplay->UpdateTimerText(value);
@@ -47,6 +37,7 @@ void GameManager::Awake() {
     if (older != this) eng::Destroy(&older->gameObject());
   Kestrune::detail::RunState<Kestrune::detail::SingletonMonoState<GameManager>>().singleton = this;
   InstallSessionListeners();
+  ArrowHost::Set(&Host());
   SaveManager::RegisterSession(this);
   eng::Application::setTargetFrameRate(60);
   gameObject().MarkPersistent();
@@ -55,8 +46,6 @@ void GameManager::Awake() {
     if (auto* cam = eng::Camera::main()) cam->orthographicSize = 8.5f;
   lsArrowDataItems.reserve(4096);
   eventTime.reserve(64);
-  lsHitRecords.reserve(4096);
-  lsMissTimes.reserve(4096);
 }
 
 void GameManager::Start() {
@@ -182,14 +171,14 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   lessonCues.clear();
   if (IsTutorial()) lessonCues = LessonCues::Build(lsArrowDataItems, 1000.0f, arrivalDelay);
 
-  deltaMoveSliderWhenCorrect = 1;
-  deltaMoveSliderWhenFail = 1;
-  countCorrectCombo = 0;
-  comboStreak = maxComboStreak = 0;
-  lsHitRecords.clear();
-  lsMissTimes.clear();
-  SetScore(0);
-  SetMiss(0);
+  judge_.Reset(HitWindows::For(difficult));
+  BattleScore::Rules rules;
+  rules.scorePerHit = ValueScoreIncrease;
+  rules.maxMiss = NumberMaxMiss;
+  rules.canLose = !uiGameplay->isTest;
+  score_.Reset(rules);
+  clock_ = 0;
+  clockOnMusic_ = false;
   curIndexArrow = 0;
   SetTimerSong(timerSong);
 
@@ -204,6 +193,7 @@ bool GameManager::MusicRunning() const {
 }
 
 void GameManager::Update() {
+  TickClock();
   if (gameState != GameState::Playing || timerSong_ < 0) return;
   CheckSongTimer();
 
@@ -278,6 +268,7 @@ void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail, float arrival
     go->transform().localScale = {1.08f, 1.08f, 1.2f};
   Arrow* arrow = go->GetComponent<Arrow>();
   arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow, arrival);
+  judge_.Add(arrow, lane, arrival, Arrow::HoldOf(timeTrail), mustHit);
 }
 
 void GameManager::ClearAllArrow() {
@@ -292,11 +283,6 @@ void GameManager::ClearAllArrow() {
       for (Arrow* a : collected) a->DestroySelf();
     }
   }
-}
-
-float GameManager::HealthValue() const {
-  if (uiGameplay && uiGameplay->sliderHP) return uiGameplay->sliderHP->value();
-  return static_cast<float>(NumberMaxMiss);
 }
 
 }  // namespace Core

@@ -16,9 +16,12 @@
 #include "content/save/game_save.h"
 #include "content/save/save_manager.h"
 #include "framework/singleton_mono.h"
+#include "gameplay/arrows/arrow_host.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/chart/chart_records.h"
 #include "gameplay/chart/note_timeline.h"
+#include "gameplay/judging/battle_score.h"
+#include "gameplay/judging/judge.h"
 #include "gameplay/session/lesson_cues.h"
 #include "gameplay/stage/character_data_binding.h"
 #include "gameplay/ui/ui_gameplay.h"
@@ -44,6 +47,8 @@ enum class GameState : int32_t { None = 0, PauseGame = 1, Playing = 2, Ready = 3
 
 class GameManager : public Kestrune::SingletonMono<GameManager> {
  public:
+  GameManager();
+  ~GameManager() override;
   /// One timed callback of the song; chart events and stage objects append these.
   struct EventTime {
     float time = 0;
@@ -61,10 +66,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   float timeMoveArrow = 1.8f;
   float distanceMoveArrow = 0;
   int curIndexArrow = 0;
-  int countCorrectCombo = 0;
   int indexSongOfWeek = 0, indexWeek = 0, indexMod = 0;
   float deltaTime = 0;
-  float deltaMoveSliderWhenCorrect = 1, deltaMoveSliderWhenFail = 1;
   Difficult difficult = Difficult::Easy;
   const ConfigSongData* configSongData = nullptr;  // mode tree: chart, beat, stream flag
   const ConfigWeekData* configWeekData = nullptr;
@@ -77,17 +80,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool autoPlay = false;
   std::string currentLevelName;
   std::string nameSongRating = "Playtime";
-
-  /// One hit of the song: when (music seconds) and how far off its arrow's arrival
-  /// (seconds, negative = early).
-  struct HitRecord {
-    float songTime = 0;
-    float error = 0;
-  };
-  std::vector<HitRecord> lsHitRecords;
-  std::vector<float> lsMissTimes;  // music seconds of every miss
-  int comboStreak = 0;             // hits since the last miss
-  int maxComboStreak = 0;
 
   int ValueScoreIncrease = 100;
   int NumberMaxMiss = 25;
@@ -123,10 +115,12 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   std::map<std::string, std::vector<std::function<void()>>> actionsName;
 
   // --- properties --------------------------------------------------------------------------
-  int Score() const { return score_; }
-  void SetScore(int value);
-  int Miss() const { return miss_; }
-  void SetMiss(int value);
+  int Score() const { return score_.Score(); }
+  int Miss() const { return score_.Misses(); }
+  /// How the song is going: score, combo, health, hits and misses.
+  const BattleScore& score() const { return score_; }
+  /// The lanes' judge of this song.
+  const Judge& judge() const { return judge_; }
   float TimerSong() const { return timerSong_; }
   void SetTimerSong(float value);
   static int TotalPlay();
@@ -138,6 +132,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Arrows that left their targets are judged once every press of the frame is in.
+  void LateUpdate() override;
 
   // --- set-up and play loop ----------------------------------------------------------------
   void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult);
@@ -150,8 +146,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool IsTutorial() const { return configSongData && configSongData->nameSong == tutorialSong; }
   void CreateArrow();
   void ClearAllArrow();
-  /// False while a restart removes the old session's arrows: their contacts end unjudged.
-  bool JudgesContacts() const { return !silentClear_; }
   void DoFadeIn();
   void DoFadeOut();
   void HideFade();
@@ -162,13 +156,11 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void ReturnToSongList();
 
   // --- judging ------------------------------------------------------------------------------
-  void OnButtonClickDown(int indexArrow);
-  void OnButtonClickUp(int index);
+  /// A lane goes down or up at `realTime` (the real-time clock of the input event): judged at
+  /// the music position of that moment.
+  void OnButtonClickDown(int indexArrow, double realTime);
+  void OnButtonClickUp(int index, double realTime);
   bool CheckPress(int index) const;
-  void AddScore();
-  void SubScore();
-  /// A player arrow was hit `error` seconds off its arrival: recorded and shown.
-  void OnArrowHit(int lane, float error);
   /// How this song was played so far.
   PlaySummary BuildSummary() const;
   /// Notes the stored best of the song at this difficulty in `summary`; a win that beats it is
@@ -203,7 +195,11 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// The song is playing or paused, so MusicPosition() is its clock (not stopped or played out).
   bool MusicRunning() const;
   /// Health bar value as the player sees it (0..50, 25 at the start).
-  float HealthValue() const;
+  float HealthValue() const { return score_.Health(); }
+  /// The battle's clock: the music position while the song runs, game time on from it after.
+  float BattleClock() const { return clock_; }
+  /// The music position at `realTime` (the battle's clock when no music runs).
+  float MusicAt(double realTime) const;
 
  private:
   void CheckSongTimer();
@@ -218,12 +214,21 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void SpawnAt(int lane, bool mustHit, float timeTrail, float arrival);
   float IdleDelay(float timeLoop) const;
 
-  int score_ = 0;
-  int miss_ = 0;
+  /// The judge's and the score's listener and the arrows' host (game_manager_judging.cpp).
+  class Events;
+  ArrowHost& Host();
+  void TickClock();
+  void ShowScore();
+  void AddScore();
+
+  Judge judge_;
+  BattleScore score_;
+  std::unique_ptr<Events> events_;
+  float clock_ = 0;
+  bool clockOnMusic_ = false;
   float timerSong_ = 0;
   eng::tween::Tween mainIdle_, enemyIdle_, fade_;
-  bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
-  bool silentClear_ = false;
+  bool losing_ = false;          // ShowGameLose is running (clearing arrows can count misses)
   bool setupAbandoned_ = false;  // the battle being set up went back to the song list
 };
 

@@ -12,7 +12,7 @@ void GameManager::CheckSongTimer() {
   SetTimerSong(timerSong_ - eng::Time::deltaTime());
   if (timerSong_ > 0) return;
   if (uiGameplay) uiGameplay->UpdateTimerText(0);
-  if (uiGameplay && uiGameplay->CheckWinGame()) {
+  if (score_.IsWinning()) {
     ShowGameWin();
   } else {
     if (goGameplayContent) goGameplayContent->SetActive(false);
@@ -33,7 +33,7 @@ void GameManager::ShowGameWin() {
   if (gameSave) {
     int& stored =
         gameSave->ModeSaves[indexMod].weekSaves[indexWeek].songSaves[indexSongOfWeek].score;
-    stored = std::max(stored, score_);
+    stored = std::max(stored, score_.Score());
   }
   gameState = GameState::EndGame;
   WinParam param;
@@ -70,9 +70,8 @@ void GameManager::RestartGame() {
   gameState = GameState::EndGame;
   // The old arrows go before the new session starts, and unjudged: a miss counted now would
   // land on the new battle, and on a nearly full bar open the loss screen over it.
-  silentClear_ = true;
+  judge_.DropAll();
   ClearAllArrow();
-  silentClear_ = false;
   OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
   SoundManager::Instance()->StopSoundBGM();
 }

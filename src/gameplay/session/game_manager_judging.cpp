@@ -1,54 +1,152 @@
-#include <algorithm>
+// What happens on a press, from the session's side: lanes go to the judge at the music time
+// of their moment, and what the judge decides moves the score, the poses and the arrows.
+#include <cmath>
 
+#include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
 #include "gameplay/session/game_manager.h"
+#include "gameplay/stage/character_pose.h"
+#include "platform/engine/time.h"
 #include "platform/pool.h"
 
 namespace Core {
 
+class GameManager::Events final : public JudgeListener,
+                                  public BattleScore::Listener,
+                                  public ArrowHost {
+ public:
+  explicit Events(GameManager& gm) : gm_(gm) {}
+
+  // --- the judge --------------------------------------------------------------------------
+  void OnEmptyPress(int lane, float time) override {
+    gm_.SetAnimationMain(pose::Miss(lane), 0);
+    gm_.score_.Miss(time, Recording());
+  }
+  void OnHit(const JudgedNote& note, float error) override {
+    if (Arrow* arrow = ArrowOf(note)) arrow->SetCorrect();
+    gm_.score_.Timed(note.lane, note.arrival + error, error, Recording());
+  }
+  void OnCredit(const JudgedNote& note, bool released) override {
+    if (released)
+      if (Arrow* arrow = ArrowOf(note)) arrow->SetInvisibleTrail();
+    gm_.AddScore();
+  }
+  void OnPassed(const JudgedNote& note) override {
+    gm_.SetAnimationMain(pose::Miss(note.lane), 0);
+    gm_.score_.Miss(gm_.clock_, Recording());
+  }
+  void OnOpponentNote(const JudgedNote& note) override {
+    gm_.SetAnimationEnemy(pose::Sing(note.lane), note.hold);
+  }
+
+  // --- the score ----------------------------------------------------------------------------
+  void OnScoreChanged(const BattleScore&) override { gm_.ShowScore(); }
+  void OnHitTimed(const BattleScore&, int lane, float error) override {
+    if (gm_.uiGameplay) gm_.uiGameplay->ShowHitError(lane, error);
+  }
+  void OnLost(const BattleScore&) override { gm_.ShowGameLose(); }
+
+  // --- the arrows ---------------------------------------------------------------------------
+  float Clock() const override { return gm_.clock_; }
+  bool UpScroll() const override { return gm_.gameSave && gm_.gameSave->OptionUpsroll; }
+  bool AutoPlay() const override { return gm_.autoPlay; }
+  float ScreenShape() const override { return gm_.sizeScreen; }
+  bool Vibrates() const override { return gm_.gameSave && gm_.gameSave->VibrateOn; }
+  const eng::Transform* Target(int lane) const override {
+    return lane >= 0 && lane < static_cast<int>(gm_.lsTargetArrows.size())
+               ? gm_.lsTargetArrows[lane]
+               : nullptr;
+  }
+  void PlayerPose(float index, float timeLoop) override { gm_.SetAnimationMain(index, timeLoop); }
+  void ShowHit(int lane) override {
+    if (!gm_.uiGameplay) return;
+    gm_.uiGameplay->SetCorrectArrow(lane);
+    gm_.uiGameplay->ShowText(lane);
+  }
+  void AutoPress(int lane) override {
+    if (gm_.uiGameplay) gm_.uiGameplay->Press(lane);
+  }
+  void AutoRelease(int lane) override {
+    if (gm_.uiGameplay) gm_.uiGameplay->Release(lane);
+  }
+  void OnArrowGone(Arrow& arrow) override { gm_.judge_.End(&arrow, gm_.clock_, *this); }
+
+ private:
+  // Hits and misses before the music starts (the countdown) show, but stay out of the summary.
+  bool Recording() const { return gm_.gameState == GameState::Playing; }
+  static Arrow* ArrowOf(const JudgedNote& note) {
+    return const_cast<Arrow*>(static_cast<const Arrow*>(note.owner));
+  }
+
+  GameManager& gm_;
+};
+
+GameManager::GameManager() : events_(std::make_unique<Events>(*this)) {
+  score_.SetListener(events_.get());
+}
+
+GameManager::~GameManager() {
+  if (&ArrowHost::Get() == events_.get()) ArrowHost::Set(nullptr);
+}
+
+ArrowHost& GameManager::Host() { return *events_; }
+
+float GameManager::MusicAt(double realTime) const {
+  const eng::AudioSource* src = SoundManager::Instance()->bgmSource.get();
+  if (!MusicRunning() || !src) return clock_;
+  return static_cast<float>(src->TimeAt(realTime));
+}
+
+void GameManager::TickClock() {
+  if (MusicRunning()) {
+    clock_ = MusicPosition();
+    clockOnMusic_ = true;
+  } else if (clockOnMusic_) {
+    // Played out or stopped: the last arrows finish their run on game time.
+    clock_ += eng::Time::deltaTime();
+  }
+}
+
+void GameManager::LateUpdate() { judge_.Advance(clock_, *events_); }
+
 // While paused the arrows stand still and the player cannot see the lanes under the pause
 // screen: a key or touch then is neither a hit nor a miss.
-void GameManager::OnButtonClickDown(int indexArrow) {
+void GameManager::OnButtonClickDown(int indexArrow, double realTime) {
   if (gameState == GameState::PauseGame) return;
-  lsTargetArrowofGames[indexArrow]->SetIsPress(true);
+  if (indexArrow < 0 || indexArrow >= Judge::kLanes) return;
+  if (indexArrow < static_cast<int>(lsTargetArrowofGames.size()))
+    lsTargetArrowofGames[indexArrow]->SetIsPress(true);
+  judge_.Press(indexArrow, true, MusicAt(realTime), *events_);
 }
 
-void GameManager::OnButtonClickUp(int index) {
+void GameManager::OnButtonClickUp(int index, double realTime) {
   if (gameState == GameState::PauseGame) return;
-  lsTargetArrowofGames[index]->SetIsPress(false);
+  if (index < 0 || index >= Judge::kLanes) return;
+  if (index < static_cast<int>(lsTargetArrowofGames.size()))
+    lsTargetArrowofGames[index]->SetIsPress(false);
+  judge_.Press(index, false, MusicAt(realTime), *events_);
 }
 
-bool GameManager::CheckPress(int index) const {
-  if (index < 0 || index >= static_cast<int>(lsTargetArrowofGames.size())) return false;
-  return lsTargetArrowofGames[index]->IsPress();
-}
+bool GameManager::CheckPress(int index) const { return judge_.Held(index); }
 
 void GameManager::AddScore() {
-  ++countCorrectCombo;
   if (comboPrefab && comboCorrect) {
     eng::GameObject* copy =
         eng::ObjectPool::Spawn(*comboPrefab, comboCorrect->gameObject().parent());
     copy->transform().localPosition = comboCorrect->transform().localPosition;
     copy->transform().localScale = comboCorrect->transform().localScale;
     copy->SetActive(true);
-    copy->GetComponent<ComboCorrect>()->SetComboText(countCorrectCombo);
+    copy->GetComponent<ComboCorrect>()->SetComboText(score_.Combo() + 1);
   }
-  maxComboStreak = std::max(maxComboStreak, ++comboStreak);
-  SetScore(score_ + ValueScoreIncrease);
-  if (uiGameplay) uiGameplay->SetSliderHP(deltaMoveSliderWhenCorrect);
+  score_.Credit();
 }
 
-void GameManager::SubScore() {
-  comboStreak = 0;
-  if (gameState == GameState::Playing) lsMissTimes.push_back(MusicPosition());
-  SetMiss(miss_ + 1);
-  if (uiGameplay) uiGameplay->SetSliderHP(-deltaMoveSliderWhenFail);
-}
-
-void GameManager::OnArrowHit(int lane, float error) {
-  if (gameState == GameState::Playing) lsHitRecords.push_back({MusicPosition(), error});
-  if (uiGameplay) uiGameplay->ShowHitError(lane, error);
+void GameManager::ShowScore() {
+  if (!uiGameplay) return;
+  uiGameplay->UpdateScoreText(score_.Score());
+  uiGameplay->UpdateMissText(score_.Misses());
+  uiGameplay->ShowHealth(score_.Health());
 }
 
 }  // namespace Core

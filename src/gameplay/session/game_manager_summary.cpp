@@ -9,14 +9,14 @@ namespace Core {
 PlaySummary GameManager::BuildSummary() const {
   PlaySummary s;
   s.hasPlay = true;
-  s.score = score_;
-  s.hits = countCorrectCombo;
-  s.misses = miss_;
-  s.maxCombo = maxComboStreak;
+  s.score = score_.Score();
+  s.hits = score_.Combo();
+  s.misses = score_.Misses();
+  s.maxCombo = score_.LongestStreak();
   s.songLength = SoundManager::Instance()->GetSongLength();
-  s.lsHits.reserve(lsHitRecords.size());
+  s.lsHits.reserve(score_.Hits().size());
   double sum = 0;
-  for (const HitRecord& h : lsHitRecords) {
+  for (const BattleScore::HitRecord& h : score_.Hits()) {
     s.lsHits.push_back({h.songTime, h.error * 1000.0f});
     sum += h.error * 1000.0;
   }
@@ -27,7 +27,7 @@ PlaySummary GameManager::BuildSummary() const {
     s.meanErrorMs = static_cast<float>(mean);
     s.spreadErrorMs = static_cast<float>(std::sqrt(squares / static_cast<double>(s.lsHits.size())));
   }
-  s.lsMissTimes = lsMissTimes;
+  s.lsMissTimes = score_.MissTimes();
   return s;
 }
 

@@ -17,8 +17,12 @@ struct LinkSlot : eng::RuntimeService {
 SessionLink& SessionLink::Current() { return eng::Runtime::Current().Service<LinkSlot>().link; }
 
 void SessionLink::SetGameState(int state) { Gm()->gameState = static_cast<GameState>(state); }
-void SessionLink::OnButtonClickDown(int lane) { Gm()->OnButtonClickDown(lane); }
-void SessionLink::OnButtonClickUp(int lane) { Gm()->OnButtonClickUp(lane); }
+void SessionLink::OnButtonClickDown(int lane, double realTime) {
+  Gm()->OnButtonClickDown(lane, realTime);
+}
+void SessionLink::OnButtonClickUp(int lane, double realTime) {
+  Gm()->OnButtonClickUp(lane, realTime);
+}
 bool SessionLink::CheckPress(int lane) const { return Gm()->CheckPress(lane); }
 void SessionLink::ShowGameLose() { Gm()->ShowGameLose(); }
 void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(timerSong); }

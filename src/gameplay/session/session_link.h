@@ -1,6 +1,6 @@
 #pragma once
 // Connects the battle's screens, audio and stage to this run's session controller.
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 
 namespace Core {
 
@@ -8,8 +8,8 @@ namespace Core {
 class SessionLink final : public BattleLink {
  public:
   void SetGameState(int state) override;
-  void OnButtonClickDown(int lane) override;
-  void OnButtonClickUp(int lane) override;
+  void OnButtonClickDown(int lane, double realTime) override;
+  void OnButtonClickUp(int lane, double realTime) override;
   bool CheckPress(int lane) const override;
   void ShowGameLose() override;
   void OnSetupGameplayUI(float timerSong) override;

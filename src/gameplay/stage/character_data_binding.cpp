@@ -1,6 +1,6 @@
 #include "gameplay/stage/character_data_binding.h"
 
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "platform/engine/resources.h"
 
 namespace Core {

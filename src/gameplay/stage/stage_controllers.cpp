@@ -1,6 +1,6 @@
 #include "gameplay/stage/stage_controllers.h"
 
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"

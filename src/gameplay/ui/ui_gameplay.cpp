@@ -6,7 +6,7 @@
 
 #include "ads/advertisements.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "gameplay/ui/play_settings.h"
 #include "platform/engine/log.h"
 #include "ui_manager/ui_manager.h"
@@ -233,13 +233,12 @@ float UIGameplay::GetDistanceMoveArrow() const {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void UIGameplay::SetSliderHP(float delta) {
+void UIGameplay::ShowHealth(float value) {
   if (!sliderHP) return;
-  sliderHP->setValue(sliderHP->value() - delta);
+  sliderHP->setValue(value);
   bool opponentSide = sliderHP->value() > sliderHP->maxValue * 0.5f;
   if (imgIconBoy) imgIconBoy->sprite = opponentSide ? spriteBoyLose : spriteBoy;
   if (imgIconBoss) imgIconBoss->sprite = opponentSide ? spriteEnemy : spriteEnemyLose;
-  if (sliderHP->value() == sliderHP->maxValue && !isTest) BattleLink::Get().ShowGameLose();
 }
 
 void UIGameplay::SetSpriteIconEnemy(SpriteRef win, SpriteRef lose) {

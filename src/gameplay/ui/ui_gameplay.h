@@ -85,8 +85,8 @@ class UIGameplay : public BaseUI {
   std::vector<eng::Transform*> GetListTargetArrow() const;
   /// Spawn-to-target distance in the plane, in world units.
   float GetDistanceMoveArrow() const;
-  /// Moves the bar by -delta (a hit passes +1, a miss -1) and swaps the icons.
-  void SetSliderHP(float delta);
+  /// Shows the health (BattleScore::Health) on the bar and swaps the icons at half.
+  void ShowHealth(float value);
   void SetSpriteIconEnemy(SpriteRef win, SpriteRef lose);
   void SetCorrectArrow(int lane);
   /// Shows the lane's hit text, the only one showing.
@@ -134,8 +134,12 @@ class UIGameplay : public BaseUI {
   /// Up-scroll's score panel rises above an advert banner; the lane buttons rise with it.
   void PlaceLaneButtons();
 
+  /// When the lane input being handled happened (real time); the frame's time when unset.
+  double InputMoment() const;
+
   bool up_ = false;
   float laneShift_ = -1;
+  double moment_ = -1;
   const char* cue_ = nullptr;
   eng::RoutineId countdown_;
   std::vector<eng::KeyCode> laneKeys_[kLanes];

@@ -1,9 +1,10 @@
 // Lane input (touch, keys, autoplay) and the per-lane hit effects of UIGameplay.
 #include <string>
 
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "gameplay/ui/ui_gameplay.h"
 #include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/pool.h"
 #include "platform/tween.h"
 
@@ -40,6 +41,10 @@ void UIGameplay::Update() {
   }
 }
 
+double UIGameplay::InputMoment() const {
+  return moment_ >= 0 ? moment_ : eng::Time::unscaledTime();
+}
+
 void UIGameplay::PressVisual(int lane, bool natural) {
   if (eng::Image* img = At(lsImgBtnArrows, lane)) {
     img->transform().localScale = eng::Vec3::One();
@@ -58,22 +63,22 @@ void UIGameplay::ReleaseVisual(int lane, bool natural) {
 
 void UIGameplay::OnArrowClick(int lane) {
   PressVisual(lane, false);
-  BattleLink::Get().OnButtonClickDown(lane);
+  BattleLink::Get().OnButtonClickDown(lane, InputMoment());
 }
 void UIGameplay::OnArrowDownClick(int lane) {
   PressVisual(lane, true);
-  BattleLink::Get().OnButtonClickDown(lane);
+  BattleLink::Get().OnButtonClickDown(lane, InputMoment());
 }
 void UIGameplay::OnArrowUpClick(int lane) { OnArrowDownClick(lane); }
 void UIGameplay::OnArrowRightClick(int lane) { OnArrowDownClick(lane); }
 
 void UIGameplay::OnArrowClickUp(int lane) {
   ReleaseVisual(lane, false);
-  BattleLink::Get().OnButtonClickUp(lane);
+  BattleLink::Get().OnButtonClickUp(lane, InputMoment());
 }
 void UIGameplay::OnArrowClickDownUp(int lane) {
   ReleaseVisual(lane, true);
-  BattleLink::Get().OnButtonClickUp(lane);
+  BattleLink::Get().OnButtonClickUp(lane, InputMoment());
 }
 void UIGameplay::OnArrowClickUpUp(int lane) { OnArrowClickDownUp(lane); }
 void UIGameplay::OnArrowClickRightUp(int lane) { OnArrowClickDownUp(lane); }

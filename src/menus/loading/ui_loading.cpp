@@ -1,7 +1,7 @@
 #include "menus/loading/ui_loading.h"
 
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "platform/tween.h"
 #include "ui_manager/ui_manager.h"
 

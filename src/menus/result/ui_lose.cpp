@@ -1,7 +1,7 @@
 #include "menus/result/ui_lose.h"
 
 #include "framework/timer.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "ui_manager/ui_manager.h"
 

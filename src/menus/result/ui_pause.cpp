@@ -1,6 +1,6 @@
 #include "menus/result/ui_pause.h"
 
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "platform/engine/time.h"
 #include "ui_manager/ui_manager.h"

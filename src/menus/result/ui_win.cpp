@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/advertisements.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "menus/result/screen_calls.h"
 #include "platform/engine/ui.h"
 #include "ui_manager/ui_manager.h"

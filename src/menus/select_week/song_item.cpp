@@ -3,7 +3,7 @@
 #include "ads/advertisements.h"
 #include "content/save/best_results.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "ui_manager/ui_manager.h"
 

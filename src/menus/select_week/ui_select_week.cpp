@@ -8,7 +8,7 @@
 #include "content/save/save_manager.h"
 #include "framework/timer.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "menus/login_cycle/login_cycle.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"

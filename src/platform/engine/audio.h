@@ -36,6 +36,11 @@ class AudioSource : public Component {
   /// Playback position in seconds.
   float time() const { return static_cast<float>(position_); }
   double timeExact() const { return position_; }
+  /// The position at `realTime` (the runtime's real-time clock, Time::unscaledTime): a
+  /// playing source runs on from where its backend last set it, so an input event stamped
+  /// inside a frame gets the music position of its own moment. Kept within the clip; a
+  /// paused or stopped source answers its position.
+  double TimeAt(double realTime) const;
   /// Moves the position (kept within the clip); while stopped it cues the next Play.
   void setTime(float seconds);
 
@@ -56,6 +61,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   bool cued_ = false;
   double position_ = 0;
+  double positionAt_ = 0;  // the real time position_ was set for
   uint64_t playId_ = 0;
 };
 

@@ -30,7 +30,7 @@ TEST_F(JudgingTest, TapPressedInReachScoresAndPops) {
   Play({{kNote, 1}}, {{H, 1, true}, {H + 0.1f, 1, false}});
   EXPECT_EQ(gm()->Score(), 100);
   EXPECT_EQ(gm()->Miss(), 0);
-  EXPECT_EQ(gm()->countCorrectCombo, 1);
+  EXPECT_EQ(gm()->score().Combo(), 1);
   EXPECT_FLOAT_EQ(gm()->HealthValue(), 24);
   EXPECT_EQ(haptics::HapticsStandIn::Current().pops - popsBefore, 1);
 }
@@ -71,7 +71,7 @@ TEST_F(JudgingTest, HeldNoteReleasedEarlyOrLateScoresOnce) {
     Play({{kNote, 0, 1000}}, {{H, 0, true}, {H + release, 0, false}}, H + 3);
     EXPECT_EQ(gm()->Score(), 100);
     EXPECT_EQ(gm()->Miss(), 0);
-    EXPECT_EQ(gm()->countCorrectCombo, 1);
+    EXPECT_EQ(gm()->score().Combo(), 1);
   }
 }
 

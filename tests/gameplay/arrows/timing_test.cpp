@@ -97,15 +97,15 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
   RunUntilMusic(kTimedNote - 0.1f);  // the arrow is on its way and knows its arrival
   Core::Arrow* arrow =
       gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
-  const float arrival = arrow->arrivalTime;
+  const float arrival = arrow->arrivalTime();
   EXPECT_NEAR(arrival, seen, 0.002) << "hits are measured from where the head is seen";
   // A press on the frame nearest the arrival.
   const float halfFrame = static_cast<float>(runtime_->options().fixedStep) / 2;
   RunScript({{arrival - halfFrame, 1, true}, {arrival + 0.1f, 1, false}}, arrival + 0.5f);
   EXPECT_EQ(gm()->Score(), 100);
-  ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
-  EXPECT_NEAR(gm()->lsHitRecords[0].error, 0, halfFrame + 0.001f);
-  EXPECT_STREQ(Core::UIGameplay::TimingMark(gm()->lsHitRecords[0].error), "");
+  ASSERT_EQ(gm()->score().Hits().size(), 1u);
+  EXPECT_NEAR(gm()->score().Hits()[0].error, 0, halfFrame + 0.001f);
+  EXPECT_STREQ(Core::UIGameplay::TimingMark(gm()->score().Hits()[0].error), "");
 }
 
 TEST_F(TimingTest, AutoplayHitsEveryNoteOnTimeWhateverTheMusicClock) {
@@ -125,7 +125,7 @@ TEST_F(TimingTest, AutoplayHitsEveryNoteOnTimeWhateverTheMusicClock) {
     const int notes = PlayerNotes();
     ASSERT_TRUE(RunUntilEnd());
     EXPECT_EQ(gm()->Miss(), 0);
-    const auto& hits = gm()->lsHitRecords;
+    const auto& hits = gm()->score().Hits();
     ASSERT_GT(hits.size(), 50u);
     EXPECT_EQ(static_cast<int>(hits.size()), notes);
     double sum = 0;
@@ -162,8 +162,8 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
     Start({{kTimedNote, 2}});
     RunScript({{kTimedNote + c.offset, 2, true}, {kTimedNote + c.offset + 0.05f, 2, false}},
               kTimedNote + 0.5f);
-    ASSERT_EQ(gm()->lsHitRecords.size(), 1u);
-    const float error = gm()->lsHitRecords[0].error;
+    ASSERT_EQ(gm()->score().Hits().size(), 1u);
+    const float error = gm()->score().Hits()[0].error;
     EXPECT_NEAR(error, c.offset, 1 / 60.0f);
     Core::UIGameplay* ui = gm()->uiGameplay.get();
     EXPECT_EQ(ui->lsTxtTimings[2]->text, c.mark);
@@ -221,12 +221,12 @@ TEST_F(TimingTest, HeldTailEndsAtItsTarget) {
   RunScript({{kTimedNote, 1, true}}, kTimedNote + 0.4f);
   Core::Arrow* arrow =
       gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
-  ASSERT_TRUE(arrow->isCorrectArrow);
+  ASSERT_TRUE(arrow->isCorrectArrow());
   const float target = gm()->lsTargetArrows[1]->position().y;
   EXPECT_LT(arrow->transform().position().y, target - 1) << "the head is well past (down-scroll)";
-  EXPECT_NEAR(arrow->sprTrail->transform().position().y, target, 0.05f)
+  EXPECT_NEAR(arrow->trail()->transform().position().y, target, 0.05f)
       << "the tail starts at the target";
-  EXPECT_LT(arrow->sprTrail->size.y, arrow->TailLength());
+  EXPECT_LT(arrow->trail()->size.y, arrow->TailLength());
 }
 
 TEST_F(TimingTest, UpScrollLaneButtonsStayClearOfTheScorePanel) {

@@ -158,7 +158,7 @@ TEST_F(LessonCueTest, TheTutorialShowsEachLessonsWordBeforeItsFirstArrow) {
       for (int i = 0; i < lane->childCount(); ++i) {
         auto* a = lane->GetChild(i)->gameObject().GetComponent<Core::Arrow>();
         if (a && a->gameObject().activeSelf())
-          arrows.emplace(a->arrivalTime, a->indexArrow, a->sprTrail->gameObject().activeSelf());
+          arrows.emplace(a->arrivalTime(), a->indexArrow(), a->trail()->gameObject().activeSelf());
       }
     const std::string now = Shown();
     if (!seen.empty() && seen.back().to < 0 && seen.back().text != now) seen.back().to = Music();
@@ -210,12 +210,12 @@ TEST_F(LessonCueTest, NoOtherSongShowsACue) {
 
   StartSong(0, 1, 0, Core::Difficult::Easy, true);
   EXPECT_TRUE(gm()->lessonCues.empty());
-  const int before = gm()->countCorrectCombo;
+  const int before = gm()->score().Combo();
   while (Music() < 20) {
     ASSERT_EQ(Shown(), "") << "at " << Music();
     Frames(1);
   }
-  EXPECT_GT(gm()->countCorrectCombo, before) << "the song's first notes were played";
+  EXPECT_GT(gm()->score().Combo(), before) << "the song's first notes were played";
 }
 
 }  // namespace

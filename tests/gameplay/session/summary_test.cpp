@@ -30,7 +30,7 @@ TEST_F(SummaryTest, AutoplaySongIsCentredAndBecomesTheBest) {
   ASSERT_TRUE(RunUntilEnd());
   auto* win = Screen<Core::UIWin>(UIIndex::UIWin);
   ASSERT_NE(win, nullptr);
-  ASSERT_EQ(static_cast<int>(gm()->lsHitRecords.size()), notes);
+  ASSERT_EQ(static_cast<int>(gm()->score().Hits().size()), notes);
 
   Core::ResultSummary& s = *win->summary;
   EXPECT_TRUE(s.gameObject().activeSelf());

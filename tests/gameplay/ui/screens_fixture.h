@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 #include "platform/engine/ui.h"
 #include "platform/sfx.h"
 #include "scenes/panels/panels.h"
@@ -26,11 +26,11 @@ struct FakeSession : Core::BattleLink {
   std::vector<std::pair<std::string, std::string>> bundleSongs;
 
   void SetGameState(int s) override { state = s; }
-  void OnButtonClickDown(int lane) override {
+  void OnButtonClickDown(int lane, double) override {
     held.insert(lane);
     calls.push_back("down" + std::to_string(lane));
   }
-  void OnButtonClickUp(int lane) override {
+  void OnButtonClickUp(int lane, double) override {
     held.erase(lane);
     calls.push_back("up" + std::to_string(lane));
   }

@@ -257,32 +257,27 @@ TEST_F(UIGameplayTest, AutoplayPressReleasesAHeldLaneFirst) {
   EXPECT_EQ(session.calls, (std::vector<std::string>{"down1", "up1", "down1", "up1"}));
 }
 
-TEST_F(UIGameplayTest, HealthBarSwapsIconsAtHalfAndLosesWhenFull) {
+TEST_F(UIGameplayTest, HealthBarSwapsIconsAtHalf) {
+  // The bar only shows the score's health; losing is the score's rule (battle_score_test).
   Show(false, 50);
   gameplay->SetSpriteIconEnemy(Pic("boss"), Pic("bossLose"));
   EXPECT_EQ(gameplay->sliderHP->value(), 25);
   EXPECT_EQ(SpriteName(gameplay->imgIconBoy), "boy");
   EXPECT_EQ(SpriteName(gameplay->imgIconBoss), "boss");
 
-  gameplay->SetSliderHP(-1);  // a miss
+  gameplay->ShowHealth(26);  // one miss more than hits
   EXPECT_EQ(gameplay->sliderHP->value(), 26);
   EXPECT_EQ(SpriteName(gameplay->imgIconBoy), "boyLose");
   EXPECT_EQ(SpriteName(gameplay->imgIconBoss), "boss");
   EXPECT_FALSE(gameplay->CheckWinGame());
-  gameplay->SetSliderHP(1);  // a hit: back at half, not above
+  gameplay->ShowHealth(25);  // back at half, not above
   EXPECT_EQ(SpriteName(gameplay->imgIconBoy), "boy");
   EXPECT_EQ(SpriteName(gameplay->imgIconBoss), "bossLose");
   EXPECT_FALSE(gameplay->CheckWinGame());
-  gameplay->SetSliderHP(1);
+  gameplay->ShowHealth(24);
   EXPECT_TRUE(gameplay->CheckWinGame());
-
-  gameplay->isTest = true;
-  for (int i = 0; i < 30; ++i) gameplay->SetSliderHP(-1);
-  EXPECT_EQ(gameplay->sliderHP->value(), 50);
-  EXPECT_EQ(session.loses, 0);
-  gameplay->isTest = false;
-  gameplay->SetSliderHP(-1);
-  EXPECT_EQ(session.loses, 1);
+  gameplay->ShowHealth(50);
+  EXPECT_EQ(session.loses, 0) << "a full bar on screen decides nothing";
 }
 
 TEST_F(UIGameplayTest, UpScrollHitFlashesTheTargetAndPlaysTheSkeleton) {

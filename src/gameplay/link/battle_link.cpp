@@ -1,4 +1,4 @@
-#include "gameplay/ui/battle_link.h"
+#include "gameplay/link/battle_link.h"
 
 #include "content/bundles/asset_bundle_manager.h"
 #include "platform/engine/animator.h"

@@ -25,8 +25,9 @@ class BattleLink {
 
   virtual ~BattleLink() = default;
   virtual void SetGameState(int /*state*/) {}
-  virtual void OnButtonClickDown(int /*lane*/) {}
-  virtual void OnButtonClickUp(int /*lane*/) {}
+  /// A lane goes down or up; `realTime` is when it happened (the real-time clock).
+  virtual void OnButtonClickDown(int /*lane*/, double /*realTime*/) {}
+  virtual void OnButtonClickUp(int /*lane*/, double /*realTime*/) {}
   virtual bool CheckPress(int /*lane*/) const { return false; }
   virtual void ShowGameLose() {}
   virtual void OnSetupGameplayUI(float /*timerSong*/) {}
