@@ -115,7 +115,15 @@ json Driver::Handle(const std::string& line) {
                      "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, "
                      "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
       bool down = cmd.value("down", true);
-      runtime_.QueueKey(*key, down);
+      // "at": seconds of real time into the coming frame at which the key went.
+      double at = -1;
+      if (cmd.contains("at")) {
+        if (!cmd["at"].is_number() || !(cmd["at"].get<double>() >= 0) ||
+            !(cmd["at"].get<double>() <= 1))
+          return Error("\"at\" needs a number of seconds from 0 to 1");
+        at = eng::Time::unscaledTime() + cmd["at"].get<double>();
+      }
+      runtime_.QueueKey(*key, down, at);
       return {{"ok", true}};
     }
     if (name == "tap" || name == "pointer") {

@@ -97,7 +97,12 @@ void UiEventSystem::ProcessInput() {
   const auto& events = St().input.frameEvents;
   for (size_t i = 0; i < events.size(); ++i) {
     const InputEvent e = events[i];
-    PointerEventData data{e.pointer, e.position};
+    PointerEventData data{e.pointer, e.position, e.time};
+    // Handlers that care when it happened (the lanes) ask Input::eventTime().
+    St().input.eventTime = e.time;
+    struct Done {
+      ~Done() { St().input.eventTime = -1; }
+    } done;
     if (e.kind == InputEvent::Kind::PointerDown) {
       if (Held(e.pointer)) continue;  // a second down without an up: the finger is already down
       Graphic* hit = Raycast(e.position);

@@ -50,6 +50,7 @@ Runtime::Runtime(RuntimeOptions options)
   state_->routines.reserve(128);
   state_->input.queue.reserve(64);
   state_->input.frameEvents.reserve(64);
+  state_->input.keyEvents.reserve(64);
   state_->input.touches.reserve(16);
   if (!options_.storageDir.empty()) {
     std::error_code ec;
@@ -100,19 +101,21 @@ void Runtime::RemovePhaseHook(int id) {
       if (h.id == id) h.fn = nullptr;
 }
 
-void Runtime::QueueKey(KeyCode key, bool down) {
+void Runtime::QueueKey(KeyCode key, bool down, double at) {
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
   e.key = key;
   e.down = down;
+  e.time = at;
   state_->input.queue.push_back(e);
 }
 
-void Runtime::QueuePointer(int id, Vec2 position, bool down) {
+void Runtime::QueuePointer(int id, Vec2 position, bool down, double at) {
   InputEvent e;
   e.kind = down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
   e.pointer = id;
   e.position = position;
+  e.time = at;
   state_->input.queue.push_back(e);
 }
 
@@ -140,7 +143,7 @@ void RunHooks(Runtime::State& st, FramePhase phase) {
   std::erase_if(list, [](auto& h) { return !h.fn; });
 }
 
-void ApplyInput(InputState& in) {
+void ApplyInput(InputState& in, double now) {
   std::fill(std::begin(in.pressed), std::end(in.pressed), false);
   std::fill(std::begin(in.released), std::end(in.released), false);
   // Touches that ended last frame go away; the rest become stationary.
@@ -150,13 +153,17 @@ void ApplyInput(InputState& in) {
   for (auto& t : in.touches) t.phase = TouchPhase::Stationary;
   in.scroll = 0;
   in.frameEvents.clear();
-  for (const InputEvent& e : in.queue) {
+  in.keyEvents.clear();
+  for (InputEvent& e : in.queue) {
+    // Never later than the frame that handles it: that frame is when the game hears of it.
+    if (e.time < 0 || e.time > now) e.time = now;
     switch (e.kind) {
       case InputEvent::Kind::Key: {
         int k = static_cast<int>(e.key);
         if (k <= 0 || k >= InputState::kKeys) break;
         if (e.down && !in.held[k]) in.pressed[k] = true;
         if (!e.down && in.held[k]) in.released[k] = true;
+        if (e.down != in.held[k]) in.keyEvents.push_back({e.key, e.down, e.time});
         in.held[k] = e.down;
         break;
       }
@@ -220,7 +227,7 @@ void Runtime::Step(double realDelta) {
   clock.time += scaled;
 
   if (backend_) backend_->BeginFrame();
-  ApplyInput(st.input);
+  ApplyInput(st.input, clock.unscaledTime);
   RunHooks(st, FramePhase::Input);
 
   // Start everything that became live since the last frame, then Update.
@@ -379,6 +386,11 @@ int KeyIndex(KeyCode key) {
 bool Input::GetKey(KeyCode key) { return detail::St().input.held[KeyIndex(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return detail::St().input.pressed[KeyIndex(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return detail::St().input.released[KeyIndex(key)]; }
+const std::vector<KeyEvent>& Input::keyEvents() { return detail::St().input.keyEvents; }
+double Input::eventTime() {
+  const auto& st = detail::St();
+  return st.input.eventTime >= 0 ? st.input.eventTime : st.clock.unscaledTime;
+}
 int Input::touchCount() { return static_cast<int>(detail::St().input.touches.size()); }
 Touch Input::GetTouch(int index) { return detail::St().input.touches.at(index); }
 const std::vector<Touch>& Input::touches() { return detail::St().input.touches; }

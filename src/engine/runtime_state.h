@@ -42,6 +42,7 @@ struct InputEvent {
   int pointer = 0;
   Vec2 position;
   float amount = 0;  // wheel notches, away from the player positive
+  double time = -1;  // real time it happened; below 0: at the start of the frame handling it
 };
 
 struct InputState {
@@ -54,6 +55,8 @@ struct InputState {
   Vec2 scrollAt;
   std::vector<InputEvent> queue;
   std::vector<InputEvent> frameEvents;  // what arrived this frame, for the UI event system
+  std::vector<KeyEvent> keyEvents;      // this frame's key changes, stamped
+  double eventTime = -1;                // the pointer event being dispatched, if any
 };
 
 struct Runtime::State {

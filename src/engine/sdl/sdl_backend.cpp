@@ -15,6 +15,7 @@
 #include "engine/headless/audio_clock.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_controllers.h"
+#include "engine/sdl/sdl_event_time.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/engine/app.h"
 #include "platform/engine/audio.h"
@@ -151,14 +152,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (auto key = MapKey(e.key.keysym.sym)) runtime_.QueueKey(*key, e.type == SDL_KEYDOWN);
+      if (auto key = MapKey(e.key.keysym.sym))
+        runtime_.QueueKey(*key, e.type == SDL_KEYDOWN, EventMoment(e.key.timestamp));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
       mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
       runtime_.QueuePointer(
-          0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
+          0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_,
+          EventMoment(e.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
@@ -184,7 +187,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       if (e.type == SDL_FINGERMOTION)
         runtime_.QueuePointerMove(id, p);
       else
-        runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN);
+        runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN, EventMoment(e.tfinger.timestamp));
       if (e.type == SDL_FINGERUP) std::erase(fingers_, e.tfinger.fingerId);
       break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/sdl/sdl_event_time.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
@@ -66,7 +67,8 @@ bool SdlControllers::HandleEvent(const SDL_Event& e, Runtime& runtime) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (auto key = MapButton(e.cbutton.button))
-        runtime.QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+        runtime.QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN,
+                         EventMoment(e.cbutton.timestamp));
       return true;
     default:
       return false;

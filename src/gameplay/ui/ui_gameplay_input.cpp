@@ -32,13 +32,21 @@ const std::string& UIGameplay::EffectId(int lane) {
 
 void UIGameplay::Update() {
   PlaceLaneButtons();  // a banner may come or go during a battle
-  // Every key of a lane presses it (keyboard and controller alike).
-  for (int lane = 0; lane < kLanes; ++lane) {
-    for (eng::KeyCode key : laneKeys_[lane])
-      if (eng::Input::GetKeyDown(key)) OnArrowClick(lane);
-    for (eng::KeyCode key : laneKeys_[lane])
-      if (eng::Input::GetKeyUp(key)) OnArrowClickUp(lane);
+  // Every key of a lane presses it (keyboard and controller alike), in the order the keys
+  // went, each judged at its own moment.
+  for (const eng::KeyEvent& e : eng::Input::keyEvents()) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      for (eng::KeyCode key : laneKeys_[lane]) {
+        if (key != e.key) continue;
+        moment_ = e.time;
+        if (e.down)
+          OnArrowClick(lane);
+        else
+          OnArrowClickUp(lane);
+      }
+    }
   }
+  moment_ = -1;
 }
 
 double UIGameplay::InputMoment() const {
@@ -105,12 +113,17 @@ constexpr LaneHandlers kLaneHandlers[UIGameplay::kLanes] = {
 };
 }  // namespace
 
+// The lane buttons call these from their pointer handlers, where the event's moment is known.
 void UIGameplay::OnLaneDown(int lane) {
+  moment_ = eng::Input::eventTime();
   if (lane >= 0 && lane < kLanes) (this->*kLaneHandlers[lane].down)(lane);
+  moment_ = -1;
 }
 
 void UIGameplay::OnLaneUp(int lane) {
+  moment_ = eng::Input::eventTime();
   if (lane >= 0 && lane < kLanes) (this->*kLaneHandlers[lane].up)(lane);
+  moment_ = -1;
 }
 
 namespace {

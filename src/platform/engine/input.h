@@ -68,6 +68,15 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+/// A key going down or up, and when that happened: the real-time clock (Time::unscaledTime)
+/// of the moment the device saw it, which may fall inside the frame before the one that
+/// handles it.
+struct KeyEvent {
+  KeyCode key = KeyCode::None;
+  bool down = false;
+  double time = 0;
+};
+
 /// Input gathered at the start of the frame. "Down" and "Up" are true only in the frame the
 /// change arrived.
 class Input {
@@ -75,6 +84,11 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  /// This frame's key changes in the order they happened, each with its moment.
+  static const std::vector<KeyEvent>& keyEvents();
+  /// The moment of the pointer event being handled now (inside a pointer handler); the
+  /// frame's time otherwise.
+  static double eventTime();
   static int touchCount();
   static Touch GetTouch(int index);
   static const std::vector<Touch>& touches();

@@ -112,8 +112,10 @@ class Runtime {
   NetworkReachability reachability() const { return reachability_; }
 
   // Input as the backend or the driver delivers it; it takes effect at the next frame start.
-  void QueueKey(KeyCode key, bool down);
-  void QueuePointer(int id, Vec2 screenPosition, bool down);
+  // `at` is when it happened on the real-time clock (Time::unscaledTime); left out, it is
+  // the start of the frame that handles it.
+  void QueueKey(KeyCode key, bool down, double at = -1);
+  void QueuePointer(int id, Vec2 screenPosition, bool down, double at = -1);
   void QueuePointerMove(int id, Vec2 screenPosition);
   /// A mouse wheel turned `notches` (away from the player positive) with the pointer there.
   void QueueScroll(float notches, Vec2 screenPosition);

@@ -63,7 +63,8 @@ class Text : public Graphic {
 
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position;  // screen pixels
+  Vec2 position;     // screen pixels
+  double time = -1;  // when it happened (Time::unscaledTime); below 0: the frame's time
 };
 
 /// Implement on a component to receive presses that land on its object or its children.

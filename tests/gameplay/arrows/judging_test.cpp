@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/arrows/target_arrow.h"
+#include "platform/engine/time.h"
 #include "sdk/haptics_standin.h"
 #include "support/battle_fixture.h"
 
@@ -101,6 +102,24 @@ TEST_F(JudgingTest, UnpressedArrowIsAMissWhenItLeaves) {
   Play({{kNote, 0}}, {});
   EXPECT_EQ(gm()->Miss(), 1);
   EXPECT_FLOAT_EQ(gm()->HealthValue(), 26);
+}
+
+TEST_F(JudgingTest, APressIsJudgedAtItsOwnMomentInsideALongFrame) {
+  // ----x-|   a 120 ms frame ends 100 ms before the arrival; the key went down 20 ms before
+  //           its end, 120 ms early: inside reach, though the frame before was out of it
+  SetUpSong(0, 1, 0, Core::Difficult::Normal);
+  SetNotes({{kNote, 1}});
+  RunUntilPlaying();
+  RunUntilMusic(H - 0.3f);
+  const double frame = (H - 0.10) - Music();
+  runtime_->QueueKey(eng::KeyCode::S, true, eng::Time::unscaledTime() + frame - 0.02);
+  runtime_->Step(frame);
+  runtime_->QueueKey(eng::KeyCode::S, false);
+  RunUntilMusic(H + 1);
+  EXPECT_EQ(gm()->Score(), 100);
+  EXPECT_EQ(gm()->Miss(), 0);
+  ASSERT_EQ(gm()->score().Hits().size(), 1u);
+  EXPECT_NEAR(gm()->score().Hits()[0].error, -0.12f, 0.002f) << "judged where it happened";
 }
 
 TEST_F(JudgingTest, OpponentNotesNeverJudge) {
