@@ -69,7 +69,7 @@ TEST_F(UILoadingTest, BackButtonCancelsTheLoadAndReturnsToSelection) {
   std::string why;
   ASSERT_TRUE(eng::ui::Tap(loading->goBtnBack.get(), &why)) << why;
   EXPECT_TRUE(sound->isCancelLoading);
-  EXPECT_EQ(session.disables, 1);
+  EXPECT_EQ(session.leaves, 1) << "the battle is left through the session's one way back";
   EXPECT_FALSE(loading->gameObject().activeSelf());
   EXPECT_EQ(manager->ShownScreens(), std::vector<UIIndex>{UIIndex::UISelectWeek});
   EXPECT_TRUE(Playing(Core::SoundIndex::Click));

@@ -1,5 +1,4 @@
 // The session controller's add-on and named-event operations.
-#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
@@ -10,28 +9,7 @@ namespace Core {
 void GameManager::InitAddon(const GamePlaySongData& song) {
   addonData = song.addonData;
   indexAddon.assign(addonData.size(), 0);
-  for (auto& addon : addonData) {
-    auto* custom = dynamic_cast<const AddonCustomLevel*>(addon.get());
-    if (!custom) continue;
-    AssetBundleManager* bundles = AssetBundleManager::Instance();
-    if (custom->path.IsDownloaded()) {
-      bundles->StartDownloadAddon();
-      continue;
-    }
-    const std::string remote = custom->path.remotePath;
-    eng::Handle<AssetBundleManager> link(bundles);
-    custom->path.Download(
-        [link, remote](bool ok) {
-          if (!link) return;
-          if (ok)
-            link->SetDownloadAddonDone();
-          else
-            link->AbandonLoad("add-on " + remote + " could not be downloaded");
-        },
-        [link](float f) {
-          if (link) link->DownloadingAddon(f);
-        });
-  }
+  load_.RequestAddons(addonData);
 }
 
 void GameManager::StartAddon() {

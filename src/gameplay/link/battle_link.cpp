@@ -29,6 +29,13 @@ void BattleLink::AbandonSetup(const std::string& reason) {
   }
 }
 
+void BattleLink::LeaveLoading() {
+  if (UIManager* ui = eng::FindObjectOfType<UIManager>()) {
+    ui->HideUI(UIIndex::UILoading);
+    ui->ShowUI(UIIndex::UISelectWeek);
+  }
+}
+
 BattleLink& BattleLink::Get() {
   BattleLink* link = eng::Runtime::Current().Service<LinkState>().link;
   static BattleLink inert;

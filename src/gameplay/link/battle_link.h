@@ -37,6 +37,9 @@ class BattleLink {
   /// The battle being set up cannot be played: back to the song list, saying why.
   /// Without a session the screens alone go back.
   virtual void AbandonSetup(const std::string& reason);
+  /// The player closed the loading screen: back to the song list. Without a session the
+  /// screens alone go back.
+  virtual void LeaveLoading();
   /// The save's OptionUpsroll flag.
   virtual bool OptionUpsroll() const { return false; }
   /// Sets the save's isFirstOpen.

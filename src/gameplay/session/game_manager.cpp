@@ -36,7 +36,7 @@ void GameManager::Awake() {
   for (GameManager* older : eng::FindObjectsOfType<GameManager>())
     if (older != this) eng::Destroy(&older->gameObject());
   Kestrune::detail::RunState<Kestrune::detail::SingletonMonoState<GameManager>>().singleton = this;
-  InstallSessionListeners();
+  InstallSessionListeners(*this);
   ArrowHost::Set(&Host());
   SaveManager::RegisterSession(this);
   eng::Application::setTargetFrameRate(60);
@@ -71,26 +71,6 @@ void GameManager::HideFade() {
   if (imgFade) imgFade->gameObject().SetActive(false);
 }
 
-void GameManager::AbandonSetup(const std::string& reason) {
-  eng::Debug::LogError("GameManager: " + reason + "; back to the song list");
-  ReturnToSongList();
-}
-
-void GameManager::ReturnToSongList() {
-  gameState = GameState::None;
-  setupAbandoned_ = true;
-  // Pending loads of this battle stop, and no music arrives later.
-  if (SoundManager* sm = eng::FindObjectOfType<SoundManager>()) sm->isCancelLoading = true;
-  UIManager* ui = eng::FindObjectOfType<UIManager>();
-  if (!ui) return;
-  // Several loads of one battle may fail; the player goes back once.
-  if (ui->IsShown(UIIndex::UISelectWeek) && !ui->IsShown(UIIndex::UILoading)) return;
-  ui->HideUI(UIIndex::UILoading);
-  DisableGameContent();
-  HideFade();
-  ui->ShowUI(UIIndex::UISelectWeek);
-}
-
 void GameManager::DoFadeOut() {
   SetTotalPlay(TotalPlay() + 1);
   if (!imgFade) return;
@@ -102,7 +82,7 @@ void GameManager::DoFadeOut() {
 
 void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
   DoFadeIn();
-  setupAbandoned_ = false;
+  load_.Begin();
   if (goGameplayContent) goGameplayContent->SetActive(true);
   gameState = GameState::None;
   indexSongOfWeek = songIndex;
@@ -127,11 +107,10 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
     return;
   }
   // A stage or add-on refused at once has already sent the player back: ask for no music.
-  if (!LoadStageAssets(*stage) || setupAbandoned_) return;
+  if (!load_.RequestStage(*stage)) return;
   InitAddon(*stage);
-  if (setupAbandoned_) return;
-  SoundManager::Instance()->GetSongGameplay(indexMod, configSongData->nameJson,
-                                            configSongData->isStream);
+  if (load_.Abandoned()) return;
+  load_.RequestSong(*configSongData);
   PrepareBattlePictures(*this);
 }
 

@@ -22,6 +22,7 @@
 #include "gameplay/chart/note_timeline.h"
 #include "gameplay/judging/battle_score.h"
 #include "gameplay/judging/judge.h"
+#include "gameplay/session/battle_load.h"
 #include "gameplay/session/lesson_cues.h"
 #include "gameplay/stage/character_data_binding.h"
 #include "gameplay/ui/ui_gameplay.h"
@@ -150,10 +151,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void DoFadeOut();
   void HideFade();
   /// A battle whose song, chart, clip or stage cannot be used: logs why and returns the player
-  /// to the song list with the loading screen and the fade taken down.
-  void AbandonSetup(const std::string& reason);
-  /// The song list again after a battle was left before it began (no log).
-  void ReturnToSongList();
+  /// to the song list with the loading screen and the fade taken down (BattleLoad).
+  void AbandonSetup(const std::string& reason) { load_.BackToSongList(reason); }
+  /// This battle's loading: its requests, whether it was cancelled, the way back.
+  BattleLoad& Load() { return load_; }
 
   // --- judging ------------------------------------------------------------------------------
   /// A lane goes down or up at `realTime` (the real-time clock of the input event): judged at
@@ -203,8 +204,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
 
  private:
   void CheckSongTimer();
-  /// False when the battle was abandoned because a packaged stage asset does not load.
-  bool LoadStageAssets(const GamePlaySongData& stage);
   bool LoadChart();
   void BuildChartEvents();
   void BuildTimeline();
@@ -221,6 +220,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void ShowScore();
   void AddScore();
 
+  BattleLoad load_{*this};
   Judge judge_;
   BattleScore score_;
   std::unique_ptr<Events> events_;
@@ -228,8 +228,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool clockOnMusic_ = false;
   float timerSong_ = 0;
   eng::tween::Tween mainIdle_, enemyIdle_, fade_;
-  bool losing_ = false;          // ShowGameLose is running (clearing arrows can count misses)
-  bool setupAbandoned_ = false;  // the battle being set up went back to the song list
+  bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
 };
 
 }  // namespace Core

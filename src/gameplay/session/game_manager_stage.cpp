@@ -1,6 +1,5 @@
 #include <string>
 
-#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/session/battle_pictures.h"
 #include "gameplay/session/game_manager.h"
@@ -10,44 +9,6 @@
 #include "platform/engine/resources.h"
 
 namespace Core {
-
-namespace {
-std::string RemoveAll(std::string text, const std::string& part) {
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
-    text.erase(at, part.size());
-  return text;
-}
-}  // namespace
-
-bool GameManager::LoadStageAssets(const GamePlaySongData& stage) {
-  // A packaged stage asset that is named but does not load leaves nothing to play on.
-  if (!stage.isStreamAnimator && !stage.enemyAnimatorName.empty() &&
-      !eng::LoadAnimatorController(stage.enemyAnimatorName)) {
-    AbandonSetup("the opponent " + stage.enemyAnimatorName + " cannot be loaded");
-    return false;
-  }
-  // Streamed animators and backgrounds come through the content-bundle manager; packaged
-  // ones are loaded here.
-  AssetBundleManager* bundles = AssetBundleManager::Instance();
-  if (stage.isStreamAnimator)
-    bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"));
-  else
-    bundles->SetDownloadedAnimator();
-  if (stage.isStreamBackground) {
-    eng::Handle<eng::SpriteRenderer> target(bg.get());
-    bundles->CheckDownloadBg(RemoveAll(stage.spriteBgPath, "Backgrounds/"),
-                             [target](std::shared_ptr<eng::Sprite> sprite) {
-                               if (target) target->sprite = std::move(sprite);
-                             });
-  } else if (bg) {
-    bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
-    if (!bg->sprite && !stage.spriteBgPath.empty()) {
-      AbandonSetup("the background " + stage.spriteBgPath + " cannot be loaded");
-      return false;
-    }
-  }
-  return true;
-}
 
 void GameManager::SetCharacter(CharacterType type, CharacterDataBinding* dataBinding) {
   switch (type) {

@@ -32,6 +32,12 @@ void SessionLink::DisableGameContent() {
 void SessionLink::AbandonSetup(const std::string& reason) {
   if (GameManager* gm = Found()) gm->AbandonSetup(reason);
 }
+void SessionLink::LeaveLoading() {
+  if (GameManager* gm = Found())
+    gm->Load().Leave();
+  else
+    BattleLink::LeaveLoading();
+}
 void SessionLink::HideFade() {
   if (GameManager* gm = Found()) gm->HideFade();
 }

@@ -15,6 +15,7 @@ class SessionLink final : public BattleLink {
   void OnSetupGameplayUI(float timerSong) override;
   void DisableGameContent() override;
   void HideFade() override;
+  void LeaveLoading() override;
   void AbandonSetup(const std::string& reason) override;
   bool OptionUpsroll() const override;
   void SetFirstOpen() override;

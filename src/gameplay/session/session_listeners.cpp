@@ -30,8 +30,9 @@ void SessionBundleListener::OnDownloadStalled() {
 }
 
 bool SessionBundleListener::IsLoadCancelled() const {
-  SoundManager* sm = eng::FindObjectOfType<SoundManager>();
-  return sm && sm->isCancelLoading;
+  // Asked every frame by the bundle manager: a handle, not a search.
+  GameManager* gm = session.get();
+  return gm && gm->Load().Cancelled();
 }
 
 void SessionBundleListener::OnSongReady(std::shared_ptr<const eng::AudioClip> clip) {
@@ -39,24 +40,13 @@ void SessionBundleListener::OnSongReady(std::shared_ptr<const eng::AudioClip> cl
 }
 
 void SessionBundleListener::OnLoadAbandoned() {
-  if (GameManager* gm = eng::FindObjectOfType<GameManager>()) {
-    gm->ReturnToSongList();
-    return;
-  }
-  if (SoundManager* sm = eng::FindObjectOfType<SoundManager>()) sm->isCancelLoading = true;
-  UIManager* ui = eng::FindObjectOfType<UIManager>();
-  if (!ui) return;
-  // Several downloads of one battle may fail; the player goes back once.
-  if (ui->IsShown(UIIndex::UISelectWeek) && !ui->IsShown(UIIndex::UILoading)) return;
-  ui->HideUI(UIIndex::UILoading);
-  BattleLink::Get().DisableGameContent();
-  // The battle faded the screen to black on setup; the song list has to be visible again.
-  if (GameManager* gm = eng::FindObjectOfType<GameManager>()) gm->HideFade();
-  ui->ShowUI(UIIndex::UISelectWeek);
+  // The bundle manager has said why.
+  if (GameManager* gm = session.get()) gm->Load().BackToSongList("");
 }
 
-void InstallSessionListeners() {
+void InstallSessionListeners(GameManager& session) {
   auto& slots = eng::Runtime::Current().Service<ListenerSlots>();
+  slots.bundles.session = &session;
   BattleLink::Set(&SessionLink::Current());
   AssetBundleListener::Set(&slots.bundles);
 }

@@ -50,9 +50,7 @@ void UILoading::OfferBack() {
 void UILoading::OnCloseClick() {
   BaseUI::OnCloseClick();
   SoundManager::Instance()->isCancelLoading = true;
-  BattleLink::Get().DisableGameContent();
-  BattleLink::Get().HideFade();
-  UIManager::Instance()->ShowUI(UIIndex::UISelectWeek);
+  BattleLink::Get().LeaveLoading();
 }
 
 }  // namespace Core

@@ -23,6 +23,7 @@ struct FakeSession : Core::BattleLink {
   std::vector<float> setups;
   int loses = 0;
   int disables = 0;
+  int leaves = 0;
   std::vector<std::pair<std::string, std::string>> bundleSongs;
 
   void SetGameState(int s) override { state = s; }
@@ -38,6 +39,10 @@ struct FakeSession : Core::BattleLink {
   void ShowGameLose() override { ++loses; }
   void OnSetupGameplayUI(float t) override { setups.push_back(t); }
   void DisableGameContent() override { ++disables; }
+  void LeaveLoading() override {
+    ++leaves;
+    BattleLink::LeaveLoading();
+  }
   bool OptionUpsroll() const override { return upScroll; }
   void SetFirstOpen() override { firstOpen = true; }
   void GetSongFromBundle(const std::string& b, const std::string& s) override {

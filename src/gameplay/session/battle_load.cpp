@@ -1,0 +1,114 @@
+#include "gameplay/session/battle_load.h"
+
+#include "content/bundles/asset_bundle_manager.h"
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/session/game_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render.h"
+#include "platform/engine/resources.h"
+#include "ui_manager/ui_manager.h"
+
+namespace Core {
+
+namespace {
+std::string RemoveAll(std::string text, const std::string& part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+    text.erase(at, part.size());
+  return text;
+}
+}  // namespace
+
+SoundManager* BattleLoad::Sound() const {
+  // Looked up once: a battle's loads ask every frame whether they were cancelled.
+  if (!sound_) sound_ = SoundManager::Instance();
+  return sound_.get();
+}
+
+void BattleLoad::Begin() {
+  abandoned_ = false;
+  Sound();
+}
+
+bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
+  // A packaged stage asset that is named but does not load leaves nothing to play on.
+  if (!stage.isStreamAnimator && !stage.enemyAnimatorName.empty() &&
+      !eng::LoadAnimatorController(stage.enemyAnimatorName)) {
+    BackToSongList("the opponent " + stage.enemyAnimatorName + " cannot be loaded");
+    return false;
+  }
+  AssetBundleManager* bundles = AssetBundleManager::Instance();
+  if (stage.isStreamAnimator)
+    bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"));
+  else
+    bundles->SetDownloadedAnimator();
+  eng::SpriteRenderer* bg = session_.bg.get();
+  if (stage.isStreamBackground) {
+    eng::Handle<eng::SpriteRenderer> target(bg);
+    bundles->CheckDownloadBg(RemoveAll(stage.spriteBgPath, "Backgrounds/"),
+                             [target](std::shared_ptr<eng::Sprite> sprite) {
+                               if (target) target->sprite = std::move(sprite);
+                             });
+  } else if (bg) {
+    bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
+    if (!bg->sprite && !stage.spriteBgPath.empty()) {
+      BackToSongList("the background " + stage.spriteBgPath + " cannot be loaded");
+      return false;
+    }
+  }
+  return !abandoned_;
+}
+
+void BattleLoad::RequestAddons(const AddonList& addons) {
+  AssetBundleManager* bundles = AssetBundleManager::Instance();
+  for (auto& addon : addons) {
+    auto* custom = dynamic_cast<const AddonCustomLevel*>(addon.get());
+    if (!custom) continue;
+    if (custom->path.IsDownloaded()) {
+      bundles->StartDownloadAddon();
+      continue;
+    }
+    const std::string remote = custom->path.remotePath;
+    eng::Handle<AssetBundleManager> link(bundles);
+    custom->path.Download(
+        [link, remote](bool ok) {
+          if (!link) return;
+          if (ok)
+            link->SetDownloadAddonDone();
+          else
+            link->AbandonLoad("add-on " + remote + " could not be downloaded");
+        },
+        [link](float f) {
+          if (link) link->DownloadingAddon(f);
+        });
+  }
+}
+
+void BattleLoad::RequestSong(const ConfigSongData& song) {
+  if (SoundManager* sm = Sound()) sm->GetSongGameplay(0, song.nameJson, song.isStream);
+}
+
+bool BattleLoad::Cancelled() const {
+  if (abandoned_) return true;
+  const SoundManager* sm = sound_.get();
+  return sm && sm->isCancelLoading;
+}
+
+void BattleLoad::BackToSongList(const std::string& reason) {
+  if (!reason.empty()) eng::Debug::LogError("GameManager: " + reason + "; back to the song list");
+  session_.gameState = GameState::None;
+  abandoned_ = true;
+  // Pending loads of this battle stop, and no music arrives later.
+  if (SoundManager* sm = Sound()) sm->isCancelLoading = true;
+  UIManager* ui = eng::FindObjectOfType<UIManager>();
+  if (!ui) return;
+  if (ui->IsShown(UIIndex::UISelectWeek) && !ui->IsShown(UIIndex::UILoading)) return;
+  ui->HideUI(UIIndex::UILoading);
+  session_.DisableGameContent();
+  session_.HideFade();
+  ui->ShowUI(UIIndex::UISelectWeek);
+}
+
+void BattleLoad::Leave() { BackToSongList(""); }
+
+}  // namespace Core

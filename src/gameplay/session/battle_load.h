@@ -1,0 +1,53 @@
+#pragma once
+// One battle's loading, from the song card to the countdown: the requests for the opponent's
+// animator, the background, the add-ons and the song (packaged here, streamed through the
+// content-bundle manager), whether loading was cancelled, and the one way back to the song
+// list for a battle that cannot begin. Owned by the session; the bundle manager's listener
+// asks it whether loading was cancelled without searching the scene.
+#include <string>
+
+#include "content/catalogue/addon_data.h"
+#include "platform/engine/object.h"
+
+namespace Core {
+
+class GameManager;
+class SoundManager;
+struct ConfigSongData;
+struct GamePlaySongData;
+
+class BattleLoad {
+ public:
+  explicit BattleLoad(GameManager& session) : session_(session) {}
+
+  /// A new battle's loading begins.
+  void Begin();
+  /// The opponent's animator and the background, packaged or streamed. False when one that
+  /// is packaged does not load: the battle has gone back to the song list.
+  bool RequestStage(const GamePlaySongData& stage);
+  /// The downloads of the custom-level add-ons that are not cached yet.
+  void RequestAddons(const AddonList& addons);
+  /// The song's music: packaged behind the loading screen, or its bundle once the stage is in.
+  void RequestSong(const ConfigSongData& song);
+
+  /// The player left the loading screen or the battle went back: loads stop waiting for
+  /// their stage and no music is handed over.
+  bool Cancelled() const;
+  /// This battle went back to the song list.
+  bool Abandoned() const { return abandoned_; }
+  /// The way back to the song list for a battle that has not begun: logs `reason` (unless
+  /// empty), stops its loads, takes the loading screen, the battle and the fade down and
+  /// shows the song list. Several loads of one battle may fail; the player goes back once.
+  void BackToSongList(const std::string& reason);
+  /// The player closed the loading screen.
+  void Leave();
+
+ private:
+  SoundManager* Sound() const;
+
+  GameManager& session_;
+  mutable eng::Handle<SoundManager> sound_;
+  bool abandoned_ = false;
+};
+
+}  // namespace Core
