@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/link/game_state.h"
+
 namespace eng {
 class AnimatorController;
 }
@@ -20,11 +22,8 @@ enum class Difficult : int32_t;
 
 class BattleLink {
  public:
-  /// GameState values the screens set (same numbers as GameManager's GameState).
-  static constexpr int kPauseGame = 1, kPlaying = 2, kReady = 3;
-
   virtual ~BattleLink() = default;
-  virtual void SetGameState(int /*state*/) {}
+  virtual void SetGameState(GameState /*state*/) {}
   /// A lane goes down or up; `realTime` is when it happened (the real-time clock).
   virtual void OnButtonClickDown(int /*lane*/, double /*realTime*/) {}
   virtual void OnButtonClickUp(int /*lane*/, double /*realTime*/) {}

@@ -80,7 +80,28 @@ void GameManager::DoFadeOut() {
   });
 }
 
+void GameManager::CheckSceneReferences() {
+  if (referencesChecked_) return;
+  referencesChecked_ = true;
+  const auto need = [this](bool present, const char* what) {
+    if (!present)
+      eng::detail::ReportMisuse("GameManager on '" + gameObject().Path() + "' has no " + what +
+                                "; the Main scene's builder sets it");
+  };
+  need(static_cast<bool>(uiGameplay), "gameplay screen (uiGameplay)");
+  need(static_cast<bool>(goGameplayContent), "gameplay content (goGameplayContent)");
+  need(static_cast<bool>(imgFade), "fade image (imgFade)");
+  need(static_cast<bool>(bg), "background (bg)");
+  need(boyDefault && girlDefault && bossDefault, "default characters");
+  need(lsContainSpawnArrows.size() == 4 && lsContainSpawnEnemyArrows.size() == 4,
+       "lane parents for both sides (lsContainSpawnArrows, lsContainSpawnEnemyArrows)");
+  need(lsArrowTemplates.size() == 4, "arrow template per lane (lsArrowTemplates)");
+  need(comboCorrect && comboPrefab, "combo popup (comboCorrect, comboPrefab)");
+  need(difficultSettingItems.size() == 3, "setting per difficulty (difficultSettingItems)");
+}
+
 void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
+  CheckSceneReferences();
   DoFadeIn();
   load_.Begin();
   if (goGameplayContent) goGameplayContent->SetActive(true);

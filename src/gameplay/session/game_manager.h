@@ -22,6 +22,7 @@
 #include "gameplay/chart/note_timeline.h"
 #include "gameplay/judging/battle_score.h"
 #include "gameplay/judging/judge.h"
+#include "gameplay/link/game_state.h"
 #include "gameplay/session/battle_load.h"
 #include "gameplay/session/lesson_cues.h"
 #include "gameplay/stage/character_data_binding.h"
@@ -42,9 +43,6 @@ namespace Core {
 class Arrow;
 class TargetArrow;
 class ComboCorrect;
-
-/// Session state. Values are part of the save-free contract with the gameplay screen.
-enum class GameState : int32_t { None = 0, PauseGame = 1, Playing = 2, Ready = 3, EndGame = 4 };
 
 class GameManager : public Kestrune::SingletonMono<GameManager> {
  public:
@@ -212,6 +210,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void PreloadPools();
   void SpawnAt(int lane, bool mustHit, float timeTrail, float arrival);
   float IdleDelay(float timeLoop) const;
+
+  /// Reports each scene reference a battle cannot do without, once per controller.
+  void CheckSceneReferences();
+  bool referencesChecked_ = false;
 
   /// The judge's and the score's listener and the arrows' host (game_manager_judging.cpp).
   class Events;

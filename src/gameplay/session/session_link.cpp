@@ -16,7 +16,7 @@ struct LinkSlot : eng::RuntimeService {
 
 SessionLink& SessionLink::Current() { return eng::Runtime::Current().Service<LinkSlot>().link; }
 
-void SessionLink::SetGameState(int state) { Gm()->gameState = static_cast<GameState>(state); }
+void SessionLink::SetGameState(GameState state) { Gm()->gameState = state; }
 void SessionLink::OnButtonClickDown(int lane, double realTime) {
   Gm()->OnButtonClickDown(lane, realTime);
 }

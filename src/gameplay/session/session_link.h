@@ -7,7 +7,7 @@ namespace Core {
 /// Forwards every BattleLink call to GameManager::Instance(); installed by GameManager.
 class SessionLink final : public BattleLink {
  public:
-  void SetGameState(int state) override;
+  void SetGameState(GameState state) override;
   void OnButtonClickDown(int lane, double realTime) override;
   void OnButtonClickUp(int lane, double realTime) override;
   bool CheckPress(int lane) const override;

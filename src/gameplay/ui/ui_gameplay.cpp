@@ -137,7 +137,7 @@ void UIGameplay::SetupUIArrow() {
 }
 
 eng::Routine UIGameplay::Countdown(float step) {
-  BattleLink::Get().SetGameState(BattleLink::kReady);
+  BattleLink::Get().SetGameState(GameState::Ready);
   if (imgCountdown) imgCountdown->gameObject().SetActive(true);
   for (size_t i = 0; i < lsSpriteCountdowns.size(); ++i) {
     ShowSprite(imgCountdown.get(), lsSpriteCountdowns[i], true);
@@ -148,7 +148,7 @@ eng::Routine UIGameplay::Countdown(float step) {
   SoundManager::Instance()->PlaySoundFX(SoundIndex::Go, false);
   co_await eng::WaitForSeconds{step};
   SoundManager::Instance()->PlaySoundBGM(1, false);
-  BattleLink::Get().SetGameState(BattleLink::kPlaying);
+  BattleLink::Get().SetGameState(GameState::Playing);
   if (btnPause) btnPause->interactable = true;
   countdown_ = {};
 }
@@ -282,7 +282,7 @@ void UIGameplay::ShowHitError(int lane, float error) {
 void UIGameplay::OnPauseClick() {
   SoundManager* sm = SoundManager::Instance();
   sm->PlaySoundFX(SoundIndex::Click, false);
-  BattleLink::Get().SetGameState(BattleLink::kPauseGame);
+  BattleLink::Get().SetGameState(GameState::PauseGame);
   if (sm->bgmSource) sm->bgmSource->Pause();
   UIManager* ui = UIManager::Instance();
   ui->ShowUI(UIIndex::UIPause);

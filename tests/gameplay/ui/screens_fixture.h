@@ -15,7 +15,7 @@
 namespace tugbeat::test {
 
 struct FakeSession : Core::BattleLink {
-  int state = 0;
+  Core::GameState state = Core::GameState::None;
   bool upScroll = false;
   bool firstOpen = false;
   std::set<int> held;
@@ -26,7 +26,7 @@ struct FakeSession : Core::BattleLink {
   int leaves = 0;
   std::vector<std::pair<std::string, std::string>> bundleSongs;
 
-  void SetGameState(int s) override { state = s; }
+  void SetGameState(Core::GameState s) override { state = s; }
   void OnButtonClickDown(int lane, double) override {
     held.insert(lane);
     calls.push_back("down" + std::to_string(lane));

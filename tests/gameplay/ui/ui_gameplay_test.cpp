@@ -128,7 +128,7 @@ TEST_F(UIGameplayTest, UpScrollRisesToTheTopTargets) {
 TEST_F(UIGameplayTest, CountdownThreeTwoOneGoThenMusicAndPause) {
   sound->lsSoundBGMs = {eng::Resources::Load<eng::AudioClip>("Sounds/Inst-Playtime")};
   Show(false);
-  EXPECT_EQ(session.state, Core::BattleLink::kReady);
+  EXPECT_EQ(session.state, Core::GameState::Ready);
   EXPECT_FALSE(gameplay->btnPause->interactable);
   std::string why;
   EXPECT_FALSE(eng::ui::Tap(&gameplay->btnPause->gameObject(), &why));
@@ -146,15 +146,15 @@ TEST_F(UIGameplayTest, CountdownThreeTwoOneGoThenMusicAndPause) {
   }
   EXPECT_FALSE(gameplay->imgCountdown->gameObject().activeSelf());
   EXPECT_TRUE(Playing(SoundIndex::Go));
-  EXPECT_EQ(session.state, Core::BattleLink::kReady);
+  EXPECT_EQ(session.state, Core::GameState::Ready);
   Seconds(1.0);
   Frames(1);
-  EXPECT_EQ(session.state, Core::BattleLink::kPlaying);
+  EXPECT_EQ(session.state, Core::GameState::Playing);
   EXPECT_TRUE(sound->bgmSource->isPlaying());
   EXPECT_TRUE(gameplay->btnPause->interactable);
 
   ASSERT_TRUE(eng::ui::Tap(&gameplay->btnPause->gameObject(), &why)) << why;
-  EXPECT_EQ(session.state, Core::BattleLink::kPauseGame);
+  EXPECT_EQ(session.state, Core::GameState::PauseGame);
   EXPECT_TRUE(sound->bgmSource->isPaused());
   EXPECT_TRUE(manager->IsShown(UIIndex::UIPause));
 }
@@ -164,7 +164,7 @@ TEST_F(UIGameplayTest, HidingStopsTheCountdown) {
   Seconds(1.5);
   manager->HideUI(UIIndex::UIGameplay);
   Seconds(4);
-  EXPECT_EQ(session.state, Core::BattleLink::kReady);
+  EXPECT_EQ(session.state, Core::GameState::Ready);
   EXPECT_FALSE(sound->bgmSource->isPlaying());
 }
 
