@@ -1,6 +1,7 @@
 // What the player finds when the game scene opens.
 #include <gtest/gtest.h>
 
+#include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "sdk/analytics_recorder.h"
 #include "sdk/haptics_standin.h"
@@ -54,6 +55,25 @@ TEST_F(MainSceneTest, SettingUpASongHandsOverTheLaneGeometry) {
     EXPECT_EQ(spawnY < targetY, up) << "up-scroll rises from below";
     EXPECT_NEAR(gm()->distanceMoveArrow, std::abs(targetY - spawnY), 1e-3);
     gm()->GotoHome();
+  }
+}
+
+TEST_F(MainSceneTest, TheHitWindowsAreTheScenesGeometry) {
+  // The windows are stated in seconds; this scene's targets, lane length and speeds must still
+  // make them (a tap counts while its 1.35-unit box overlaps the target's box).
+  for (bool up : {false, true}) {
+    gm()->gameSave->OptionUpsroll = up;
+    for (auto d : {Core::Difficult::Easy, Core::Difficult::Normal, Core::Difficult::Hard}) {
+      SCOPED_TRACE(static_cast<int>(d) + (up ? 10 : 0));
+      SetUpSong(0, 1, 0, d);
+      const auto& targets = up ? gm()->uiGameplay->lsTargetTops : gm()->uiGameplay->lsTargetBots;
+      const float target = targets[0]->WorldBounds().height;
+      const float speed = gm()->distanceMoveArrow / gm()->timeMoveArrow;
+      const float expected = (Core::hit_geometry::kArrowBox + target) / 2 / speed;
+      EXPECT_NEAR(Core::HitWindows::For(d).tap, expected, 0.0005f);
+      EXPECT_NEAR(gm()->judge().windows().tap, expected, 0.0005f) << "the song's own windows";
+      gm()->GotoHome();
+    }
   }
 }
 
