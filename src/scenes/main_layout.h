@@ -10,9 +10,10 @@ constexpr int kArrowLayer = 9;
 /// Opponent arrows fly one screen to the left of the player's lanes, out of view, and still
 /// reach their own targets on the beat to make the opponent sing.
 constexpr float kEnemyOffsetX = -10.8f;
-/// Target box height in canvas units. A press hits while the arrow's box (1.25 x its 1.08
-/// scale on a 16:9 screen) overlaps the target: (1.35 + 1.32) / 2 world units either side,
-/// which at 17.8 units per 1.8 s is +-135 ms.
+/// Target box height in canvas units. The hit windows (gameplay/judging/hit_windows.h) are
+/// what this box makes with an arrow's 1.25-unit box at 1.08 on a 16:9 screen: (1.35 + 1.32) / 2
+/// world units either side, which at 17.8 units per 1.8 s is +-135 ms; a scene test keeps the
+/// two together.
 constexpr float kTargetBoxHeight = 132;
 
 }  // namespace Scenes

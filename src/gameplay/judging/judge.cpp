@@ -101,7 +101,8 @@ void Judge::Press(int lane, bool down, float time, JudgeListener& listener) {
 void Judge::End(const void* owner, float time, JudgeListener& listener) {
   for (int i = 0; i < static_cast<int>(notes_.size()); ++i) {
     if (notes_[static_cast<size_t>(i)].owner != owner) continue;
-    const bool inReach = notes_[static_cast<size_t>(i)].reachStart < time;
+    const JudgedNote& at = notes_[static_cast<size_t>(i)];
+    const bool inReach = at.reachStart < time && time < at.reachEnd;
     const JudgedNote n = Take(i);
     if (!inReach || !n.mustHit) return;
     if (n.hit)

@@ -63,7 +63,8 @@ class Judge {
   /// A lane goes down (or up) at music time `time`. Everything due before it is judged first.
   void Press(int lane, bool down, float time, JudgeListener& listener);
   /// The arrow of `owner` went away at music time `time`: if it was in reach it leaves its
-  /// target now (scored or missed); otherwise it is forgotten.
+  /// target now (scored or missed); otherwise (never reached, or placed already past) it is
+  /// forgotten.
   void End(const void* owner, float time, JudgeListener& listener);
   /// Forgets every note unjudged (a restart's old arrows).
   void DropAll();

@@ -267,8 +267,10 @@ void GameManager::SpawnAt(int lane, bool mustHit, float timeTrail, float arrival
   else
     go->transform().localScale = {1.08f, 1.08f, 1.2f};
   Arrow* arrow = go->GetComponent<Arrow>();
-  arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow, arrival);
+  // Judged from before its first step: an arrow whose run is already over when it is placed
+  // goes back to the pool inside OnSetup, and the judge must hear of that.
   judge_.Add(arrow, lane, arrival, Arrow::HoldOf(timeTrail), mustHit);
+  arrow->OnSetup(timeMoveArrow, timeTrail, lane, mustHit, distanceMoveArrow, arrival);
 }
 
 void GameManager::ClearAllArrow() {

@@ -150,6 +150,26 @@ TEST(Judge, AutoplayHitsEverythingOnTheNearestFrame) {
   EXPECT_EQ(log.find("empty"), std::string::npos) << log;
 }
 
+TEST(Judge, AnArrowThatGoesAwayLeavesItsTargetOnlyIfItWasInReach) {
+  // Restart, home and the loss return arrows to the pool: one overlapping its target leaves
+  // it then (scored or missed); one still on its way, or already past, is simply forgotten.
+  Judge judge;
+  judge.Reset(HitWindows::For(Core::Difficult::Normal));
+  const int a = 0, b = 0, c = 0, d = 0;
+  judge.Add(&a, 0, 3, 0, true);
+  judge.Add(&b, 1, 3, 0, true);
+  judge.Add(&c, 2, 3, 0.78f, true);
+  judge.Add(&d, 3, 3, 0, true);
+  Log log;
+  judge.Press(2, true, 3.0f, log);
+  judge.End(&a, 2.0f, log);   // on its way
+  judge.End(&b, 3.05f, log);  // in reach, never pressed
+  judge.End(&c, 3.5f, log);   // a held note being held
+  judge.End(&d, 3.5f, log);   // already past (a stalled frame)
+  EXPECT_EQ(log.text, "hit2(+0) pass1 score2");
+  EXPECT_EQ(judge.Active(), 0);
+}
+
 TEST(Judge, WindowsPerDifficulty) {
   // Wider where arrows are slower, as the boxes made them.
   struct Row {
