@@ -61,7 +61,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   // --- session ---------------------------------------------------------------------------
   std::shared_ptr<GameSave> gameSave;  // the shared save record (property GameSave)
   GameState gameState = GameState::None;
-  float defaultTimeMoveArrow = 1.8f;
   float timeMoveArrow = 1.8f;
   float distanceMoveArrow = 0;
   int curIndexArrow = 0;
@@ -69,8 +68,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   float deltaTime = 0;
   Difficult difficult = Difficult::Easy;
   const ConfigSongData* configSongData = nullptr;  // mode tree: chart, beat, stream flag
-  const ConfigWeekData* configWeekData = nullptr;
-  SongJsonItem songJsonItem;
   std::vector<ArrowDataItem> lsArrowDataItems;
   std::vector<DifficultSettingItem> difficultSettingItems;
   std::vector<EventTime> eventTime;
@@ -78,14 +75,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   std::vector<LessonCue> lessonCues;  // the tutorial's only; empty in every other song
   bool autoPlay = false;
   std::string currentLevelName;
-  std::string nameSongRating = "Playtime";
 
-  int ValueScoreIncrease = 100;
-  int NumberMaxMiss = 25;
   eng::Vec3 DefaultPosEnemy{-2, 0, 0};
-  eng::Vec3 PosParentEnemy{-3, 0, 0};
-  eng::Vec3 PosParentContentGame{1, 0, 0};
-  float sizeScreen = 16.0f / 9.0f;
 
   // --- scene references ------------------------------------------------------------------
   eng::Handle<UIGameplay> uiGameplay;
@@ -102,8 +93,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
 
   // Stage (characters and background).
   eng::Handle<CharacterDataBinding> boyDefault, girlDefault, bossDefault;
-  eng::Handle<CharacterDataBinding> boyDatabiding, girlDatabinding, bossDatabinding,
-      enemyDatabinding;
+  eng::Handle<CharacterDataBinding> boyDatabiding, bossDatabinding;
   eng::Handle<eng::SpriteRenderer> bg;
   eng::Handle<eng::GameObject> goSubBG;
 
@@ -111,7 +101,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   AddonList addonData;
   std::vector<int> indexAddon;
   std::vector<eng::Handle<eng::GameObject>> pool;
-  std::map<std::string, std::vector<std::function<void()>>> actionsName;
 
   // --- properties --------------------------------------------------------------------------
   int Score() const { return score_.Score(); }
@@ -210,6 +199,20 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void PreloadPools();
   void SpawnAt(int lane, bool mustHit, float timeTrail, float arrival);
   float IdleDelay(float timeLoop) const;
+
+  // Only the session's own: the catalogue rows and chart of the song, the rules' numbers, the
+  // stage's placements, the screen's shape, the girlfriend and opponent slots, named events.
+  float defaultTimeMoveArrow = 1.8f;
+  const ConfigWeekData* configWeekData = nullptr;
+  SongJsonItem songJsonItem;
+  std::string nameSongRating = "Playtime";
+  int ValueScoreIncrease = 100;
+  int NumberMaxMiss = 25;
+  eng::Vec3 PosParentEnemy{-3, 0, 0};
+  eng::Vec3 PosParentContentGame{1, 0, 0};
+  float sizeScreen = 16.0f / 9.0f;
+  eng::Handle<CharacterDataBinding> girlDatabinding, enemyDatabinding;
+  std::map<std::string, std::vector<std::function<void()>>> actionsName;
 
   /// Reports each scene reference a battle cannot do without, once per controller.
   void CheckSceneReferences();
