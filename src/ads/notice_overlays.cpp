@@ -91,11 +91,13 @@ std::shared_ptr<const eng::Prefab> DefaultInternetNotAvailableTemplate() {
 std::shared_ptr<const eng::Prefab> DefaultProgressNoticeTemplate() {
   static const auto prefab = MakePrefab("ProgressNotice", [](eng::GameObject* parent) {
     eng::GameObject* root = OverlayRoot(parent, "ProgressNotice", false);
-    eng::GameObject* panel = RectChild(root, "imgPanel", {0, 420}, {960, 380});
+    eng::GameObject* panel = RectChild(root, "imgPanel", {0, 420}, {960, 420});
     Picture(panel, "UI/Common/panel_small");
     panel->AddComponent<eng::Button>();
-    auto* t = RectChild(panel, "txtMessage", {0, 0}, {880, 320})->AddComponent<eng::Text>();
-    t->fontSize = 38;
+    // Below the panel's coloured band, dark on its light face.
+    auto* t = RectChild(panel, "txtMessage", {0, -30}, {860, 320})->AddComponent<eng::Text>();
+    t->fontSize = 36;
+    t->color = {0.22f, 0.12f, 0.32f, 1};
     return root;
   });
   return prefab;

@@ -1,12 +1,20 @@
 #include "sdk/remote_config_client.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/save_writer.h"
 #include "platform/engine/time.h"
 #include "platform/rx.h"
 #include "platform/small_file.h"
@@ -39,23 +47,44 @@ bool ReadFile(const std::string& path, std::string& body, std::string& error) {
   return false;
 }
 
-// Written beside the target and renamed over it, so a crash leaves the old cache or the new.
-void WriteCache(const std::string& text) {
-  const std::string path = CachePath();
+// The last good document, written off the main thread on the desktop like every other file.
+struct CacheWriter : eng::RuntimeService {
+  eng::SaveWriter writer;
+};
+
+// Written beside the target, flushed and renamed over it, so a crash leaves the old cache or
+// the new.
+void ReplaceCache(const std::string& path, std::string_view text) {
+  eng::SaveWriter::CountWrite();
   const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      eng::Debug::LogWarning("Remote configuration cache not written: " + tmp);
-      std::remove(tmp.c_str());
-      return;
-    }
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + tmp + ": " + std::strerror(errno));
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    eng::Debug::LogWarning("Remote configuration cache not written: " + path);
+  const bool ok = done == text.size() && ::fsync(fd) == 0;
+  const int err = errno;
+  if (::close(fd) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(ok ? errno : err);
     std::remove(tmp.c_str());
+    throw std::runtime_error(path + ": " + why);
+  }
+}
+
+void WriteCache(const std::string& text) {
+  eng::SaveWriter& writer = eng::Runtime::Current().Service<CacheWriter>().writer;
+  auto warn = [](const std::string& why) {
+    eng::Debug::LogWarning("Remote configuration cache not written: " + why);
+  };
+  if (auto error = writer.TakeError()) warn(*error);
+  try {
+    writer.Write(text, [path = CachePath()](std::string_view bytes) { ReplaceCache(path, bytes); });
+  } catch (const std::exception& e) {
+    warn(e.what());
   }
 }
 
