@@ -1,5 +1,6 @@
 // The broad phase of the trigger world: which pairs of boxes are worth the full test.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics_world.h"
@@ -28,43 +29,55 @@ void PhysicsWorld::Place(Proxy& p) {
 }
 
 void PhysicsWorld::RefreshLayers() {
-  // A box whose object changed layer moves to that layer's list.
-  moved_.clear();
+  // used_ still has a bit for every list that held boxes last step or got one since.
+  uint32_t lists = used_;
   used_ = 0;
-  for (int l = 0; l < kLayers; ++l) {
+  moved_.clear();
+  for (uint32_t rest = lists; rest; rest &= rest - 1) {
+    const int l = std::countr_zero(rest);
     auto& list = layers_[l].proxies;
-    if (list.empty()) continue;
     size_t kept = 0;
-    for (const Proxy& p : list) {
-      if (LayerOf(*p.box) == l)
-        list[kept++] = p;
-      else
-        moved_.push_back(p);
+    for (Proxy& p : list) {
+      if (LayerOf(*p.box) != l) {
+        moved_.push_back(p);  // its object changed layer: it goes to that layer's list
+        continue;
+      }
+      Place(p);
+      list[kept++] = p;
     }
     list.resize(kept);
   }
-  for (const Proxy& p : moved_) layers_[LayerOf(*p.box)].proxies.push_back(p);
-  for (int l = 0; l < kLayers; ++l) {
-    Layer& layer = layers_[l];
-    if (layer.proxies.empty()) continue;
+  for (Proxy& p : moved_) {
+    Place(p);
+    const int l = LayerOf(*p.box);
+    layers_[l].proxies.push_back(p);
+    lists |= 1u << l;
+  }
+  for (uint32_t rest = lists; rest; rest &= rest - 1) {
+    const int l = std::countr_zero(rest);
+    if (layers_[l].proxies.empty()) continue;
     used_ |= 1u << l;
-    for (Proxy& p : layer.proxies) Place(p);
-    SortLayer(layer);
+    SortLayer(layers_[l]);
   }
 }
 
 void PhysicsWorld::SortLayer(Layer& layer) {
-  // A total order (ids are unique), so the result does not depend on where the sort started.
-  const auto before = [](const Proxy& a, const Proxy& b) {
-    if (a.loose != b.loose) return b.loose;
-    if (!a.loose && a.bounds.x != b.bounds.x) return a.bounds.x < b.bounds.x;
-    return a.id < b.id;
-  };
   auto& list = layer.proxies;
-  // Last frame's order is nearly this frame's: insertion sort, with a budget so that a list
+  // Loose boxes (rare) go after the placed ones; each part is then sorted by a total order
+  // (ids are unique), so the result never depends on the order the list started in.
+  auto placedEnd = list.end();
+  if (std::any_of(list.begin(), list.end(), [](const Proxy& p) { return p.loose; })) {
+    placedEnd = std::partition(list.begin(), list.end(), [](const Proxy& p) { return !p.loose; });
+    std::sort(placedEnd, list.end(), [](const Proxy& a, const Proxy& b) { return a.id < b.id; });
+  }
+  const auto before = [](const Proxy& a, const Proxy& b) {
+    return a.bounds.x != b.bounds.x ? a.bounds.x < b.bounds.x : a.id < b.id;
+  };
+  // Last step's order is nearly this step's: insertion sort, with a budget so that a list
   // turned upside down goes to the general sort instead of going quadratic.
-  size_t budget = 4 * list.size() + 64;
-  for (size_t i = 1; i < list.size(); ++i) {
+  const size_t placed = static_cast<size_t>(placedEnd - list.begin());
+  size_t budget = 4 * placed + 64;
+  for (size_t i = 1; i < placed; ++i) {
     if (!before(list[i], list[i - 1])) continue;
     const Proxy p = list[i];
     size_t j = i;
@@ -74,14 +87,14 @@ void PhysicsWorld::SortLayer(Layer& layer) {
     } while (j > 0 && before(p, list[j - 1]) && --budget > 0);
     list[j] = p;
     if (budget == 0) {
-      std::sort(list.begin(), list.end(), before);
+      std::sort(list.begin(), placedEnd, before);
       break;
     }
   }
-  layer.placed = 0;
+  layer.placed = placed;
   layer.maxWidth = 0;
-  while (layer.placed < list.size() && !list[layer.placed].loose)
-    layer.maxWidth = std::max(layer.maxWidth, list[layer.placed++].bounds.width);
+  for (size_t i = 0; i < placed; ++i)
+    layer.maxWidth = std::max(layer.maxWidth, list[i].bounds.width);
 }
 
 void PhysicsWorld::SweepWithin(const Layer& layer) {

@@ -44,6 +44,7 @@ void PhysicsWorld::Register(BoxCollider2D* box) {
   auto& list = layers_[LayerOf(*box)].proxies;
   if (list.capacity() < bodies_.size()) list.reserve(std::max<size_t>(64, 2 * bodies_.size()));
   list.push_back({Rect{}, id, box, box->isTrigger, true});
+  used_ |= 1u << LayerOf(*box);
 }
 
 void PhysicsWorld::Unregister(BoxCollider2D* box) {

@@ -83,7 +83,7 @@ class PhysicsWorld : public RuntimeService {
   std::vector<Body> bodies_;  // sorted by id
   Layer layers_[kLayers];
   std::vector<Proxy> moved_;       // boxes whose object changed layer since the last step
-  uint32_t used_ = 0;              // bit per layer with boxes
+  uint32_t used_ = 0;              // bit per layer whose list may hold boxes
   uint32_t ignore_[kLayers] = {};  // bit b of ignore_[a]: layers a and b never touch
   std::vector<Contact> contacts_;  // sorted
   std::vector<Contact> found_;
