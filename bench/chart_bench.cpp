@@ -1,6 +1,7 @@
 // Chart set-up against a bare parse of the same text by simdjson: the largest generated
 // chart and a synthetic 10,000-note chart. The timeline side parses, builds the items,
-// sorts and thins; the bare side only builds simdjson's document.
+// sorts and thins; the bare side only builds simdjson's document. Goal: the timeline at most
+// 1.2 times the bare parse, for the largest chart and for 10,000 notes in or out of order.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 

@@ -5,7 +5,8 @@
 //
 // EngineFrame: one frame of a battle-sized scene: 200 components with a per-frame step,
 // 50 running tweens, and 100 hit boxes moving through 8 targets (contacts begin and end
-// every few frames). Goal: at least 50,000 frames/s on one core, no allocation per frame.
+// every few frames). Goal: at least 200,000 frames/s on one core, the cost linear in the
+// objects, no allocation per frame.
 // PoolSpawnDespawn: taking and returning pooled arrows after warm-up. Goal: 0 allocations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

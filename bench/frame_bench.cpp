@@ -1,7 +1,9 @@
 // The real battle scene drawn by the desktop renderer into an off-screen surface (SDL's
 // software renderer, no window), at phone size and at the phone's own resolution: the render
 // cost per frame beside the headless cost of the same frame, so the ratio can be followed
-// from run to run. The present to a window (a copy to the display) is not included.
+// from run to run. The present to a window (a copy to the display) is not included. No goal
+// of its own: the desktop's goals (frames under 16.7 ms at 540 x 960, p99 under 16.7 ms at
+// 1080 x 1920) are measured on the real window under Xvfb with --stats and --trace.
 #include <benchmark/benchmark.h>
 
 #ifdef TUGBEAT_HAVE_SDL

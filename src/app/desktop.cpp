@@ -31,6 +31,7 @@ int RunDesktop(Host& host) {
   config.screenshot = o.screenshot;
   config.stats = o.stats;
   config.trace = o.trace;
+  config.gpu = o.renderer == "gpu";
   // A player at a desktop gets the store and privacy pages in the system's browser.
   links::LinkOpenerStandIn::Current().useSystemOpener = true;
   // The no-network overlay follows whether the content server can really be reached.

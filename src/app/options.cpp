@@ -76,6 +76,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.window)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(o.trace)) return std::nullopt;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) return std::nullopt;
+      if (o.renderer != "software" && o.renderer != "gpu") {
+        error = "--renderer takes software or gpu, not '" + o.renderer + "'";
+        return std::nullopt;
+      }
     } else if (a == "--song") {
       if (!value(o.song)) return std::nullopt;
     } else if (a == "--difficulty") {
@@ -134,6 +140,8 @@ Usage: tugbeat [flags]
   --screenshot FILE     write a PNG of the last frame (desktop, with --frames)
   --stats               print frame-time and music-clock figures at exit (desktop)
   --trace FILE          write one line per frame: frame time, CPU, what was loaded (desktop)
+  --renderer R          software (the default: drawn on the CPU, copied straight to the
+                        window) or gpu (SDL's accelerated driver, where there is a GPU)
   --help                this text
 
 Controls:

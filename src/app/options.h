@@ -21,9 +21,10 @@ struct Options {
   std::string scene;         // first scene: "Main" skips Preload
   std::string now;           // ISO-8601 local wall clock start
   std::string screenshot;
-  std::string window;  // WxH
-  std::string trace;   // per-frame figures file (desktop)
-  std::string song;    // M,W,S
+  std::string window;                 // WxH
+  std::string trace;                  // per-frame figures file (desktop)
+  std::string renderer = "software";  // desktop drawing: "software" or "gpu"
+  std::string song;                   // M,W,S
   std::string difficulty;
   unsigned long long seed = 1;
   long long frames = -1;

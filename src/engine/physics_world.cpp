@@ -13,6 +13,7 @@ PhysicsWorld::PhysicsWorld() {
   // Room for a busy battle up front, so the step's lists do not grow in the middle of a song.
   constexpr size_t kBodies = 256, kContacts = 512;
   bodies_.reserve(kBodies);
+  moved_.reserve(kBodies);
   contacts_.reserve(kContacts);
   found_.reserve(kContacts);
   changes_.reserve(2 * kContacts);
@@ -37,10 +38,13 @@ void PhysicsWorld::Register(BoxCollider2D* box) {
     Debug::LogWarning("BoxCollider2D on '" + box->gameObject().Path() + "' has layer " +
                       std::to_string(layer) + " (layers are 0 to 31); it collides as layer 0");
   // Ids only grow, so appending keeps the list sorted by id.
-  bodies_.push_back({box, nextId_++});
-  // The box's layer list gets room for every box, so bucketing in the step never grows it.
-  auto& bucket = buckets_[LayerOf(*box)];
-  if (bucket.capacity() < bodies_.size()) bucket.reserve(std::max<size_t>(64, 2 * bodies_.size()));
+  const uint32_t id = nextId_++;
+  bodies_.push_back({box, id});
+  // The box's layer list gets room for every box, so the step never grows it.
+  auto& list = layers_[LayerOf(*box)].proxies;
+  if (list.capacity() < bodies_.size()) list.reserve(std::max<size_t>(64, 2 * bodies_.size()));
+  list.push_back({Rect{}, id, box, box->isTrigger, true});
+  used_ |= 1u << LayerOf(*box);
 }
 
 void PhysicsWorld::Unregister(BoxCollider2D* box) {
@@ -49,6 +53,17 @@ void PhysicsWorld::Unregister(BoxCollider2D* box) {
   if (it == bodies_.end()) return;
   uint32_t id = it->id;
   bodies_.erase(it);
+  // Its layer list: most likely the one of its object's layer now.
+  const auto forget = [&](Layer& layer) {
+    auto& list = layer.proxies;
+    auto p = std::find_if(list.begin(), list.end(), [&](const Proxy& x) { return x.id == id; });
+    if (p == list.end()) return false;
+    list.erase(p);
+    return true;
+  };
+  if (!forget(layers_[LayerOf(*box)]))
+    for (Layer& layer : layers_)
+      if (forget(layer)) break;
   // One contact at a time: an exit callback may switch further boxes off, which re-enters here.
   for (;;) {
     auto c = std::find_if(contacts_.begin(), contacts_.end(),
@@ -99,44 +114,18 @@ int PhysicsWorld::FindContact(uint32_t lo, uint32_t hi) const {
   return static_cast<int>(it - contacts_.begin());
 }
 
-void PhysicsWorld::TestPair(const Proxy& p, const Proxy& q) {
-  if (!p.trigger && !q.trigger) return;
-  const Rect& a = p.bounds;
-  const Rect& b = q.bounds;
-  // Strict: boxes that only share an edge do not touch.
-  if (a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
-      b.y >= a.y + a.height)
-    return;
-  if (&p.box->gameObject() == &q.box->gameObject()) return;
-  if (p.id < q.id)
-    found_.push_back({p.id, q.id, p.box, q.box, true});
-  else
-    found_.push_back({q.id, p.id, q.box, p.box, true});
-}
-
 void PhysicsWorld::Step() {
-  uint32_t used = 0;
-  for (auto& bucket : buckets_) bucket.clear();
-  for (const Body& b : bodies_) {
-    int layer = LayerOf(*b.box);
-    buckets_[layer].push_back({b.box->WorldBounds(), b.id, b.box, b.box->isTrigger});
-    used |= 1u << layer;
-  }
-
+  RefreshLayers();
   // Only layer pairs that may touch are tested.
   found_.clear();
   for (int la = 0; la < kLayers; ++la) {
-    if (!((used >> la) & 1u)) continue;
-    const auto& lower = buckets_[la];
-    if (!Ignores(la, la))
-      for (size_t i = 0; i < lower.size(); ++i)
-        for (size_t j = i + 1; j < lower.size(); ++j) TestPair(lower[i], lower[j]);
-    uint32_t others = used & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
+    if (!((used_ >> la) & 1u)) continue;
+    if (!Ignores(la, la)) SweepWithin(layers_[la]);
+    uint32_t others = used_ & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
     for (int lb = la + 1; others; ++lb) {
       if (!((others >> lb) & 1u)) continue;
       others &= ~(1u << lb);
-      for (const Proxy& p : lower)
-        for (const Proxy& q : buckets_[lb]) TestPair(p, q);
+      SweepBetween(layers_[la], layers_[lb]);
     }
   }
   std::sort(found_.begin(), found_.end());

@@ -1,6 +1,11 @@
 #pragma once
 // The trigger world behind BoxCollider2D: the enabled boxes, the layer matrix and the
 // contacts of the last physics step. Engine internal.
+//
+// Broad phase: each layer's boxes are kept sorted by their left edge from frame to frame (boxes
+// mostly keep their lane, so the sort has little to do), and a box is tested only against the
+// boxes whose extent along x can reach it: an arrow meets the targets of its own lane, not
+// every target. The pairs found are exactly those of testing every pair.
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +48,13 @@ class PhysicsWorld : public RuntimeService {
     uint32_t id;
     BoxCollider2D* box;
     bool trigger;
+    bool loose;  // left or right edge not finite: cannot be placed along x, tested with all
+  };
+  /// A layer's boxes, the placed ones first by left edge (then id), the loose ones after.
+  struct Layer {
+    std::vector<Proxy> proxies;
+    size_t placed = 0;   // proxies[0, placed) are sorted by left edge
+    float maxWidth = 0;  // widest placed box
   };
   struct Contact {
     uint32_t lo, hi;   // ids, lo < hi
@@ -57,6 +69,11 @@ class PhysicsWorld : public RuntimeService {
   };
 
   void TestPair(const Proxy& p, const Proxy& q);
+  void RefreshLayers();
+  static void Place(Proxy& p);
+  static void SortLayer(Layer& layer);
+  void SweepWithin(const Layer& layer);
+  void SweepBetween(const Layer& a, const Layer& b);
   bool IsRegistered(uint32_t id) const;
   int FindContact(uint32_t lo, uint32_t hi) const;
   void End(const Contact& c);
@@ -64,7 +81,9 @@ class PhysicsWorld : public RuntimeService {
   static int LayerOf(const BoxCollider2D& box);
 
   std::vector<Body> bodies_;  // sorted by id
-  std::vector<Proxy> buckets_[kLayers];
+  Layer layers_[kLayers];
+  std::vector<Proxy> moved_;       // boxes whose object changed layer since the last step
+  uint32_t used_ = 0;              // bit per layer whose list may hold boxes
   uint32_t ignore_[kLayers] = {};  // bit b of ignore_[a]: layers a and b never touch
   std::vector<Contact> contacts_;  // sorted
   std::vector<Contact> found_;

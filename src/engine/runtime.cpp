@@ -1,6 +1,7 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 
@@ -65,12 +66,28 @@ Runtime::~Runtime() {
   inFrame_ = false;
   detail::DestroyAllScenes();
   // Services go in reverse order of creation: later ones may use earlier ones.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  // One at a time from the back: a service going may still reach for another.
+  while (!serviceOrder_.empty()) {
+    const size_t slot = serviceOrder_.back();
+    serviceOrder_.pop_back();
+    services_[slot].reset();
+  }
   for (auto& r : state_->routines)
     if (r->handle) r->handle.destroy();
   state_->routines.clear();
   backend_.reset();
   g_current = nullptr;
+}
+
+size_t Runtime::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Runtime::AdoptService(size_t slot, std::unique_ptr<RuntimeService> service) {
+  if (services_.size() <= slot) services_.resize(slot + 1);
+  services_[slot] = std::move(service);
+  serviceOrder_.push_back(slot);
 }
 
 void Runtime::SetBackend(std::unique_ptr<Backend> backend) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,51 @@ TEST_F(PhysicsTest, ABoxSwitchedOffByItsOwnBeginStillHearsPairedMessages) {
   Frames(2);
   EXPECT_EQ(g_log, (std::vector<std::string>{"target+arrow", "target-arrow"}));
   EXPECT_FALSE(target->IsTouching(*arrow));
+}
+
+// The broad phase skips pairs that cannot touch; the contacts must still be exactly those of
+// testing every pair: boxes of many widths in and between lanes, on layers that collide with
+// themselves or not, some solid, some changing layer, one with no place along x at all.
+TEST_F(PhysicsTest, ContactsAreThoseOfTestingEveryPair) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  Physics2D::IgnoreLayerCollision(1, 1);
+  Physics2D::IgnoreLayerCollision(0, 2);
+  std::vector<BoxCollider2D*> boxes;
+  const float widths[] = {0, 0.25f, 0.5f, 1, 1, 3};
+  for (int i = 0; i < 70; ++i) {
+    const float x = i % 3 == 0 ? static_cast<float>(pick(4)) : static_cast<float>(pick(400)) / 100;
+    const float w = widths[pick(6)];
+    auto* box = Box("b" + std::to_string(i), {x, static_cast<float>(pick(8)), 0}, {w, 1}, pick(3));
+    box->isTrigger = pick(5) != 0;
+    box->gameObject().AddComponent<Mover>()->step = {static_cast<float>(pick(3) - 1) * 0.125f,
+                                                     static_cast<float>(pick(5) - 2) * 0.25f, 0};
+    boxes.push_back(box);
+  }
+  boxes[5]->transform().localPosition.x = std::numeric_limits<float>::quiet_NaN();
+  boxes[6]->size.x = std::numeric_limits<float>::infinity();
+  auto touches = [](const BoxCollider2D& p, const BoxCollider2D& q) {
+    if (!p.isTrigger && !q.isTrigger) return false;
+    if (Physics2D::GetIgnoreLayerCollision(p.gameObject().layer, q.gameObject().layer))
+      return false;
+    const Rect a = p.WorldBounds(), b = q.WorldBounds();
+    return !(a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
+             b.y >= a.y + a.height);
+  };
+  int contacts = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    if (frame % 10 == 5) boxes[static_cast<size_t>(pick(70))]->gameObject().layer = pick(3);
+    Frames(1);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const bool expected = touches(*boxes[i], *boxes[j]);
+        contacts += expected;
+        ASSERT_EQ(boxes[i]->IsTouching(*boxes[j]), expected)
+            << "frame " << frame << ": " << boxes[i]->gameObject().name() << " and "
+            << boxes[j]->gameObject().name();
+      }
+  }
+  EXPECT_GT(contacts, 1000) << "the scene should keep boxes meeting";
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowParentsOffsetsAndNegativeScale) {

@@ -78,11 +78,16 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config)
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  // No ACCELERATED flag: SDL picks the best driver, and SDL_RENDER_DRIVER can choose one.
+  // The game draws little and mostly copies pictures 1:1, which the software renderer does
+  // well anywhere; --renderer gpu asks for SDL's accelerated driver instead. SDL_SetHint
+  // leaves a choice made in the environment (SDL_RENDER_DRIVER) standing.
+  if (!config_.gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  UseDirectFramebufferIfSoftware();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_) {
     vsync_ = true;
   } else {
+    UseDirectFramebufferIfSoftware(true);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
@@ -98,6 +103,15 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config)
   draw_ = std::make_unique<SdlRenderer>(renderer_);
   audio_ = std::make_unique<SdlAudio>();
   controllers_ = std::make_unique<SdlControllers>();
+}
+
+void SdlBackend::UseDirectFramebufferIfSoftware(bool software) {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!software && !(driver && SDL_strcasecmp(driver, "software") == 0)) return;
+  // Without this, SDL hands the software renderer's pixels to the window through OpenGL,
+  // which on a machine without a GPU is Mesa's software OpenGL: most of a frame's time at
+  // the phone's resolution. Left alone when the user set it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 AudioBackend* SdlBackend::Audio() { return audio_ && audio_->ok() ? audio_.get() : nullptr; }
@@ -248,6 +262,11 @@ std::string SdlBackend::StatsReport() const {
   out.setf(std::ios::fixed);
   out.precision(2);
   out << frames_.Report();
+  SDL_RendererInfo info{};
+  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    out << "renderer: " << info.name << ", framebuffer acceleration "
+        << (framebuffer ? framebuffer : "unset") << "\n";
   if (audio_ && audio_->ok()) {
     std::vector<double> abs;
     for (double e : audio_->stats().clockErrors) abs.push_back(std::fabs(e));

@@ -23,6 +23,7 @@ struct DesktopConfig {
   long long frames = -1;   // stop after this many frames
   bool stats = false;      // print frame and clock figures at exit
   std::string trace;       // write one line per frame to this file
+  bool gpu = false;        // SDL's accelerated driver instead of the software renderer
 };
 
 class SdlBackend : public Backend {
@@ -48,6 +49,9 @@ class SdlBackend : public Backend {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  /// Sets SDL_FRAMEBUFFER_ACCELERATION to 0 (unless the environment sets it) when the
+  /// renderer about to be made is the software one (`software`, or SDL_RENDER_DRIVER says so).
+  static void UseDirectFramebufferIfSoftware(bool software = false);
   Vec2 ToScreen(float windowX, float windowY) const;  // window pixels -> runtime screen, y up
   int PointerIdFor(SDL_FingerID finger);
 

@@ -16,7 +16,7 @@ const eng::Color kTickLate{1.0f, 0.7f, 0.3f, 1};
 
 void HitErrorBar::AddTick(float error) {
   if (lsTicks.empty()) return;
-  born_.resize(lsTicks.size(), -1);
+  if (born_.size() != lsTicks.size()) born_.resize(lsTicks.size(), -1);
   next_ %= lsTicks.size();
   eng::Image* tick = lsTicks[next_].get();
   born_[next_] = eng::Time::time();
@@ -31,7 +31,8 @@ void HitErrorBar::AddTick(float error) {
 void HitErrorBar::Clear() {
   for (auto& tick : lsTicks)
     if (tick) tick->gameObject().SetActive(false);
-  std::fill(born_.begin(), born_.end(), -1.0);
+  // Sized here, at the screen's set-up, so the first hit of a song allocates nothing.
+  born_.assign(lsTicks.size(), -1.0);
   next_ = 0;
 }
 

@@ -199,7 +199,14 @@ void UIGameplay::FitOneLine(eng::Text& text, float width, int maxSize, int minSi
 }
 
 void UIGameplay::UpdateTimerText(float t) {
-  if (txtTimer) txtTimer->text = FormatTimer(t);
+  if (!txtTimer) return;
+  // The text changes once a second: skip the formatting while the shown second is the same.
+  const long seconds = std::lround(std::nearbyint(t));
+  if (timerShown_ && seconds == timerSeconds_ && txtTimer->text == timerText_) return;
+  txtTimer->text = FormatTimer(t);
+  timerText_ = txtTimer->text;
+  timerSeconds_ = seconds;
+  timerShown_ = true;
 }
 
 bool UIGameplay::CheckWinGame() const {

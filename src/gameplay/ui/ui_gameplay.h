@@ -143,6 +143,10 @@ class UIGameplay : public BaseUI {
   const char* cue_ = nullptr;
   eng::RoutineId countdown_;
   std::vector<eng::KeyCode> laneKeys_[kLanes];
+  // The timer as last written, so an unchanged second is not formatted again.
+  bool timerShown_ = false;
+  long timerSeconds_ = 0;
+  std::string timerText_;
 };
 
 }  // namespace Core

@@ -16,8 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/app.h"
@@ -132,12 +130,13 @@ class Runtime {
 
   template <class S>
   S& Service() {
-    auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    // A slot per service type, fixed on first use in the process: reaching a service every
+    // frame costs an index, not a hash lookup.
+    static const size_t slot = NextServiceSlot();
+    if (slot < services_.size() && services_[slot]) return *static_cast<S*>(services_[slot].get());
     auto service = std::make_unique<S>();
     S& ref = *service;
-    serviceOrder_.push_back(std::type_index(typeid(S)));
-    services_.emplace(std::type_index(typeid(S)), std::move(service));
+    AdoptService(slot, std::move(service));
     return ref;
   }
 
@@ -152,8 +151,11 @@ class Runtime {
   std::unique_ptr<Backend> backend_;
   AudioBackend* audioOutput_ = nullptr;
   std::unique_ptr<State> state_;
-  std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
-  std::vector<std::type_index> serviceOrder_;
+  static size_t NextServiceSlot();
+  void AdoptService(size_t slot, std::unique_ptr<RuntimeService> service);
+
+  std::vector<std::unique_ptr<RuntimeService>> services_;  // by slot
+  std::vector<size_t> serviceOrder_;                       // slots in order of creation
   NetworkReachability reachability_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
