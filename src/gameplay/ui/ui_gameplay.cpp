@@ -112,6 +112,9 @@ void UIGameplay::PlaceLaneButtons() {
     go->transform().anchoredPosition.y = rect.x + shift;
     go->transform().sizeDelta.y = rect.y;
   }
+  // Their pictures with them (in down-scroll the pictures are the targets and stay put).
+  for (auto& img : lsImgBtns)
+    if (img) img->transform().anchoredPosition.y = laneButtonDown.x + shift;
 }
 
 void UIGameplay::FindPanelParts(eng::GameObject& panel, eng::GameObject& icons) {
