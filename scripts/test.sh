@@ -16,9 +16,26 @@ python3 "$root/scripts/include_graph.py" --quiet
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:second_deadlock_stack=1"
-status=0
+status=0 passed=0 failed=0 skipped=0
+# Adds one tree's ctest totals (its "... F tests failed out of T" line, and the tests it did
+# not run) to the run's; a tree that ran to no totals counts as one failure.
+count() {
+  local line
+  line=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1) || true
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  local f t
+  f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  t=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + t - f)) failed=$((failed + f))
+  skipped=$((skipped + $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Disabled|Not Run)\)' "$1" || true)))
+}
 for kind in release debug tsan; do
   echo "== tests ($kind) =="
-  ctest --test-dir "$root/build/$kind" --output-on-failure -j "$(nproc)" || status=1
+  log="$root/build/$kind/ctest-summary.log"
+  ctest --test-dir "$root/build/$kind" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" ||
+    status=1
+  count "$log"
 done
+# One closing line for the whole run, both kinds of tree and the thread tree together.
+echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -8,6 +8,11 @@
 
 namespace eng {
 
+namespace {
+// How much darker a button that cannot be pressed is drawn.
+constexpr float kDim = 0.55f;
+}  // namespace
+
 void DrawList::Build() {
   items_.clear();
   sprites_.clear();
@@ -91,9 +96,12 @@ void DrawList::AddSprite(const SpriteRenderer& r) {
   items_.push_back(item);
 }
 
-void DrawList::AddCanvasTree(const GameObject& go, const detail::UiFrame& frame) {
+void DrawList::AddCanvasTree(const GameObject& go, const detail::UiFrame& frame, bool dimmed) {
   bool placed = false;
   detail::UiPlacement place;
+  for (auto& c : go.components())
+    if (auto* button = dynamic_cast<const Button*>(c.get()))
+      if (!button->interactable && button->isActiveAndEnabled()) dimmed = true;
   for (auto& c : go.components()) {
     auto* g = dynamic_cast<const Graphic*>(c.get());
     if (!g || !g->isActiveAndEnabled()) continue;
@@ -112,6 +120,7 @@ void DrawList::AddCanvasTree(const GameObject& go, const detail::UiFrame& frame)
     item.flipX = place.flipX;
     item.flipY = place.flipY;
     item.color = g->color;
+    if (dimmed) item.color = {g->color.r * kDim, g->color.g * kDim, g->color.b * kDim, g->color.a};
     if (auto* image = dynamic_cast<const Image*>(g)) {
       item.kind = DrawItem::Kind::Image;
       item.sprite = image->sprite.get();
@@ -134,7 +143,7 @@ void DrawList::AddCanvasTree(const GameObject& go, const detail::UiFrame& frame)
   }
   for (auto& child : go.children())
     if (child->activeInHierarchy())
-      AddCanvasTree(*child, detail::ChildFrame(frame, child->transform()));
+      AddCanvasTree(*child, detail::ChildFrame(frame, child->transform()), dimmed);
 }
 
 }  // namespace eng

@@ -74,7 +74,8 @@ class DrawList {
   void Walk(const GameObject& go, bool insideCanvas);
   void AddSprite(const SpriteRenderer& r);
   Vec2 ToScreen(Vec2 world) const;
-  void AddCanvasTree(const GameObject& go, const detail::UiFrame& frame);
+  /// `dimmed`: inside a button that cannot be pressed now, drawn darker so it looks it.
+  void AddCanvasTree(const GameObject& go, const detail::UiFrame& frame, bool dimmed = false);
 
   std::vector<DrawItem> items_;
   std::vector<SpriteKey> sprites_;

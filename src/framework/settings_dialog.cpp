@@ -1,5 +1,7 @@
 #include "framework/settings_dialog.h"
 
+#include <cstdio>
+
 #include "framework/run_state.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
@@ -26,8 +28,11 @@ SettingsDialog* SettingsDialog::Setup() {
   if (!slot) {
     auto prefab = eng::Resources::Load<eng::Prefab>(DialogResourcePaths::SETTING_DIALOG);
     if (!prefab) {
-      eng::Debug::LogError(std::string("Missing dialog resource: ") +
-                           DialogResourcePaths::SETTING_DIALOG);
+      // Formatted, not concatenated: GCC 12 warns falsely on a string + a known literal here.
+      char message[160];
+      std::snprintf(message, sizeof message, "Missing dialog resource: %s",
+                    DialogResourcePaths::SETTING_DIALOG);
+      eng::Debug::LogError(message);
       return nullptr;
     }
     slot = eng::Instantiate(*prefab);

@@ -84,9 +84,8 @@ class HouseAdScreen : public eng::Component {
     if (!txtCountdown) return;
     const int left = static_cast<int>(std::ceil(SecondsLeft()));
     if (Rewarded())
-      txtCountdown->text =
-          rewarded ? "Reward earned! Close the advert to collect it"
-                   : "Reward in " + std::to_string(left) + " s (closing now gives nothing)";
+      txtCountdown->text = rewarded ? "Reward earned: close to collect"
+                                    : "Watch " + std::to_string(left) + " s more for the reward";
     else
       txtCountdown->text =
           Closable() ? "You can close the advert" : "Close in " + std::to_string(left) + " s";
@@ -129,8 +128,12 @@ eng::GameObject* BuildScreen(HouseAdScreen*& screenOut, const HouseAdRequest& re
   closeBtn->onClick.AddListener([self] {
     if (self) self->Close();
   });
+  // The card's PLAY takes the player back to the game once the advert may go (a rewarded one
+  // once it has paid); before that the countdown under it says how long.
   click->onClick.AddListener([self] {
-    if (self && self->request.onClicked) self->request.onClicked();
+    if (!self) return;
+    if (self->request.onClicked) self->request.onClicked();
+    if (self && (self->Rewarded() ? self->rewarded : self->Closable())) self->Close();
   });
   screen->Refresh();
   screenOut = screen;

@@ -211,6 +211,27 @@ TEST_F(RenderTest, SpriteItemsCarryWorldAndScreenRectanglesFlipsAndColour) {
   EXPECT_FALSE(list.items()[0].flipX);
 }
 
+// A button that cannot be pressed now is drawn darker, its label with it, so it looks it.
+TEST_F(RenderTest, AButtonThatCannotBePressedIsDrawnDarker) {
+  auto* canvas = GameObject::Create("ui")->AddComponent<Canvas>();
+  auto* go = GameObject::Create("spin", &canvas->gameObject());
+  go->AddComponent<Image>()->color = {1, 0.5f, 1, 1};
+  auto* button = go->AddComponent<Button>();
+  go->transform().sizeDelta = {200, 100};
+  auto* label = GameObject::Create("label", go);
+  label->AddComponent<Text>()->text = "SPIN";
+  DrawList list;
+  list.Build();
+  ASSERT_EQ(list.items().size(), 2u);
+  EXPECT_FLOAT_EQ(list.items()[0].color.r, 1);
+  button->interactable = false;
+  list.Build();
+  EXPECT_LT(list.items()[0].color.r, 0.6f);
+  EXPECT_LT(list.items()[0].color.g, 0.3f);
+  EXPECT_FLOAT_EQ(list.items()[0].color.a, 1) << "darker, not see-through";
+  EXPECT_LT(list.items()[1].color.r, 0.6f) << "the label too";
+}
+
 TEST_F(RenderTest, CanvasItemsCarryFillTextAndTheirPlaceOnAScaledScreen) {
   runtime_.reset();
   RuntimeOptions o = Options();

@@ -169,6 +169,20 @@ TEST_F(AdvertFlowTest, AnInterstitialThatFailsToShowStillLetsTheCallerGoOn) {
   EXPECT_FALSE(Screens()->IsShown(UIIndex::UILose));
 }
 
+// The house advert's PLAY is a way back to the game once the advert may be closed.
+TEST_F(AdvertFlowTest, TheHouseAdvertsPlayClosesItOnceItMayGo) {
+  Open();
+  Kestrune::RemoteConfigManager::interstitialCappingTime() = 0;
+  ASSERT_TRUE(Tap("Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay")) << lastWhy;
+  ASSERT_TRUE(RunUntilAdvert(1));
+  ASSERT_TRUE(Tap("HouseAd/btnCard")) << lastWhy;
+  EXPECT_TRUE(sdk::CurrentHouseAd()) << "not before it may be closed";
+  Seconds(sdk().interstitial.closableAfter);
+  ASSERT_TRUE(Tap("HouseAd/btnCard")) << lastWhy;
+  Frames(2);
+  EXPECT_FALSE(sdk::CurrentHouseAd());
+}
+
 TEST_F(AdvertFlowTest, TheBannerTakesItsStripAtTheBottom) {
   Open();
   const sdk::BannerState banner = sdk::CurrentHouseBanner();

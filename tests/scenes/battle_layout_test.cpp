@@ -84,6 +84,8 @@ TEST_P(HudLayoutTest, UpScrollPanelAndPauseButtonStayAboveTheBanner) {
                                  ->transform()
                                  .CanvasRect();
     EXPECT_GE(button.y, panel.y + panel.height - 0.5f) << "lane " << lane << " over the panel";
+    const eng::Rect picture = ui->lsImgBtns[lane]->transform().CanvasRect();
+    EXPECT_GT(picture.Center().y, panel.y + panel.height + 80) << "lane " << lane << "'s picture";
   }
   reserved = 0;
 }

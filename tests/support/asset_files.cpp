@@ -101,7 +101,10 @@ Bytes MakeWav(const std::vector<int16_t>& samples, int rate, int channels) {
     out.push_back(v & 0xff);
     out.push_back(v >> 8);
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  // Byte by byte: GCC 12 takes a four-byte insert from a literal for an overflow.
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+  };
   uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   tag("RIFF");
   u32(36 + dataBytes);

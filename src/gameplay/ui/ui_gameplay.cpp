@@ -18,7 +18,10 @@ template <class T>
 eng::Handle<T> Part(eng::GameObject& root, const char* path) {
   eng::GameObject* go = root.Find(path);
   if (!go) {
-    eng::Debug::LogError(std::string("UIGameplay: panel part missing: ") + path);
+    // Formatted, not concatenated: GCC 12 warns falsely on a string + a known literal here.
+    char message[160];
+    std::snprintf(message, sizeof message, "UIGameplay: panel part missing: %s", path);
+    eng::Debug::LogError(message);
     return nullptr;
   }
   return go->GetComponent<T>();
@@ -109,6 +112,9 @@ void UIGameplay::PlaceLaneButtons() {
     go->transform().anchoredPosition.y = rect.x + shift;
     go->transform().sizeDelta.y = rect.y;
   }
+  // Their pictures with them (in down-scroll the pictures are the targets and stay put).
+  for (auto& img : lsImgBtns)
+    if (img) img->transform().anchoredPosition.y = laneButtonDown.x + shift;
 }
 
 void UIGameplay::FindPanelParts(eng::GameObject& panel, eng::GameObject& icons) {

@@ -71,6 +71,9 @@ void SkinItem::OnBuyClick() {
     meta::WriteSave();  // the skin and the coins it cost change together, at once
     if (parent) parent->UpdateTextCoin();
     ShowSkinPicture();
+  } else if (save && !isBought && parent && parent->txtMessage) {
+    parent->txtMessage->text = "Not enough coins: this skin costs " +
+                               std::to_string(ValueBoughtSkin) + ". Watch an advert for more!";
   }
   OnSkinClick();
 }

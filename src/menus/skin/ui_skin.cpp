@@ -39,6 +39,7 @@ void UISkin::OnInit() {
 }
 
 void UISkin::OnSetUp(UIParam*) {
+  if (txtMessage) txtMessage->text.clear();
   GameSave* save = meta::Save();
   if (!save) return;
   for (int i = 0; i < ConfigSkin::GetBoySkinDataLength(); ++i)

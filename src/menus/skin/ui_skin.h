@@ -24,6 +24,7 @@ class UISkin : public BaseUI {
   std::shared_ptr<const eng::Sprite> spriteBtnGirlSelect, spriteBtnGirlDeSelect;
   eng::Handle<eng::Button> btnAds;
   eng::Handle<eng::Text> txtCoin;
+  eng::Handle<eng::Text> txtMessage;  // why a tap did nothing, e.g. too few coins
   eng::Handle<eng::Animator> boyAnimator, girlAnimator;
   eng::Handle<SkinItem> curBoySkinItem, curGirlSkinItem;  // highlighted tiles
 

@@ -92,6 +92,9 @@ Core::UISkin* BuildUISkinPanel(eng::GameObject* canvas) {
   AddText(Rect(ads, "Text", {40, 0}, {240, 120}), "+" + std::to_string(UISkin::kCoinsPerAdvert),
           52);
   ui->btnAds = ads->AddComponent<eng::Button>();
+  // What a tap on a skin that cannot be had yet says.
+  ui->txtMessage = AddText(Rect(root, "txtMessage", {0, -720}, {900, 60}), "", 36);
+  ui->txtMessage->color = {0x23 / 255.0f, 0x1a / 255.0f, 0x36 / 255.0f, 1};  // ink on the panel
   meta_panel::CloseButton(root, ui);
   return ui;
 }

@@ -123,6 +123,9 @@ TEST_F(SkinShopTest, LockedSkinTapsChangeNothingButClick) {
     EXPECT_FALSE(Highlighted(false, 3));
     EXPECT_TRUE(Highlighted(false, 0));
     EXPECT_EQ(PreviewController(false), "Boy_0");
+    // Only the price tag is a way to buy: it says why nothing was bought.
+    const std::string said = TextAt("UISkin/txtMessage");
+    EXPECT_EQ(said.find("Not enough coins: this skin costs 1000") == 0, c.clicks == 2) << said;
     Frames(30);  // let the clicks end
   }
 }
