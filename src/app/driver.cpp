@@ -159,6 +159,22 @@ json Driver::Handle(const std::string& line) {
               {"width", eng::Screen::width()},
               {"height", eng::Screen::height()}};
     }
+    if (name == "touch") {
+      // A finger at a place on the screen rather than on an object: it lands at the next frame
+      // and presses whatever is on top there.
+      if (!cmd.contains("x") || !cmd["x"].is_number() || !cmd.contains("y") ||
+          !cmd["y"].is_number())
+        return Error("\"touch\" needs numbers \"x\" and \"y\" (canvas units)");
+      if (cmd.contains("down") && !cmd["down"].is_boolean())
+        return Error("\"touch\" takes \"down\": true or false, or neither for a tap");
+      auto* canvas = eng::FindObjectOfType<eng::Canvas>();
+      if (!canvas) return Error("no canvas to touch");
+      const eng::Vec2 at = canvas->CanvasToScreen({cmd["x"].get<float>(), cmd["y"].get<float>()});
+      const int id = cmd.value("id", 0);
+      if (!cmd.contains("down") || cmd["down"].get<bool>()) runtime_.QueuePointer(id, at, true);
+      if (!cmd.contains("down") || !cmd["down"].get<bool>()) runtime_.QueuePointer(id, at, false);
+      return {{"ok", true}};
+    }
     if (name == "tree") {
       std::string path = cmd.value("path", "");
       if (path.empty()) {
@@ -184,7 +200,7 @@ json Driver::Handle(const std::string& line) {
     return Error(name + " failed: " + e.what());
   }
   return Error("unknown command '" + name +
-               "' (frames, seconds, key, tap, pointer, tree, state, quit)");
+               "' (frames, seconds, key, tap, pointer, touch, tree, state, quit)");
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
+#include "app/options.h"
+#include "platform/engine/ui.h"
 #include "support/engine_fixture.h"
+#include "ui_manager/ui_manager.h"
 
 namespace {
 
@@ -155,6 +159,45 @@ TEST(DriverTest, PastTheFirstScreenTheAdvertsStillRun) {
   EXPECT_EQ(state["coins"], 0) << "no prize before the advert has run";
   EXPECT_EQ(state["banner"]["shown"], true);
   EXPECT_EQ(state["consent"]["dialogShown"], false) << "nobody is asked past the first screen";
+}
+
+}  // namespace
+
+namespace {
+
+// A touch lands where it is put: on whatever is on top there, as a finger does.
+TEST(DriverTest, ATouchPressesWhatIsOnTopAtItsPlace) {
+  tugbeat::test::TempDir dir;
+  tugbeat::test::LogCapture quiet;
+  std::string error;
+  auto options = tugbeat::app::ParseOptions(
+      {"--headless", "--scene", "Main", "--storage", dir.path() + "/s", "--sdk", dir.path() + "/x"},
+      error);
+  std::ofstream(dir.path() + "/x") << R"({"startup": {"ads": false}})";
+  ASSERT_TRUE(options) << error;
+  tugbeat::app::Host host(*options);
+  host.Start();
+  tugbeat::app::Driver& driver = host.driver();
+  auto* ui = Core::UIManager::Instance();
+  driver.Handle(R"({"cmd":"frames","n":60})");
+  ASSERT_TRUE(ui->IsShown(Core::UIIndex::UILuckyDraw) == false);
+  // The headless screen is the canvas' own size, so canvas units are screen pixels here.
+  const eng::Vec2 at = eng::ui::ScreenCenter(
+      tugbeat::app::Driver::Resolve("Canvas/UISelectWeek/bottomBar/btnLuckyDraw"));
+  const std::string touch =
+      R"({"cmd":"touch","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}";
+  EXPECT_EQ(driver.Handle(touch)["ok"], true);
+  driver.Handle(R"({"cmd":"frames","n":2})");
+  EXPECT_FALSE(ui->IsShown(Core::UIIndex::UILuckyDraw)) << "the hot-song notice is on top";
+  EXPECT_EQ(driver.Handle(R"({"cmd":"tap","path":"Canvas/UINotyNewSong/imgPanel/btnClose"})")["ok"],
+            true);
+  driver.Handle(R"({"cmd":"frames","n":30})");
+  EXPECT_EQ(driver.Handle(touch)["ok"], true);
+  driver.Handle(R"({"cmd":"frames","n":2})");
+  EXPECT_TRUE(ui->IsShown(Core::UIIndex::UILuckyDraw));
+  EXPECT_EQ(driver.Handle(R"({"cmd":"touch","x":1})")["error"],
+            "\"touch\" needs numbers \"x\" and \"y\" (canvas units)");
+  driver.Handle(R"({"cmd":"quit"})");
 }
 
 }  // namespace

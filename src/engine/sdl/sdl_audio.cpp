@@ -249,7 +249,12 @@ void SdlAudio::Sync(double frameSeconds) {
     }
     // The first moments after a start or seek are the clock settling on the device; the
     // figures describe steady playback.
-    if (++v.syncs > 12) stats_.clockErrors.push_back(smoothed - device);
+    if (++v.syncs > 12) {
+      double error = smoothed - device;
+      // Across a loop's end the two sit on either side of the wrap: the short way round.
+      if (v.loop && length > 0) error -= length * std::round(error / length);
+      stats_.clockErrors.push_back(error);
+    }
     stats_.snaps = 0;
     src->SetPositionFromDevice(smoothed);
   }
