@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lists which folder of src/ includes which (one line per edge, with the number of includes)
-and fails when the folders include each other in a circle or a file climbs out of its folder
-with "../". The folders inside each library (gameplay/arrows, gameplay/session, ...) are held
+and fails when the folders include each other in a circle, a file climbs out of its folder
+with "../" or includes a .cpp file. The folders inside each library (gameplay/arrows, gameplay/session, ...) are held
 to the same rule among themselves; the files at a library's top count as one more folder.
 
 usage: include_graph.py [--quiet] [SRC_DIR]
@@ -50,6 +50,9 @@ def scan(src):
             for inc in INCLUDE.findall(text):
                 if ".." in inc.split("/"):
                     errors.append(f"{rel}: includes \"{inc}\"; name it from src/ instead")
+                    continue
+                if inc.endswith(".cpp"):
+                    errors.append(f"{rel}: includes the source \"{inc}\"; include a header")
                     continue
                 if "/" not in inc:
                     continue  # a neighbour in the same folder

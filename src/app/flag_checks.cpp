@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "content/catalogue/config_gameplay.h"
 #include "content/catalogue/config_mod.h"
@@ -53,7 +54,7 @@ std::optional<std::string> CheckStorage(const std::string& dir) {
   fs::remove(probe, ec);
   if (!written)
     return "cannot write to the storage folder '" + dir +
-           "': " + (err ? std::strerror(err) : "the write failed");
+           "': " + (err ? std::generic_category().message(err) : std::string("the write failed"));
   return std::nullopt;
 }
 

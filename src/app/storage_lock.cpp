@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <system_error>
 
 namespace tugbeat::app {
 
@@ -14,8 +14,8 @@ StorageLock::StorageLock(const std::string& dir) {
   const std::string file = dir + "/" + kFileName;
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    std::cerr << "tugbeat: cannot make the lock file '" << file << "' (" << std::strerror(errno)
-              << "); running without a lock\n";
+    std::cerr << "tugbeat: cannot make the lock file '" << file << "' ("
+              << std::generic_category().message(errno) << "); running without a lock\n";
     held_ = true;
     return;
   }
@@ -26,7 +26,7 @@ StorageLock::StorageLock(const std::string& dir) {
              "'; close it first (or give another --storage)";
       return;
     }
-    std::cerr << "tugbeat: cannot lock '" << file << "' (" << std::strerror(errno)
+    std::cerr << "tugbeat: cannot lock '" << file << "' (" << std::generic_category().message(errno)
               << "); running without a lock\n";
     break;
   }

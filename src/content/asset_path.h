@@ -24,7 +24,8 @@ struct AssetPath {
   bool IsDownloaded() const;
   /// Makes sure the bundle is cached; `complete` gets success, `onUpdate` progress and
   /// finally 1. A failed fetch reports 1 and then false.
-  void Download(std::function<void(bool)> complete, std::function<void(float)> onUpdate) const;
+  void Download(const std::function<void(bool)>& complete,
+                const std::function<void(float)>& onUpdate) const;
   /// Download with callbacks that only log.
   void Download() const;
   /// The packaged asset at `localPath`, or the asset `customNameBundle` (empty: the last

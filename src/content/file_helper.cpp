@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/engine/app.h"
 #include "platform/engine/save_writer.h"
@@ -25,7 +26,7 @@ std::string FullPath(std::string_view filePath, bool isAbsolutePath) {
 }
 
 [[noreturn]] void ThrowErrno(const std::string& what, const std::string& path, int err) {
-  throw std::runtime_error(what + " " + path + ": " + std::strerror(err));
+  throw std::runtime_error(what + " " + path + ": " + std::generic_category().message(err));
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {

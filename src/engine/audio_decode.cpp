@@ -234,7 +234,8 @@ bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string&
       if (!ParseWav(bytes, w, error)) return false;
       info.frequency = w.rate;
       info.channels = w.channels;
-      info.length = static_cast<double>(w.dataSize / w.FrameBytes()) / w.rate;
+      const size_t frames = w.dataSize / w.FrameBytes();  // whole frames only
+      info.length = static_cast<double>(frames) / w.rate;
       return true;
     }
     case AudioFormat::Unknown:

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <variant>
 
 #include "platform/engine/app.h"
@@ -40,7 +41,7 @@ bool WriteReplacing(const std::string& file, const std::string& text, std::strin
   SaveWriter::CountWrite();
   const std::string tmp = file + ".tmp";
   const auto fail = [&](const char* what, const std::string& path) {
-    why = std::string(what) + " " + path + ": " + std::strerror(errno);
+    why = std::string(what) + " " + path + ": " + std::generic_category().message(errno);
     return false;
   };
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -93,7 +93,7 @@ std::optional<BuildSettings::Values> BuildSettings::ReadFile(const std::string& 
 
 void BuildSettings::Override(Values overrides) {
   auto& run = Run();
-  for (auto& [key, value] : overrides) run.values[key] = std::move(value);
+  for (auto& entry : overrides) run.values.insert_or_assign(entry.first, std::move(entry.second));
   links::AllowStoreLink(Get(kStoreLink));
 }
 

@@ -99,11 +99,11 @@ void SetValueCheck(ValueCheck check);
 ConfigSettings GetSettings();
 void SetSettings(const ConfigSettings& settings);
 /// Fetches the remote document; values fetched are not in force until activated.
-void FetchAsync(double cacheExpirationSeconds, std::function<void(TaskStatus)> done);
+void FetchAsync(double cacheExpirationSeconds, const std::function<void(TaskStatus)>& done);
 /// Puts the last fetched values in force; `done(true)` when anything changed.
-void ActivateAsync(std::function<void(bool)> done);
+void ActivateAsync(const std::function<void(bool)>& done);
 /// Fetch, then activate.
-void FetchAndActivateAsync(std::function<void(TaskStatus)> done);
+void FetchAndActivateAsync(const std::function<void(TaskStatus)>& done);
 ConfigInfo Info();
 /// The value in force for `key` (remote, else default, else empty).
 ConfigValue GetValue(std::string_view key);

@@ -156,7 +156,7 @@ void ShowInterstitial(const std::string& placement) {
   };
   request.onClicked = [] { Raise(&Events::onInterstitialClicked); };
   request.onClosed = [](bool) { Raise(&Events::onInterstitialClosed); };
-  if (!sdk::ShowHouseAd(std::move(request)))
+  if (!sdk::ShowHouseAd(request))
     Raise(&Events::onInterstitialShowFailed, 520, std::string("another advert is on screen"));
 }
 
@@ -183,7 +183,7 @@ void ShowRewardedVideo(const std::string& placement) {
     Raise(&Events::onRewardedVideoClosed);
     LoadRewarded();
   };
-  if (!sdk::ShowHouseAd(std::move(request))) {
+  if (!sdk::ShowHouseAd(request)) {
     st.rewardedReady = true;
     Raise(&Events::onRewardedVideoShowFailed, 520, std::string("another advert is on screen"));
   }

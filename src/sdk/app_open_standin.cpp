@@ -45,7 +45,7 @@ class StandInAd : public AppOpenAd, public std::enable_shared_from_this<StandInA
   void Show() override {
     const auto& b = sdk::SdkBehaviour::Current().appOpen;
     std::weak_ptr<StandInAd> weak = weak_from_this();
-    auto fail = [weak](std::string why) {
+    auto fail = [weak](const std::string& why) {
       MainThreadDispatcher::Post([weak, why] {
         if (auto self = weak.lock(); self && self->onFailedToPresent) self->onFailedToPresent(why);
       });
@@ -69,7 +69,7 @@ class StandInAd : public AppOpenAd, public std::enable_shared_from_this<StandInA
         if (keep->onDismissed) keep->onDismissed();
       });
     };
-    if (!sdk::ShowHouseAd(std::move(request))) fail("another advert is on screen");
+    if (!sdk::ShowHouseAd(request)) fail("another advert is on screen");
   }
 };
 

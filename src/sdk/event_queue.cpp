@@ -56,7 +56,7 @@ std::string EventQueue::MoveAside(const std::string& path) {
   const std::string ext = p.extension().string();
   std::error_code ec;
   for (int n = 1; n < 1000; ++n) {
-    const std::string aside = stem + ".corrupt-" + std::to_string(n) + ext;
+    std::string aside = stem + ".corrupt-" + std::to_string(n) + ext;
     if (fs::exists(aside, ec)) continue;
     fs::rename(path, aside, ec);
     if (ec) return "";

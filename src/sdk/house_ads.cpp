@@ -142,7 +142,7 @@ eng::GameObject* BuildScreen(HouseAdScreen*& screenOut, const HouseAdRequest& re
 
 }  // namespace
 
-bool ShowHouseAd(HouseAdRequest request) {
+bool ShowHouseAd(const HouseAdRequest& request) {
   auto& st = HouseState();
   if (st.screen && !st.screen->closed) return false;
   HouseAdScreen* screen = nullptr;

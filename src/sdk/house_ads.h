@@ -36,7 +36,7 @@ struct ShownAdvert {
 };
 
 /// Puts the advert up; false when another is already up.
-bool ShowHouseAd(HouseAdRequest request);
+bool ShowHouseAd(const HouseAdRequest& request);
 std::optional<ShownAdvert> CurrentHouseAd();
 
 /// The banner strip, canvas units high at the 1080 x 1920 reference.

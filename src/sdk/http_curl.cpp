@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "platform/rx.h"
 
@@ -206,7 +207,7 @@ void ApplyDownloadLimits(CURL* curl, const CurlClient::DownloadLimits& limits, u
 }  // namespace
 
 // The same limits as a download to a file; the body is held in memory only up to its own cap.
-void CurlClient::Run(std::shared_ptr<Job> job) {
+void CurlClient::Run(const std::shared_ptr<Job>& job) {
   DownloadLimits limits;
   {
     std::lock_guard lock(mutex_);
@@ -269,7 +270,7 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-void CurlClient::RunToFile(std::shared_ptr<Job> job) {
+void CurlClient::RunToFile(const std::shared_ptr<Job>& job) {
   Response& r = job->response;
   DownloadLimits limits;
   {
@@ -281,8 +282,9 @@ void CurlClient::RunToFile(std::shared_ptr<Job> job) {
   sink.out = std::fopen(job->file.c_str(), "wb");
   CURL* curl = sink.out ? curl_easy_init() : nullptr;
   if (!curl) {
-    r.error = sink.out ? "could not start a transfer"
-                       : "cannot create " + job->file + ": " + std::strerror(errno);
+    r.error = sink.out
+                  ? "could not start a transfer"
+                  : "cannot create " + job->file + ": " + std::generic_category().message(errno);
     if (sink.out) std::fclose(sink.out);
     std::remove(job->file.c_str());
     Finish(job);

@@ -49,8 +49,8 @@ class CurlClient : public Client {
 
  private:
   struct Job;
-  void Run(std::shared_ptr<Job> job);
-  void RunToFile(std::shared_ptr<Job> job);
+  void Run(const std::shared_ptr<Job>& job);
+  void RunToFile(const std::shared_ptr<Job>& job);
   std::shared_ptr<Request> Submit(std::shared_ptr<Job> job);
   std::shared_ptr<Request> Start(std::shared_ptr<Job> job);
   void Finish(const std::shared_ptr<Job>& job);

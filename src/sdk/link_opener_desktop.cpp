@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/engine/log.h"
 #include "sdk/link_opener_standin.h"
@@ -22,7 +23,7 @@ bool LaunchDetached(const std::string& program, const std::string& url) {
   // started, an errno value means it did not.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
-    eng::Debug::LogError(std::string("OpenURL: ") + std::strerror(errno));
+    eng::Debug::LogError(std::string("OpenURL: ") + std::generic_category().message(errno));
     return false;
   }
   // Two forks: the middle child exits at once and is reaped here, so the opener is adopted
@@ -31,7 +32,8 @@ bool LaunchDetached(const std::string& program, const std::string& url) {
   if (child < 0) {
     const int err = errno;
     CloseBoth(report);
-    eng::Debug::LogError(std::string("OpenURL: fork failed: ") + std::strerror(err));
+    eng::Debug::LogError(std::string("OpenURL: fork failed: ") +
+                         std::generic_category().message(err));
     return false;
   }
   if (child == 0) {
@@ -60,7 +62,8 @@ bool LaunchDetached(const std::string& program, const std::string& url) {
     return false;
   }
   if (got > 0) {
-    eng::Debug::LogError("OpenURL: could not run " + program + ": " + std::strerror(execError));
+    eng::Debug::LogError("OpenURL: could not run " + program + ": " +
+                         std::generic_category().message(execError));
     return false;
   }
   return true;

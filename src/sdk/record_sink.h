@@ -16,7 +16,7 @@ void PutRecord(Write&& write) {
   if (!slot) return pipeline.CountDrop();
   RecordWriter writer(slot, EventPipeline::kSlotBytes);
   if (write(writer)) return pipeline.CommitRecord(writer.size());
-  constexpr size_t kLargest = 64 * 1024;
+  constexpr size_t kLargest = size_t{64} * 1024;
   std::string large(kLargest, '\0');
   RecordWriter big(large.data(), large.size());
   if (!write(big)) return pipeline.CountDrop();

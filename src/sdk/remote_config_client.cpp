@@ -25,7 +25,7 @@ namespace analytics::remote {
 
 namespace {
 
-constexpr size_t kMaxDocumentBytes = 64 * 1024;
+constexpr size_t kMaxDocumentBytes = size_t{64} * 1024;
 
 std::string CachePath() {
   return eng::Application::persistentDataPath() + "/" + analytics::Settings().configCacheFile;
@@ -106,9 +106,7 @@ std::optional<Document> ParseDocument(const std::string& text, std::string& erro
       doc[key] = value.get<std::string>();
     else if (value.is_boolean())
       doc[key] = value.get<bool>() ? "true" : "false";
-    else if (value.is_number_integer())
-      doc[key] = value.dump();
-    else if (value.is_number_float())
+    else if (value.is_number())
       doc[key] = value.dump();
     else {
       error = "\"" + key + "\" is not a text, number or boolean";
@@ -145,7 +143,7 @@ void RemoteConfigClient::JoinWorkers(bool all) {
   });
 }
 
-void RemoteConfigClient::Fetch(std::function<void(TaskStatus)> done) {
+void RemoteConfigClient::Fetch(const std::function<void(TaskStatus)>& done) {
   ++fetchCount;
   info.lastFetchStatus = LastFetchStatus::Pending;
   const ClientSettings& settings = analytics::Settings();
@@ -269,11 +267,11 @@ void SetSettings(const ConfigSettings& settings) {
   analytics::Settings().configTimeoutMs = static_cast<long>(settings.fetchTimeoutMs);
 }
 
-void FetchAsync(double, std::function<void(TaskStatus)> done) {
-  RemoteConfigClient::Current().Fetch(std::move(done));
+void FetchAsync(double, const std::function<void(TaskStatus)>& done) {
+  RemoteConfigClient::Current().Fetch(done);
 }
 
-void ActivateAsync(std::function<void(bool)> done) {
+void ActivateAsync(const std::function<void(bool)>& done) {
   auto& client = RemoteConfigClient::Current();
   bool changed = false;
   if (client.fetched) {
@@ -285,7 +283,7 @@ void ActivateAsync(std::function<void(bool)> done) {
 }
 
 // A fetch that has just succeeded is not repeated: its values are put in force.
-void FetchAndActivateAsync(std::function<void(TaskStatus)> done) {
+void FetchAndActivateAsync(const std::function<void(TaskStatus)>& done) {
   auto& client = RemoteConfigClient::Current();
   if (client.fetched) {
     ActivateAsync([done](bool) {

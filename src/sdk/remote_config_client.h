@@ -34,7 +34,7 @@ class RemoteConfigClient : public eng::RuntimeService {
   ConfigInfo info;
   int fetchCount = 0;
 
-  void Fetch(std::function<void(TaskStatus)> done);
+  void Fetch(const std::function<void(TaskStatus)>& done);
   /// What a finished fetch produced (main thread).
   void Complete(const std::string& url, const std::string& body, const std::string& error,
                 const std::function<void(TaskStatus)>& done);

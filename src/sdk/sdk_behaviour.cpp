@@ -24,7 +24,8 @@ class Reader {
   Reader(const json& object, std::string where) : object_(object), where_(std::move(where)) {
     if (!object_.is_object()) throw Fault(Where() + "expected an object");
   }
-  ~Reader() noexcept(false) {
+  // Throwing here is the point: an unread key is reported once the caller is done reading.
+  ~Reader() noexcept(false) {  // NOLINT(bugprone-exception-escape)
     if (std::uncaught_exceptions()) return;
     for (auto& [key, value] : object_.items())
       if (std::find(seen_.begin(), seen_.end(), key) == seen_.end())

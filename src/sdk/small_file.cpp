@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace files {
 
@@ -15,13 +15,13 @@ bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text,
   // Non-blocking, so that opening a FIFO nobody writes to returns at once.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = std::generic_category().message(errno);
     return false;
   }
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (!ok)
-    error = std::strerror(errno);
+    error = std::generic_category().message(errno);
   else if (S_ISDIR(st.st_mode))
     error = "is a folder, not a file";
   else if (!S_ISREG(st.st_mode))
@@ -37,7 +37,7 @@ bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text,
       const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        error = std::strerror(errno);
+        error = std::generic_category().message(errno);
         ok = false;
         break;
       }

@@ -7,7 +7,7 @@ namespace Core {
 
 void BaseUI::Awake() { rectTrans = &transform(); }
 
-void BaseUI::ShowUI(UIParam* param, std::function<void()> callback) {
+void BaseUI::ShowUI(UIParam* param, const std::function<void()>& callback) {
   gameObject().SetActive(true);
   transform().SetAsLastSibling();
   OnSetUp(param);
@@ -15,7 +15,7 @@ void BaseUI::ShowUI(UIParam* param, std::function<void()> callback) {
   if (callback) callback();
 }
 
-void BaseUI::HideUI(std::function<void()> callback) {
+void BaseUI::HideUI(const std::function<void()>& callback) {
   OnHide();
   gameObject().SetActive(false);
   if (callback) callback();

@@ -16,12 +16,12 @@ class BaseUI : public eng::Component {
 
   void Awake() override;
 
-  virtual void ShowUI(UIParam* param, std::function<void()> callback = {});
+  virtual void ShowUI(UIParam* param, const std::function<void()>& callback = {});
   virtual void OnInit() {}
   /// Reads the parameter (may be null) and refreshes the screen; runs on every showing.
   virtual void OnSetUp(UIParam* /*param*/) {}
   virtual void OnShow(UIParam* /*param*/) {}
-  virtual void HideUI(std::function<void()> callback = {});
+  virtual void HideUI(const std::function<void()>& callback = {});
   virtual void OnHide() {}
   /// Default close button: click sound, then hidden through the manager.
   virtual void OnCloseClick();

@@ -47,7 +47,7 @@ const char* UIIndexName(UIIndex index) {
   return "UIIndex(?)";
 }
 
-void UIManager::Init(std::function<void()> callback) {
+void UIManager::Init(const std::function<void()>& callback) {
   for (auto& handle : lsUI) {
     BaseUI* ui = handle.get();
     if (!ui) continue;
@@ -64,7 +64,7 @@ void UIManager::Init(std::function<void()> callback) {
   if (callback) callback();
 }
 
-void UIManager::ShowUI(UIIndex uiIndex, UIParam* param, std::function<void()> callback) {
+void UIManager::ShowUI(UIIndex uiIndex, UIParam* param, const std::function<void()>& callback) {
   BaseUI* ui = FindUI(uiIndex);
   if (!ui) {
     eng::Debug::LogError(std::string("UIManager: no panel registered as ") + UIIndexName(uiIndex));
@@ -72,18 +72,18 @@ void UIManager::ShowUI(UIIndex uiIndex, UIParam* param, std::function<void()> ca
   }
   bool listed = std::any_of(lsShow.begin(), lsShow.end(), [&](auto& h) { return h.get() == ui; });
   eng::Handle<BaseUI> keep(ui);
-  ui->ShowUI(param, std::move(callback));
+  ui->ShowUI(param, callback);
   if (!listed && keep) lsShow.push_back(keep);
 }
 
-void UIManager::HideUI(BaseUI* ui, std::function<void()> callback) {
+void UIManager::HideUI(BaseUI* ui, const std::function<void()>& callback) {
   if (!ui) return;
-  ui->HideUI(std::move(callback));
+  ui->HideUI(callback);
   std::erase_if(lsShow, [&](auto& h) { return h.get() == ui || !h; });
 }
 
-void UIManager::HideUI(UIIndex uiIndex, std::function<void()> callback) {
-  if (BaseUI* ui = FindUI(uiIndex)) HideUI(ui, std::move(callback));
+void UIManager::HideUI(UIIndex uiIndex, const std::function<void()>& callback) {
+  if (BaseUI* ui = FindUI(uiIndex)) HideUI(ui, callback);
 }
 
 BaseUI* UIManager::FindUIVisible(UIIndex uiIndex) const {

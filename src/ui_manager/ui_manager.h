@@ -18,11 +18,12 @@ class UIManager : public Kestrune::SingletonMono<UIManager> {
   std::vector<eng::Handle<BaseUI>> lsShow;
 
   /// Registers and hides every panel of lsUI (once), then runs the callback.
-  void Init(std::function<void()> callback = {});
+  void Init(const std::function<void()>& callback = {});
   /// Shows the panel registered under `uiIndex`; the callback runs before it joins lsShow.
-  void ShowUI(UIIndex uiIndex, UIParam* param = nullptr, std::function<void()> callback = {});
-  void HideUI(BaseUI* ui, std::function<void()> callback = {});
-  void HideUI(UIIndex uiIndex, std::function<void()> callback = {});
+  void ShowUI(UIIndex uiIndex, UIParam* param = nullptr,
+              const std::function<void()>& callback = {});
+  void HideUI(BaseUI* ui, const std::function<void()>& callback = {});
+  void HideUI(UIIndex uiIndex, const std::function<void()>& callback = {});
   /// First panel of lsShow with that index (also one deactivated behind the manager's back).
   BaseUI* FindUIVisible(UIIndex uiIndex) const;
   BaseUI* FindUI(UIIndex uiIndex) const;

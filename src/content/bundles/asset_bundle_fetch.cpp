@@ -178,7 +178,8 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
     if (onSuccess) onSuccess();
     return;
   }
-  auto onResult = [kind, file, onSuccess, onFail](bool ok, const std::string& why) {
+  auto onResult = [kind, file, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](
+                      bool ok, const std::string& why) {
     if (!ok) {
       if (!why.empty()) {
         const std::string line =
@@ -197,8 +198,8 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
     if (onSuccess) onSuccess();
   };
   isDownloading = true;
-  StartCoroutine(
-      FetchToCache(url, file, std::move(expected), song, isSaveLocal, std::move(onResult), {}));
+  StartCoroutine(FetchToCache(std::move(url), file, std::move(expected), song, isSaveLocal,
+                              std::move(onResult), {}));
   if (onStartDownload.ListenerCount() > 0) onStartDownload.Invoke();
 }
 
@@ -207,7 +208,7 @@ void AssetBundleManager::StartDownloadToCache(std::string url, std::string file,
                                               ProgressFn onUpdate) {
   StartCoroutine(FetchToCache(
       std::move(url), std::move(file), {}, false, true,
-      [onResult](bool ok, const std::string& why) {
+      [onResult = std::move(onResult)](bool ok, const std::string& why) {
         if (!why.empty())
           eng::Debug::LogError(
               "AssetBundleManager > DownloadAsset_WWW : Failed to download asset " + why);

@@ -22,6 +22,7 @@ class AssetBundleListener {
   /// The player left the loading screen; pending loads stop waiting for their stage.
   virtual bool IsLoadCancelled() const { return false; }
   /// A streamed song's music, once its background, animator and add-ons are ready.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the listener keeps the clip
   virtual void OnSongReady(std::shared_ptr<const eng::AudioClip> /*clip*/) {}
   /// A battle's content could not be had: the player goes back to the song list.
   virtual void OnLoadAbandoned() {}

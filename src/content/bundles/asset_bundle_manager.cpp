@@ -209,7 +209,9 @@ void AssetBundleManager::CheckDownloadBg(const std::string& nameBundle, SpriteFn
   const std::string lower = ToLower(nameBundle);
   CacheDownload(
       CacheKind::Background, ResolveAddress(it->second.android), "/" + lower,
-      [this, lower, callback] { StartCoroutine(LoadBackground(lower, callback)); },
+      [this, lower, callback = std::move(callback)] {
+        StartCoroutine(LoadBackground(lower, callback));
+      },
       [this, nameBundle] {
         eng::Debug::Log("fail");
         AbandonLoad("background bundle " + nameBundle + " could not be downloaded");

@@ -19,8 +19,8 @@ bool AssetPath::IsDownloaded() const {
   return std::filesystem::exists(CacheFileOf(*this), ec);
 }
 
-void AssetPath::Download(std::function<void(bool)> complete,
-                         std::function<void(float)> onUpdate) const {
+void AssetPath::Download(const std::function<void(bool)>& complete,
+                         const std::function<void(float)>& onUpdate) const {
   auto done = [complete, onUpdate](bool ok) {
     if (onUpdate) onUpdate(1);
     if (complete) complete(ok);

@@ -129,7 +129,7 @@ class JsonOut {
   void Close(char bracket) {
     --depth_;
     out_ += '\n';
-    out_.append(2 * depth_, ' ');
+    out_.append(size_t{2} * depth_, ' ');
     out_ += bracket;
     first_ = false;
   }
@@ -142,7 +142,7 @@ class JsonOut {
     if (depth_ == 0) return;
     if (!first_) out_ += ',';
     out_ += '\n';
-    out_.append(2 * depth_, ' ');
+    out_.append(size_t{2} * depth_, ' ');
     first_ = false;
   }
 

@@ -119,10 +119,12 @@ void SdlAudio::Mix(float* out, int frames) {
           break;
         }
       }
-      float l = s[f * v.channels];
-      float r = v.channels > 1 ? s[f * v.channels + 1] : l;
-      out[i * outChannels] += l * gain;
-      if (outChannels > 1) out[i * outChannels + 1] += r * gain;
+      const ptrdiff_t at = static_cast<ptrdiff_t>(f) * v.channels;
+      float l = s[at];
+      float r = v.channels > 1 ? s[at + 1] : l;
+      const ptrdiff_t to = static_cast<ptrdiff_t>(i) * outChannels;
+      out[to] += l * gain;
+      if (outChannels > 1) out[to + 1] += r * gain;
       v.frame += v.step;
     }
   }

@@ -9,7 +9,7 @@
 
 namespace Core {
 
-void UiNotyNewSong::ShowUI(UIParam* param, std::function<void()> callback) {
+void UiNotyNewSong::ShowUI(UIParam* param, const std::function<void()>& callback) {
   if (!Kestrune::RemoteConfigManager::enablePopUpNewSong()) return;
   GameSave* save = BattleLink::Get().Save();
   bool bought = false;
@@ -23,7 +23,7 @@ void UiNotyNewSong::ShowUI(UIParam* param, std::function<void()> callback) {
   }
   eng::Debug::Log(bought ? "True" : "False");
   if (bought) return;
-  BaseUI::ShowUI(param, std::move(callback));
+  BaseUI::ShowUI(param, callback);
 
   waitTimer_.Dispose();
   eng::Handle<UiNotyNewSong> self(this);

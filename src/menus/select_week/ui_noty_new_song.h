@@ -23,7 +23,7 @@ class UiNotyNewSong : public BaseUI {
   bool isCanCheckAdsAvailable = true;  // waiting for an advert
 
   /// Shows the popup unless the remote switch is off or the featured song is already bought.
-  void ShowUI(UIParam* param, std::function<void()> callback = {}) override;
+  void ShowUI(UIParam* param, const std::function<void()>& callback = {}) override;
   void OnEnable() override;
   void Start() override;
   void Update() override;

@@ -100,11 +100,11 @@ void UISkin::UpdateTextCoin() {
   if (txtCoin && save) txtCoin->text = std::to_string(save->Coin);
 }
 
-void UISkin::OnChangeSkinBoyFriend(std::shared_ptr<const eng::Sprite>, SkinItem* skinItem) {
+void UISkin::OnChangeSkinBoyFriend(const std::shared_ptr<const eng::Sprite>&, SkinItem* skinItem) {
   ChangeSkin(false, skinItem);
 }
 
-void UISkin::OnChangeSkinGirlFriend(std::shared_ptr<const eng::Sprite>, SkinItem* skinItem) {
+void UISkin::OnChangeSkinGirlFriend(const std::shared_ptr<const eng::Sprite>&, SkinItem* skinItem) {
   ChangeSkin(true, skinItem);
 }
 

@@ -40,8 +40,10 @@ class UISkin : public BaseUI {
   void OnCloseClick() override;
   void UpdateTextCoin();
   /// A tile was chosen: highlight it, preview its animation, and choose it if owned.
-  void OnChangeSkinBoyFriend(std::shared_ptr<const eng::Sprite> spriteBoy, SkinItem* skinItem);
-  void OnChangeSkinGirlFriend(std::shared_ptr<const eng::Sprite> spriteGirl, SkinItem* skinItem);
+  void OnChangeSkinBoyFriend(const std::shared_ptr<const eng::Sprite>& spriteBoy,
+                             SkinItem* skinItem);
+  void OnChangeSkinGirlFriend(const std::shared_ptr<const eng::Sprite>& spriteGirl,
+                              SkinItem* skinItem);
 
  private:
   void ChangeSkin(bool girl, SkinItem* skinItem);

@@ -81,6 +81,7 @@ class AudioBackend {
   virtual void OnUnPause(AudioSource&) {}
   virtual void OnStop(AudioSource&) {}
   virtual void OnSeek(AudioSource&) {}
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the backend keeps the clip
   virtual void OnOneShot(AudioSource&, std::shared_ptr<const AudioClip>, float /*volume*/) {}
   /// True when the backend sets positions itself (the headless runner then leaves them).
   virtual bool DrivesPositions() const { return false; }

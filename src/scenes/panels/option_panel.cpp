@@ -27,7 +27,7 @@ eng::Toggle* Choice(eng::GameObject* parent, const std::string& name, const std:
 // A small captioned button calling `click` while the screen lives; its caption is returned.
 eng::Text* SmallButton(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
                        eng::Vec2 size, const std::string& caption, Core::UIOption* ui,
-                       std::function<void(Core::UIOption&)> click, int fontSize = 44) {
+                       const std::function<void(Core::UIOption&)>& click, int fontSize = 44) {
   using namespace panel;
   eng::GameObject* go = Rect(parent, name, pos, size);
   AddImage(go, "UI/Common/btn_blue");

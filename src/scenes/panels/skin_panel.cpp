@@ -12,7 +12,8 @@ namespace {
 constexpr int kColumns = 3;
 
 eng::Vec2 TilePosition(int i) {
-  return {-290.0f + 290.0f * (i % kColumns), 150.0f - 310.0f * (i / kColumns)};
+  const int row = i / kColumns, column = i % kColumns;
+  return {-290.0f + 290.0f * column, 150.0f - 310.0f * row};
 }
 
 Core::SkinItem* BuildTile(eng::GameObject* grid, int i) {
