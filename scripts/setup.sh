@@ -17,6 +17,7 @@ PACKAGES=(
   clang-format
   libfluidsynth-dev
   musescore-general-soundfont-small
+  aubio-tools
 )
 
 missing=()

@@ -6,7 +6,7 @@ namespace cg {
 
 namespace {
 // Leads with a clear attack for the player; the opponent's come from other families.
-const std::vector<int> kPlayerLeads = {0, 1, 2, 8, 11, 12, 13, 24, 25, 26, 105, 108, 7, 15};
+const std::vector<int> kPlayerLeads = {0, 1, 2, 3, 8, 11, 12, 13, 24, 25, 26, 46, 106, 107, 7};
 const std::vector<int> kOpponentLeads = {56, 57, 59, 61, 62, 64, 65, 66,
                                          68, 71, 80, 81, 16, 21, 22, 17};
 

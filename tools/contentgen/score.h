@@ -30,6 +30,10 @@ struct Score {
 /// the lead playing every note of the hard chart at its time, and a final held chord.
 Score Arrange(const SongPlan& plan, const Band& band);
 
+/// A loop for the menu: the groove under every bar (no count-in, no final chord) and the
+/// notes of the plan's sections on the opponent's lead.
+Score ArrangeLoop(const SongPlan& plan, const Band& band);
+
 /// Mono samples at kSampleRate, not yet mastered.
 std::vector<float> RenderScore(const Score& score);
 
