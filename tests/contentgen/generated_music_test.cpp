@@ -126,6 +126,10 @@ TEST_F(GeneratedMusic, TwoSongsAreLevelledAndTheirAttacksMeetThePlayerNotes) {
       const double valueBeat = c.doc["song"]["valueBeat"].get<double>();
       EXPECT_GE(cg::SyncShare(onsets, PlayerSeconds(c, valueBeat), 0.020), 0.90) << suffix;
     }
+    // No offset: the mix is high-passed below 20 Hz before it is mastered.
+    double sum = 0;
+    for (float x : heard) sum += x;
+    EXPECT_LT(std::abs(sum / static_cast<double>(heard.size())), 0.001) << "DC offset";
     // Nothing sounds on the very first samples: the song counts itself in.
     double start = 0;
     for (size_t i = 0; i < 4410; ++i)
@@ -211,7 +215,20 @@ TEST(GeneratedMusicMeasures, LoudnessPeakAndOnsetsOfKnownSignals) {
   EXPECT_TRUE(cg::DetectOnsets(std::vector<float>(44100, 0.0f)).empty());
 }
 
-TEST(GeneratedMusicEffects, EveryEffectIsWithinThreeDecibelsOfTheOthersAndUnclipped) {
+double Mean(const std::vector<float>& s) {
+  double sum = 0;
+  for (float x : s) sum += x;
+  return s.empty() ? 0.0 : sum / static_cast<double>(s.size());
+}
+
+double PeakOf(const std::vector<float>& s, size_t from, size_t to) {
+  double peak = 0;
+  for (size_t i = from; i < to && i < s.size(); ++i)
+    peak = std::max(peak, static_cast<double>(std::abs(s[i])));
+  return peak;
+}
+
+TEST(GeneratedMusicEffects, EveryEffectIsWithinThreeDecibelsOfTheOthersCentredAndFadedOut) {
   double lo = 100, hi = -100;
   std::string quietest, loudest;
   for (const char* name :
@@ -230,8 +247,30 @@ TEST(GeneratedMusicEffects, EveryEffectIsWithinThreeDecibelsOfTheOthersAndUnclip
       loudest = name;
     }
     EXPECT_LT(cg::TruePeakDb(s), -1.0) << name;
+    EXPECT_LT(std::abs(Mean(s)), 0.001) << name << ": DC offset";
+    // It fades out rather than stopping: its last 5 ms are 40 dB under its peak.
+    const double peak = PeakOf(s, 0, s.size());
+    EXPECT_LT(PeakOf(s, s.size() - 220, s.size()), peak * 0.01) << name << " ends abruptly";
   }
   EXPECT_LE(hi - lo, 3.0) << quietest << " " << lo << " LUFS, " << loudest << " " << hi << " LUFS";
+}
+
+TEST(GeneratedMusicEffects, TheMenuThemeIsLevelledCentredAndLoopsWithoutASeam) {
+  const std::vector<float> s = Decode(gen::ReadFile(gen::Assets("Sounds/menu_theme.ogg")));
+  ASSERT_GT(s.size(), 44100u * 16);
+  EXPECT_NEAR(cg::IntegratedLoudness(s), -16.0, 1.0);
+  EXPECT_LT(cg::TruePeakDb(s), -1.0);
+  EXPECT_LT(std::abs(Mean(s)), 0.001) << "DC offset";
+  // The step from its last sample to its first is no bigger than steps inside the clip, and
+  // the music goes on across the seam: no gap on either side.
+  std::vector<double> steps;
+  for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+  std::sort(steps.begin(), steps.end());
+  EXPECT_LE(std::abs(s.front() - s.back()), steps[steps.size() * 999 / 1000]);
+  const size_t ms50 = 2205;
+  const double before = PeakOf(s, s.size() - ms50, s.size()), after = PeakOf(s, 0, ms50);
+  EXPECT_GT(before, 0.02);
+  EXPECT_GT(after, 0.02);
 }
 
 }  // namespace

@@ -25,22 +25,46 @@ std::vector<double> PlayerNoteTimes(const SongPlan& plan, int difficulty) {
   return out;
 }
 
-SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t serial) {
-  const std::vector<float> mix = RenderScore(Arrange(plan, plan.band));
+Encoded EncodeMastered(const std::vector<float>& s, double lufs, float quality, uint32_t serial,
+                       bool loop) {
   // Vorbis rounds peaks up a little; master, decode, and turn the ceiling down until what
   // a player hears stays under the limit.
-  SongMusic m;
-  std::vector<float> heard;
+  Encoded e;
   double ceiling = kTruePeakLimitDb - 1.0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    std::vector<float> mastered = mix;
-    MasterTo(mastered, kSongLufs, ceiling);
-    m.ogg = EncodeOggVorbis(mastered, 0.0f, serial);
-    heard = DecodeOggVorbis(m.ogg);
-    m.figures.truePeakDb = TruePeakDb(heard);
-    if (m.figures.truePeakDb < kTruePeakLimitDb - 0.05) break;
-    ceiling -= m.figures.truePeakDb - kTruePeakLimitDb + 0.3;
+    std::vector<float> mastered;
+    if (loop) {
+      // Three turns, mastered together; the middle one has the limiter settled at both ends.
+      std::vector<float> three;
+      for (int k = 0; k < 3; ++k) three.insert(three.end(), s.begin(), s.end());
+      MasterTo(three, lufs, ceiling);
+      mastered.assign(three.begin() + static_cast<long>(s.size()),
+                      three.begin() + static_cast<long>(2 * s.size()));
+    } else {
+      mastered = s;
+      MasterTo(mastered, lufs, ceiling);
+    }
+    ZeroMean(mastered);
+    e.ogg = EncodeOggVorbis(mastered, quality, serial);
+    e.heard = DecodeOggVorbis(e.ogg);
+    e.truePeakDb = TruePeakDb(e.heard);
+    if (e.truePeakDb < kTruePeakLimitDb - 0.05) break;
+    ceiling -= e.truePeakDb - kTruePeakLimitDb + 0.3;
   }
+  e.lufs = IntegratedLoudness(e.heard);
+  e.dc = MeanOffset(e.heard);
+  for (float x : e.heard) e.clipped += std::abs(x) >= 1.0f ? 1 : 0;
+  return e;
+}
+
+SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t serial) {
+  std::vector<float> mix = RenderScore(Arrange(plan, plan.band));
+  RemoveSubsonic(mix);
+  Encoded e = EncodeMastered(mix, kSongLufs, 0.0f, serial);
+  SongMusic m;
+  m.ogg = std::move(e.ogg);
+  const std::vector<float>& heard = e.heard;
+  m.figures.truePeakDb = e.truePeakDb;
   SongFigures& f = m.figures;
   f.name = song.nameJson;
   f.ordinal = song.ordinal;
@@ -50,8 +74,9 @@ SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t ser
   f.instruments = KitName(plan.band.kit) + ", " + ProgramName(plan.band.bass) + ", " +
                   ProgramName(plan.band.comp) + "; lead " + ProgramName(plan.band.playerLead) +
                   " against " + ProgramName(plan.band.opponentLead);
-  f.lufs = IntegratedLoudness(heard);
-  for (float x : heard) f.clipped += std::abs(x) >= 1.0f ? 1 : 0;
+  f.lufs = e.lufs;
+  f.dc = e.dc;
+  f.clipped = e.clipped;
   const std::vector<double> onsets = DetectOnsets(heard);
   const double playing = plan.Seconds(plan.totalBeats - plan.introBeats - plan.outroBeats);
   for (int d = 0; d < 3; ++d) {
