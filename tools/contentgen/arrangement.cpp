@@ -16,10 +16,11 @@ int DrumVelocity(char c) { return c == 'X' ? 112 : c == 'x' ? 88 : c == 'o' ? 52
 constexpr double kPlayerSectionDrums = 0.7;  // drums under a player section
 constexpr double kOnNoteDrums = 0.5;         // kick, snare and toms on a player note's step
 constexpr double kBeforeNoteCymbal = 0.3;    // a short cymbal up to 1.5 steps before one
-constexpr double kBeforeNoteRing = 0.25;     // an open hat, ride or crash up to a beat before
-constexpr double kOnNoteComp = 0.3;          // a comping chord on a player note's step
+constexpr double kBeforeNoteRing = 0.25;     // an open hat, ride or crash up to 2 beats before
+constexpr double kRingBeats = 2.0;
+constexpr double kOnNoteComp = 0.3;  // a comping chord on a player note's step
 constexpr int kPlayerVelocity = 127;
-constexpr double kLeadGapSeconds = 0.03;  // silence between two lead notes: a new attack
+constexpr double kLeadGapSeconds = 0.05;  // silence between two lead notes: a new attack
 
 // Hats, rides, shakers and the like: the bright, high sounds that hide a note's attack.
 bool Bright(int key) {
@@ -85,7 +86,7 @@ struct Writer {
       scale = Bright(key) ? 0 : kOnNoteDrums;
     } else if (Bright(key) && PlayerIn(beat + 1e-3, beat + 1.5 * step)) {
       scale = kBeforeNoteCymbal;
-    } else if (Rings(key) && PlayerIn(beat + 1e-3, beat + 1.0)) {
+    } else if (Rings(key) && PlayerIn(beat + 1e-3, beat + kRingBeats)) {
       scale = kBeforeNoteRing;
     }
     if (InPlayerSection(beat)) scale *= kPlayerSectionDrums;
@@ -107,8 +108,12 @@ void Bar(Writer& w, const Groove& g, int bar, double at) {
   for (const DrumLine& line : g.drums) {
     for (size_t i = 0; i < line.steps.size(); ++i) {
       const double t = at + step * static_cast<double>(i);
-      if (const int v = w.DrumHit(t, line.key, DrumVelocity(line.steps[i]), step); v >= 8)
-        w.Hit(t, line.key, v);
+      // Under the player the cymbals that ring change to short ones: the ride to the closed
+      // hat, the open hat to the pedal hat.
+      int key = line.key;
+      if (w.InPlayerSection(t)) key = key == 51 || key == 59 ? 42 : key == 46 ? 44 : key;
+      if (const int v = w.DrumHit(t, key, DrumVelocity(line.steps[i]), step); v >= 8)
+        w.Hit(t, key, v);
     }
   }
   const std::vector<int> chord = w.plan.Chord(bar);
@@ -174,7 +179,7 @@ Score BandScore(const SongPlan& plan, const Band& band) {
   score.programs[kChBass] = band.bass;
   score.programs[kChComp] = band.comp;
   score.volumes.fill(100);
-  score.volumes[kChPlayer] = 118;
+  score.volumes[kChPlayer] = 127;
   score.volumes[kChOpponent] = 100;
   score.volumes[kChComp] = 64;
   score.volumes[kChDrums] = 90;
