@@ -18,7 +18,8 @@ constexpr double kOnNoteDrums = 0.5;         // kick, snare and toms on a player
 constexpr double kBeforeNoteCymbal = 0.3;    // a short cymbal up to 1.5 steps before one
 constexpr double kBeforeNoteRing = 0.25;     // an open hat, ride or crash up to 2 beats before
 constexpr double kRingBeats = 2.0;
-constexpr double kOnNoteComp = 0.3;  // a comping chord on a player note's step
+constexpr double kOnNoteComp = 0.3;    // a comping chord on a player note's step
+constexpr double kNearNoteBass = 0.6;  // a bass note on or just before one
 constexpr int kPlayerVelocity = 127;
 constexpr double kLeadGapSeconds = 0.05;  // silence between two lead notes: a new attack
 
@@ -103,11 +104,27 @@ struct Writer {
   }
 };
 
-void Bar(Writer& w, const Groove& g, int bar, double at) {
+// One bar of the band. `drums` is the song's pattern for this section; a `fill` bar ends
+// with toms running down over its last beat (around the player's notes, never on them).
+void Bar(Writer& w, const Groove& g, const std::vector<DrumLine>& drums, int bar, double at,
+         bool fill) {
   const double step = 1.0 / g.stepsPerBeat;
-  for (const DrumLine& line : g.drums) {
+  const int bpb = g.beatsPerBar;
+  const double fillFrom = at + bpb - 1 + step;  // the fill takes the last beat after its start
+  if (fill) {
+    static const int kToms[3] = {48, 45, 41};  // high-mid tom down to the low floor tom
+    for (int k = 0; k < g.stepsPerBeat - 1; ++k) {
+      const double t = fillFrom + step * k;
+      if (w.PlayerIn(t - step * 0.5, t + step * 1.5)) continue;
+      const int v = w.DrumHit(t, kToms[k], 80 + 12 * k, step);
+      if (v >= 8) w.Hit(t, kToms[k], v);
+    }
+  }
+  for (const DrumLine& line : drums) {
     for (size_t i = 0; i < line.steps.size(); ++i) {
       const double t = at + step * static_cast<double>(i);
+      const bool kick = line.key == 35 || line.key == 36;
+      if (fill && t > fillFrom - 1e-6 && !kick) continue;
       // Under the player the cymbals that ring change to short ones: the ride to the closed
       // hat, the open hat to the pedal hat.
       int key = line.key;
@@ -122,10 +139,15 @@ void Bar(Writer& w, const Groove& g, int bar, double at) {
     const char c = g.bass[i];
     if (c == '.' || c == '-') continue;
     const double len = step * HeldSteps(g.bass, i) * 0.92;
-    w.Note(at + step * static_cast<double>(i), len, kChBass, root + BassInterval(c, chord),
-           c == 'r'   ? 72
-           : c == 'R' ? 104
-                      : 92);
+    const double t = at + step * static_cast<double>(i);
+    // A slapped or picked bass has an attack of its own: just before a player note, or on
+    // its step, it plays softer.
+    const double near = w.PlayerIn(t - 1e-3, t + 1.5 * step) ? kNearNoteBass : 1.0;
+    w.Note(t, len, kChBass, root + BassInterval(c, chord),
+           static_cast<int>((c == 'r'   ? 72
+                             : c == 'R' ? 104
+                                        : 92) *
+                            near));
   }
   if (g.comp.empty()) {
     w.Chord(bar, at, w.plan.beatsPerBar - 0.05, 62);
@@ -191,8 +213,9 @@ Score ArrangeLoop(const SongPlan& plan, const Band& band) {
   Score score = BandScore(plan, band);
   Writer w{plan, score, {}, {}};
   const Groove& g = Grooves()[static_cast<size_t>(band.groove)];
+  const std::vector<DrumLine> drums = SongDrums(band, 0);
   for (int bar = 0; bar < plan.totalBeats / plan.beatsPerBar; ++bar)
-    Bar(w, g, bar, bar * static_cast<double>(plan.beatsPerBar));
+    Bar(w, g, drums, bar, bar * static_cast<double>(plan.beatsPerBar), false);
   Lead(w, plan);
   return score;
 }
@@ -210,6 +233,12 @@ Score Arrange(const SongPlan& plan, const Band& band) {
   const Groove& g = Grooves()[static_cast<size_t>(band.groove)];
   const int bpb = plan.beatsPerBar;
   const int bars = plan.totalBeats / bpb, introBars = plan.introBeats / bpb;
+  // The drums move with the form: pairs of sections alternate the verse pattern and its
+  // variation, the last third of the pairs is the chorus, and each answer ends on a fill.
+  const std::vector<DrumLine> verse = SongDrums(band, 0), variation = SongDrums(band, 1),
+                              chorus = SongDrums(band, 2);
+  const int sections = (plan.totalBeats - plan.introBeats - plan.outroBeats) / plan.sectionBeats;
+  const int pairs = sections / 2;
   for (int bar = 0; bar < bars; ++bar) {
     const double at = bar * static_cast<double>(bpb);
     if (bar == bars - 1) {
@@ -230,12 +259,35 @@ Score Arrange(const SongPlan& plan, const Band& band) {
       }
       continue;
     }
-    Bar(w, g, bar, at);
     const int fromIntro = bar * bpb - plan.introBeats;
+    const int section = fromIntro / plan.sectionBeats, pair = section / 2;
+    const bool body = section < sections;
+    const bool lastOfAnswer =
+        body && section % 2 == 1 && (fromIntro + bpb) % plan.sectionBeats == 0 && pair + 1 < pairs;
+    const std::vector<DrumLine>& drums = !body                   ? verse
+                                         : 3 * pair >= 2 * pairs ? chorus
+                                         : pair % 2              ? variation
+                                                                 : verse;
+    Bar(w, g, drums, bar, at, lastOfAnswer);
     if (fromIntro % (plan.sectionBeats * 2) == 0) w.Hit(at, kCrash, 84);
   }
   Lead(w, plan);
   return score;
+}
+
+std::vector<double> BodyDrumVector(const Score& score, const SongPlan& plan) {
+  std::vector<double> v(4 * 48, 0.0);
+  const int bpb = plan.beatsPerBar;
+  const int from = plan.introBeats, to = plan.totalBeats - bpb;
+  for (const ScoreNote& n : score.notes) {
+    if (n.channel != kChDrums) continue;
+    const double beat = n.start / plan.SecondsPerBeat();
+    if (beat < from - 1e-6 || beat > to - 1e-6) continue;
+    AddToDrumVector(v, n.key, beat - bpb * std::floor((beat + 1e-6) / bpb), n.velocity);
+  }
+  const double bars = static_cast<double>(to - from) / bpb;
+  for (double& x : v) x /= bars;
+  return v;
 }
 
 }  // namespace cg

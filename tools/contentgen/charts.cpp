@@ -172,8 +172,8 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
   static const std::vector<std::vector<int>> kMajorProgs = {
       {0, 4, 5, 3}, {0, 3, 4, 4}, {0, 5, 3, 4}, {0, 1, 3, 4}};
   plan.progression = plan.minor ? rng.Pick(kMinorProgs) : rng.Pick(kMajorProgs);
-  const int groove = PickGroove(song, seed);
-  plan.band = PickBand(song, groove, seed);
+  plan.band = SongBand(song, seed);
+  const int groove = plan.band.groove;
   plan.beatsPerBar = Grooves()[static_cast<size_t>(groove)].beatsPerBar;
   plan.stepsPerBeat = Grooves()[static_cast<size_t>(groove)].stepsPerBeat;
   const int bpb = plan.beatsPerBar;

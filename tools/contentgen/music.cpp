@@ -58,7 +58,8 @@ Encoded EncodeMastered(const std::vector<float>& s, double lufs, float quality, 
 }
 
 SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t serial) {
-  std::vector<float> mix = RenderScore(Arrange(plan, plan.band));
+  const Score score = Arrange(plan, plan.band);
+  std::vector<float> mix = RenderScore(score);
   RemoveSubsonic(mix);
   Encoded e = EncodeMastered(mix, kSongLufs, 0.0f, serial);
   SongMusic m;
@@ -74,6 +75,7 @@ SongMusic MakeSongMusic(const SongSpec& song, const SongPlan& plan, uint32_t ser
   f.instruments = KitName(plan.band.kit) + ", " + ProgramName(plan.band.bass) + ", " +
                   ProgramName(plan.band.comp) + "; lead " + ProgramName(plan.band.playerLead) +
                   " against " + ProgramName(plan.band.opponentLead);
+  f.drums = BodyDrumVector(score, plan);
   f.lufs = e.lufs;
   f.dc = e.dc;
   f.clipped = e.clipped;

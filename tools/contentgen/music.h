@@ -22,7 +22,8 @@ struct SongFigures {
   int clipped = 0;                   // decoded samples at or past full scale
   std::array<double, 3> sync{};      // share of player notes on an onset, per difficulty
   std::array<int, 3> playerNotes{};  // per difficulty
-  std::array<double, 3> density{};   // player notes a second, over the playing time
+  std::array<double, 3> density{};   // player notes a second, over the player's sections
+  std::vector<double> drums;         // the body bars' drums (BodyDrumVector)
 };
 
 struct SongMusic {

@@ -34,6 +34,10 @@ Score Arrange(const SongPlan& plan, const Band& band);
 /// notes of the plan's sections on the opponent's lead.
 Score ArrangeLoop(const SongPlan& plan, const Band& band);
 
+/// The drums of a song's body bars (after the intro, before the last bar) as one averaged
+/// bar in the shape of DrumVector, for comparing songs.
+std::vector<double> BodyDrumVector(const Score& score, const SongPlan& plan);
+
 /// Mono samples at kSampleRate, not yet mastered.
 std::vector<float> RenderScore(const Score& score);
 
