@@ -24,6 +24,11 @@ struct SongFigures {
   std::array<int, 3> playerNotes{};  // per difficulty
   std::array<double, 3> density{};   // player notes a second, over the player's sections
   std::vector<double> drums;         // the body bars' drums (BodyDrumVector)
+  // Measured by the outside detector (aubio), when the run asked for it: the share of player
+  // notes with an onset within kSyncToleranceSeconds, per difficulty (-1: not measured), and
+  // hard's notes off the eighths (sixteenths, triplets) heard and counted.
+  std::array<double, 3> heard{-1, -1, -1};
+  int betweenHeard = 0, betweenNotes = 0;
 };
 
 struct SongMusic {
