@@ -17,6 +17,7 @@ PACKAGES=(
   clang-format
   libfluidsynth-dev
   musescore-general-soundfont-small
+  aubio-tools
 )
 
 # The web tree (scripts/setup.sh web): the toolchain, the sources of the libraries it builds,

@@ -1,6 +1,7 @@
 // The generated charts are playable as the game reads them: nothing the player hears is
-// thinned away, the tutorial suits its own spawner, the player answers the opponent, and
-// the difficulties build on each other.
+// thinned away, the tutorial suits its own spawner, the player answers the opponent with a
+// phrase of their own, hard is busy enough for four keys, and the difficulties build on each
+// other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,29 +65,71 @@ TEST(GeneratedCharts, TutorialIsInMillisecondsWithDistinctTimesAfterTheFirstSeco
   FAIL() << "no song named Tutorial";
 }
 
-TEST(GeneratedCharts, EveryPlayerSectionRepeatsTheOpponentPhraseBeforeIt) {
+// Each section's notes as (time from the section's start in beats, lane), arrows only.
+std::vector<std::vector<std::pair<double, int>>> SectionPhrases(const Chart& c) {
+  const double bpm = c.doc["song"]["bpm"].get<double>();
+  const double unitsPerBeat = 60.0 / bpm * c.doc["song"]["valueBeat"].get<double>();
+  std::vector<std::vector<std::pair<double, int>>> out;
+  double start = 0;  // in beats
+  for (size_t i = 0; i < c.sections.size(); ++i) {
+    std::vector<std::pair<double, int>> notes;
+    for (const Note& n : c.sections[i])
+      if (n.lane >= 0) notes.push_back({n.time / unitsPerBeat - start, n.lane});
+    std::sort(notes.begin(), notes.end());
+    out.push_back(notes);
+    start += c.doc["song"]["notes"][i]["lengthInStep"].get<double>() / 4;
+  }
+  return out;
+}
+
+TEST(GeneratedCharts, EveryPlayerSectionAnswersTheOpponentPhraseBeforeItWithoutCopyingIt) {
   for (const auto& s : gen::Songs()) {
     const Chart c = gen::ReadChart(s.config["nameJson"], "-hard");
+    const auto phrases = SectionPhrases(c);
     int answered = 0;
     for (size_t i = 1; i < c.sections.size(); ++i) {
-      const auto& answer = c.sections[i];
-      if (answer.empty() || !answer.front().mustHit) continue;
-      std::vector<std::pair<double, int>> call, reply;
-      for (const Note& n : c.sections[i - 1]) {
+      if (c.sections[i].empty() || !c.sections[i].front().mustHit) continue;
+      for (const Note& n : c.sections[i - 1])
         ASSERT_FALSE(n.mustHit) << s.Name() << ": two player sections in a row";
-        if (n.lane >= 0) call.push_back({n.time, n.lane});
-      }
-      for (const Note& n : answer) reply.push_back({n.time, n.lane});
-      ASSERT_EQ(call.size(), reply.size()) << s.Name() << " section " << i;
-      const double shift = reply.front().first - call.front().first;
-      for (size_t k = 0; k < call.size(); ++k) {
-        EXPECT_NEAR(reply[k].first - call[k].first, shift, 0.01) << s.Name() << " section " << i;
-        EXPECT_EQ(reply[k].second, call[k].second) << s.Name() << " section " << i;
-      }
+      const auto& call = phrases[i - 1];
+      const auto& reply = phrases[i];
+      ASSERT_FALSE(call.empty()) << s.Name() << " section " << i;
+      ASSERT_FALSE(reply.empty()) << s.Name() << " section " << i;
+      // Notes of the answer that the call has at the same place in its section, same lane.
+      size_t same = 0;
+      for (const auto& [t, lane] : reply)
+        for (const auto& [u, l] : call) same += std::abs(t - u) < 0.01 && l == lane ? 1 : 0;
+      EXPECT_LE(static_cast<double>(same), 0.5 * static_cast<double>(reply.size()))
+          << s.Name() << " section " << i << ": the answer copies the call";
       ++answered;
     }
     EXPECT_GE(answered, 3) << s.Name();
   }
+}
+
+TEST(GeneratedCharts, HardHasFourToEightNotesASecondOverThePlayerSectionsOnMostSongs) {
+  int inRange = 0, songs = 0;
+  std::string outside;
+  for (const auto& s : gen::Songs()) {
+    const Chart c = gen::ReadChart(s.config["nameJson"], "-hard");
+    const double spb = 60.0 / c.doc["song"]["bpm"].get<double>();
+    double seconds = 0;
+    int notes = 0;
+    for (size_t i = 0; i < c.sections.size(); ++i) {
+      if (!c.doc["song"]["notes"][i]["mustHitSection"].get<bool>()) continue;
+      seconds += c.doc["song"]["notes"][i]["lengthInStep"].get<double>() / 4 * spb;
+      for (const Note& n : c.sections[i]) notes += n.lane >= 0 ? 1 : 0;
+    }
+    ASSERT_GT(seconds, 0) << s.Name();
+    const double perSecond = notes / seconds;
+    ++songs;
+    if (perSecond >= 4 && perSecond <= 8) {
+      ++inRange;
+    } else {
+      outside += " " + s.Name() + " " + std::to_string(perSecond);
+    }
+  }
+  EXPECT_GE(inRange, songs * 36 / 44) << "outside 4-8 notes a second:" << outside;
 }
 
 TEST(GeneratedCharts, EasierChartsAreSparserSubsetsOfHarderOnes) {

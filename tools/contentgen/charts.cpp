@@ -34,7 +34,15 @@ double PickHold(Rng& rng, double spb, double beat, int beats) {
 // What the tutorial teaches, in this order: taps, then held notes, then chords.
 enum class Lesson { Taps, Holds, Chords, Song };
 
-std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensity, Lesson lesson) {
+// How much busier the player's answers are than the calls, by tempo: the grid is in beats, so
+// a slow song needs more notes a beat to give hard 4 to 8 notes a second.
+double AnswerBoost(double bpm) { return std::clamp(140.0 / bpm, 0.95, 1.45); }
+
+// The ladder of a phrase: normal has this many times easy's notes, hard this many normal's.
+constexpr double kNormalPerEasy = 1.5, kHardPerNormalCall = 2.0, kHardPerNormalAnswer = 2.2;
+
+std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensity, Lesson lesson,
+                                  bool answer) {
   const double bpm = plan.bpm;
   const int beats = plan.sectionBeats;
   // Offbeat eighths sit at the half beat, or on the last triplet when the groove swings.
@@ -43,8 +51,9 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensi
   PhraseBuilder p{rng, beats, 1.0 / sub, {}};
   const double spb = 60.0 / bpm;
   const bool tut = lesson != Lesson::Song;
-  const double pEasy = std::min(0.85, (tut ? 0.55 : 0.66) * intensity);
-  const double pHold = lesson == Lesson::Taps ? 0.0 : tut ? 0.3 : 0.15;
+  const double boost = answer && !tut ? AnswerBoost(bpm) : 1.0;
+  const double pEasy = std::min(answer ? 0.95 : 0.85, (tut ? 0.55 : 0.66) * intensity * boost);
+  const double pHold = lesson == Lesson::Taps ? 0.0 : tut ? 0.3 : answer ? 0.1 : 0.15;
 
   // Easy skeleton: at most one note a beat, holds that silence the phrase while they last.
   int lane = -1;
@@ -82,8 +91,9 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensi
   }
 
   // Hard: sixteenths (fewer at fast tempos), fills in the rests, more chords.
-  const double pSixteenth = (tut ? 0.0 : 0.3) * intensity * (bpm > 150 ? 0.45 : 1.0);
-  const double pFill = (tut ? 0.3 : 0.5) * intensity;
+  const double pSixteenth =
+      (tut ? 0.0 : 0.3) * intensity * boost * (bpm > 150 ? (answer ? 0.7 : 0.45) : 1.0);
+  const double pFill = (tut ? 0.3 : 0.5) * intensity * boost;
   for (int q = 0; q < beats * sub; ++q) {
     const double t = static_cast<double>(q) / sub;
     if (t > beats - 0.75 || p.CountAt(t) > 0) continue;
@@ -102,7 +112,8 @@ std::vector<ChartNote> MakePhrase(Rng& rng, const SongPlan& plan, double intensi
       if (!p.LaneBusy(l, base.beat) && p.JackRun(l, base.beat) == 0) p.Add(base.beat, l, 0, 2);
     }
   }
-  BalanceLadder(p, eighth, !tut);
+  BalanceLadder(p, eighth, !tut, kNormalPerEasy,
+                answer && !tut ? kHardPerNormalAnswer : kHardPerNormalCall);
   if (lesson == Lesson::Chords) {
     // The tutorial's spawner takes one note at a time, so its chords are rolled: the second
     // lane follows 60 ms after the first, well inside one press.
@@ -161,8 +172,8 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
   static const std::vector<std::vector<int>> kMajorProgs = {
       {0, 4, 5, 3}, {0, 3, 4, 4}, {0, 5, 3, 4}, {0, 1, 3, 4}};
   plan.progression = plan.minor ? rng.Pick(kMinorProgs) : rng.Pick(kMajorProgs);
-  const int groove = PickGroove(song, seed);
-  plan.band = PickBand(song, groove, seed);
+  plan.band = SongBand(song, seed);
+  const int groove = plan.band.groove;
   plan.beatsPerBar = Grooves()[static_cast<size_t>(groove)].beatsPerBar;
   plan.stepsPerBeat = Grooves()[static_cast<size_t>(groove)].stepsPerBeat;
   const int bpb = plan.beatsPerBar;
@@ -184,22 +195,60 @@ SongPlan PlanSong(const SongSpec& song, uint64_t seed) {
 
   plan.sections.push_back({0, plan.introBeats, false, {}});
   double at = plan.introBeats;
-  std::vector<std::vector<ChartNote>> phrases;
+  // Each pair is the opponent's call and the player's answer: the answer is a phrase of its
+  // own over the same key and chords (its own rhythm and contour), busier than the call. The
+  // tutorial's answer is its call upside down (the lanes mirrored), so the player meets each
+  // new kind of note just after hearing it.
+  std::vector<std::vector<ChartNote>> calls, answers;
   for (int k = 0; k < pairs; ++k) {
     const double intensity = 0.85 + 0.3 * k / std::max(1, pairs - 1);
     Lesson lesson = Lesson::Song;
     if (song.tutorial)
       lesson = 3 * k < pairs ? Lesson::Taps : 3 * k < 2 * pairs ? Lesson::Holds : Lesson::Chords;
-    PhraseBuilder p{rng, plan.sectionBeats, 1.0 / plan.stepsPerBeat,
-                    MakePhrase(rng, plan, intensity, lesson)};
-    // The busiest seconds are kept for the last third of the song.
-    if (3 * k < 2 * pairs) CapDensity(p, spb);
-    phrases.push_back(p.notes);
+    for (int side = 0; side < (song.tutorial ? 1 : 2); ++side) {
+      PhraseBuilder p{rng, plan.sectionBeats, 1.0 / plan.stepsPerBeat,
+                      MakePhrase(rng, plan, intensity, lesson, side == 1)};
+      // The busiest seconds are kept for the last third of the song.
+      if (3 * k < 2 * pairs) CapDensity(p, spb);
+      (side == 0 ? calls : answers).push_back(p.notes);
+    }
   }
-  BalanceLanes(phrases);
+  // Each side's lanes are balanced on their own: the player's shares are what a player feels.
+  BalanceLanes(calls);
+  if (song.tutorial) {
+    answers = calls;
+    for (auto& phrase : answers)
+      for (auto& n : phrase) n.lane = n.chartLane = 3 - n.lane;
+  } else {
+    BalanceLanes(answers);
+  }
+  std::vector<std::vector<ChartNote>> phrases;
   for (int k = 0; k < pairs; ++k) {
-    const std::vector<ChartNote>& phrase = phrases[static_cast<size_t>(k)];
+    const auto& call = calls[static_cast<size_t>(k)];
+    auto& reply = answers[static_cast<size_t>(k)];
+    // A short answer can come out close to its call by chance: then its lanes are turned
+    // (shifted round or mirrored) to the turn that shares the fewest notes with the call.
+    auto shared = [&](const std::vector<ChartNote>& r) {
+      int same = 0;
+      for (const auto& a : r)
+        for (const auto& b : call) same += std::abs(a.beat - b.beat) < 1e-6 && a.lane == b.lane;
+      return same;
+    };
+    if (2 * shared(reply) > static_cast<int>(reply.size())) {
+      std::vector<ChartNote> best = reply;
+      for (int turn = 1; turn < 5; ++turn) {
+        std::vector<ChartNote> r = reply;
+        for (auto& n : r) n.lane = n.chartLane = turn == 4 ? 3 - n.lane : (n.lane + turn) % 4;
+        if (shared(r) < shared(best)) best = r;
+      }
+      reply = best;
+    }
+    phrases.push_back(call);
+    phrases.push_back(reply);
+  }
+  for (int k = 0; k < pairs; ++k) {
     for (int side = 0; side < 2; ++side) {
+      const std::vector<ChartNote>& phrase = phrases[static_cast<size_t>(2 * k + side)];
       ChartSection sec{at, plan.sectionBeats, side == 1, {}};
       for (ChartNote n : phrase) {
         n.beat += at;

@@ -45,7 +45,7 @@ const std::vector<Groove>& Grooves() {
        "R..r..R.O..5.R..",
        "..C...C...C.C...",
        {kStandard, kRoom},
-       {36, 37, 33},
+       {33, 34, 35},
        {7, 27, 4}},
       {"half-time",
        4,
@@ -154,30 +154,6 @@ const std::vector<Groove>& Grooves() {
        {4, 5, 89}},
   };
   return k;
-}
-
-int PickGroove(const SongSpec& song, uint64_t seed) {
-  const std::vector<Groove>& all = Grooves();
-  auto named = [&](const std::string& name) {
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].name == name) return static_cast<int>(i);
-    return 0;
-  };
-  static const std::vector<std::pair<std::string, std::string>> kHints = {
-      {"Waltz", "waltz"},   {"Polka", "polka"},   {"Shuffle", "shuffle"},
-      {"Boogie", "swing"},  {"Funk", "funk"},     {"Ballad", "half-time"},
-      {"Lullaby", "waltz"}, {"Gavotte", "march"}, {"Hustle", "four on the floor"}};
-  for (const auto& [word, groove] : kHints) {
-    if (song.title.find(word) != std::string::npos) return named(groove);
-  }
-  // A seeded order of the families, walked along the catalogue.
-  std::vector<int> order(all.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  Rng rng(seed, "grooves");
-  for (size_t i = order.size() - 1; i > 0; --i) {
-    std::swap(order[i], order[static_cast<size_t>(rng.Int(0, static_cast<int>(i)))]);
-  }
-  return order[static_cast<size_t>(song.ordinal) % order.size()];
 }
 
 }  // namespace cg

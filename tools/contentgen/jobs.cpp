@@ -3,10 +3,10 @@
 #include "bundles.h"
 #include "characters.h"
 #include "charts.h"
+#include "effects.h"
 #include "music.h"
 #include "ogg_writer.h"
 #include "rng.h"
-#include "synth.h"
 
 namespace cg {
 
@@ -80,10 +80,11 @@ void CharacterJob(const Context& ctx, const CharacterRef& ch) {
 void SfxJob(const Context& ctx) {
   for (const auto& name : SfxNames()) {
     ctx.out.Asset("Sounds/sfx_" + name + ".ogg",
-                  EncodeOggVorbis(RenderSfx(name), 0.3f, Serial(ctx.seed, name)));
+                  EncodeMastered(RenderSfx(name), kEffectLufs, 0.5f, Serial(ctx.seed, name)).ogg);
   }
-  ctx.out.Asset("Sounds/menu_theme.ogg",
-                EncodeOggVorbis(RenderMenuTheme(ctx.seed), 0.1f, Serial(ctx.seed, "menu")));
+  ctx.out.Asset("Sounds/menu_theme.ogg", EncodeMastered(RenderMenuTheme(ctx.seed), kMenuLufs, 0.4f,
+                                                        Serial(ctx.seed, "menu"), true)
+                                             .ogg);
 }
 
 std::vector<Job> PlanJobs(const Context& ctx) {

@@ -176,6 +176,32 @@ void Scale(std::vector<float>& s, double db) {
 }
 }  // namespace
 
+void RemoveSubsonic(std::vector<float>& s, double hz) {
+  // A fourth-order Butterworth: two second-order stages with the poles' own Q values.
+  const double k = std::tan(kPi * hz / kSampleRate);
+  for (double q : {0.5411961001461971, 1.3065629648763766}) {
+    const double a0 = 1.0 + k / q + k * k;
+    Biquad b{1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    for (float& x : s) x = static_cast<float>(b.Run(x));
+  }
+}
+
+double MeanOffset(const std::vector<float>& s) {
+  double sum = 0;
+  for (float x : s) sum += x;
+  return s.empty() ? 0.0 : sum / static_cast<double>(s.size());
+}
+
+void ZeroMean(std::vector<float>& s) {
+  if (s.size() < 2) return;
+  // A raised cosine over the whole clip carries the correction: it is zero at both ends, so
+  // nothing steps at the start, the end or a loop's seam, and it lies far below 20 Hz.
+  const double n = static_cast<double>(s.size());
+  const double c = MeanOffset(s) * n / (n / 2.0);
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] -= static_cast<float>(c * (0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / n)));
+}
+
 void MasterTo(std::vector<float>& s, double targetLufs, double ceilingDb) {
   const double ceiling = std::pow(10.0, ceilingDb / 20.0);
   // Limiting takes some loudness back; later passes push harder to make up for it.

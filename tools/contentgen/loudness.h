@@ -16,6 +16,17 @@ double TruePeakDb(const std::vector<float>& s);
 /// Highest sample magnitude, in dBFS.
 double SamplePeakDb(const std::vector<float>& s);
 
+/// High-passes `s` at `hz` (fourth-order Butterworth), removing any offset and rumble below
+/// it, so the mastered clip has no DC.
+void RemoveSubsonic(std::vector<float>& s, double hz = 20.0);
+
+/// The mean of the samples: the clip's DC offset.
+double MeanOffset(const std::vector<float>& s);
+
+/// Takes the mean out of `s` with a correction that is zero at both ends: a short clip whose
+/// low notes leave it off centre has no DC after this.
+void ZeroMean(std::vector<float>& s);
+
 /// Brings `s` to `targetLufs` and keeps its samples under `ceilingDb` with a look-ahead
 /// limiter, so the loudest hits are turned down smoothly instead of clipped.
 void MasterTo(std::vector<float>& s, double targetLufs, double ceilingDb);

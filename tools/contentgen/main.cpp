@@ -24,6 +24,7 @@
 #include "jobs.h"
 #include "music.h"
 #include "output.h"
+#include "outside_onsets.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void Usage(std::FILE* to) {
       to,
       "\n  --jobs N       worker threads (default: the usable cores)\n"
       "  --songs NAMES  only these songs (nameJson, comma-separated) for charts and music\n"
-      "  --report FILE  also write a Markdown table of every song's music figures\n"
+      "  --report FILE  also write a Markdown table of every song's music figures, with\n"
+      "                 what aubio's onset detector hears (aubioonset, from aubio-tools)\n"
       "  --help         this text\n");
 }
 
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
       partial = true;
     } else if (arg == "--report") {
       report = value();
+      cg::UseOutsideDetector(true);
     } else if (arg == "--bundles") {
       bundles = value();
     } else if (arg == "--seed") {

@@ -56,6 +56,17 @@ int PhraseBuilder::JackRun(int lane, double b) const {
   return run;
 }
 
+int PhraseBuilder::JackRunAfter(int lane, double b) const {
+  int run = 0;
+  for (double at = b + step; at < beats + kEps; at += step) {
+    bool found = false;
+    for (const auto& n : notes) found = found || (n.lane == lane && Near(n.beat, at));
+    if (!found) break;
+    ++run;
+  }
+  return run;
+}
+
 int PhraseBuilder::NextLane(int prev) {
   const double r = rng.Uniform();
   if (prev < 0 || r < 0.3) return rng.Int(0, 3);
@@ -72,8 +83,9 @@ int PhraseBuilder::FreeLane(double b, int prefer) {
   for (int k = 0; k < 4; ++k) {
     const int l = (lane + k) % 4;
     if (LaneBusy(l, b)) continue;
-    const int run = JackRun(l, b);
-    if (run >= kMaxJack || (run > 0 && !burst)) continue;
+    // A note between two same-lane runs joins them into one.
+    const int run = JackRun(l, b), after = JackRunAfter(l, b);
+    if (run + after + 1 > kMaxJack || ((run > 0 || after > 0) && !burst)) continue;
     return l;
   }
   return -1;
@@ -95,7 +107,8 @@ int PhraseBuilder::Count(int maxLevel) const {
   return c;
 }
 
-void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths) {
+void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths, double normalPerEasy,
+                   double hardPerNormal) {
   auto pick = [&](auto&& fits) -> ChartNote* {
     std::vector<ChartNote*> c;
     for (auto& n : p.notes)
@@ -108,7 +121,7 @@ void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths) {
     return Near(f, 0) || Near(f, offbeat);
   };
   const int easy = p.Count(0);
-  const int normal = static_cast<int>(std::lround(1.5 * easy));
+  const int normal = static_cast<int>(std::lround(normalPerEasy * easy));
   // Normal: promote hard notes on beats and eighths, or hand some back.
   while (p.Count(1) < normal) {
     ChartNote* n = pick([&](const ChartNote& x) { return x.level == 2 && onGrid8(x); });
@@ -120,9 +133,9 @@ void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths) {
     if (!n) break;
     n->level = 2;
   }
-  const int hard = 2 * p.Count(1);
+  const int hard = static_cast<int>(std::lround(hardPerNormal * p.Count(1)));
   // Hard: fill free grid places, or drop the off-grid notes first.
-  for (int tries = 0; p.Count(2) < hard && tries < 200; ++tries) {
+  for (int tries = 0; p.Count(2) < hard && tries < 400; ++tries) {
     const int slots = static_cast<int>(std::lround(p.beats / p.step));
     const double t = p.rng.Int(0, slots - 1) * p.step;
     const bool sixteenth = !Near(Frac(t), 0) && !Near(Frac(t), offbeat);

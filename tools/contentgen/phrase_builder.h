@@ -27,6 +27,8 @@ struct PhraseBuilder {
   const ChartNote* LastBefore(double b) const;
   /// Same-lane notes a grid step apart that end just before `b`.
   int JackRun(int lane, double b) const;
+  /// Same-lane notes a grid step apart that start just after `b`.
+  int JackRunAfter(int lane, double b) const;
   int NextLane(int prev);
   /// A free lane near the melody for a note at `b`, or -1. A lane that has a note just a
   /// step before is taken only now and then, and never past kMaxJack in a row.
@@ -36,9 +38,10 @@ struct PhraseBuilder {
 };
 
 /// Moves notes between normal and hard (and adds or drops hard ones) until normal has about
-/// 1.5 times easy's notes and hard about 2 times normal's. `offbeat` is the phrase's eighth
-/// position within a beat.
-void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths);
+/// `normalPerEasy` times easy's notes and hard about `hardPerNormal` times normal's.
+/// `offbeat` is the phrase's eighth position within a beat.
+void BalanceLadder(PhraseBuilder& p, double offbeat, bool sixteenths, double normalPerEasy,
+                   double hardPerNormal);
 
 /// Drops hard-only notes until no second of the phrase holds more than kMaxNotesPerSecond.
 void CapDensity(PhraseBuilder& p, double secondsPerBeat);

@@ -30,6 +30,14 @@ struct Score {
 /// the lead playing every note of the hard chart at its time, and a final held chord.
 Score Arrange(const SongPlan& plan, const Band& band);
 
+/// A loop for the menu: the groove under every bar (no count-in, no final chord) and the
+/// notes of the plan's sections on the opponent's lead.
+Score ArrangeLoop(const SongPlan& plan, const Band& band);
+
+/// The drums of a song's body bars (after the intro, before the last bar) as one averaged
+/// bar in the shape of DrumVector, for comparing songs.
+std::vector<double> BodyDrumVector(const Score& score, const SongPlan& plan);
+
 /// Mono samples at kSampleRate, not yet mastered.
 std::vector<float> RenderScore(const Score& score);
 
