@@ -16,12 +16,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # Cycles inside a library that are known and being taken apart: each entry is one include
 # edge that closes a circle. The check leaves these edges out, so any other circle still
 # fails, and it says when an entry is no longer needed.
-KNOWN_INNER_CYCLES = {
-    # The battle's arrows ask the game manager for the stage while it owns them.
-    ("gameplay/arrows", "gameplay/session"),
-    # The sound manager reaches the battle link, which the gameplay screen builds.
-    ("gameplay/audio", "gameplay/ui"),
-}
+KNOWN_INNER_CYCLES = set()
 
 
 def unit_of(rel):
