@@ -38,6 +38,11 @@ ArrowHost& ArrowHost::Get() {
   return slot.inert;
 }
 
+ArrowHost* ArrowHost::Installed() {
+  eng::Runtime* rt = eng::Runtime::TryCurrent();
+  return rt ? rt->Service<HostSlot>().host : nullptr;
+}
+
 void ArrowHost::Set(ArrowHost* host) { eng::Runtime::Current().Service<HostSlot>().host = host; }
 
 }  // namespace Core

@@ -36,6 +36,8 @@ class ArrowHost {
   static ArrowHost& Get();
   /// Installs `host` for the current run (null removes it). Not owned.
   static void Set(ArrowHost* host);
+  /// The installed host, or null (no report).
+  static ArrowHost* Installed();
 };
 
 }  // namespace Core

@@ -87,7 +87,7 @@ GameManager::GameManager() : events_(std::make_unique<Events>(*this)) {
 }
 
 GameManager::~GameManager() {
-  if (&ArrowHost::Get() == events_.get()) ArrowHost::Set(nullptr);
+  if (ArrowHost::Installed() == events_.get()) ArrowHost::Set(nullptr);
 }
 
 ArrowHost& GameManager::Host() { return *events_; }
