@@ -53,7 +53,8 @@ eng::GameObject* BuildSettingDialog(eng::GameObject* parent) {
   eng::GameObject* root = DialogRoot(parent, "SettingDialog");
   eng::GameObject* panel = Rect(root, "imgPanel", {0, 0}, {860, 720});
   AddImage(panel, "UI/Common/panel_medium");
-  AddText(Rect(panel, "txtTitle", {0, 270}, {700, 110}), "SETTINGS", 70);
+  // Inside the panel's header band (its picture's top 156 of 1000 pixels).
+  AddText(Rect(panel, "txtTitle", {0, 300}, {700, 90}), "SETTINGS", 64);
   auto* dialog = root->AddComponent<Kestrune::SettingsDialog>();
   dialog->mainPanel = panel;
   dialog->soundToggle = SwitchRow(panel, "rowSound", 70, "UI/Common/icon_sound_on", "Sound",

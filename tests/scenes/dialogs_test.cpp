@@ -98,6 +98,15 @@ class SettingsDialogTest : public BattleTest {
   std::string lastWhy;
 };
 
+TEST_F(SettingsDialogTest, TheTitleSitsInsideTheHeaderBand) {
+  OpenDialog();
+  const eng::Rect panel = app::Driver::Resolve("SettingDialog/imgPanel")->transform().CanvasRect();
+  const eng::Rect title =
+      app::Driver::Resolve("SettingDialog/imgPanel/txtTitle")->transform().CanvasRect();
+  EXPECT_GE(title.y, panel.y + panel.height * (1 - 156.0f / 1000)) << "not cut by the band's edge";
+  EXPECT_LE(title.y + title.height, panel.y + panel.height);
+}
+
 TEST_F(SettingsDialogTest, SoundMutesTheMixerAndStaysMutedAcrossShowsVibrationSwitchesTheHaptics) {
   OpenDialog();
   EXPECT_EQ(eng::PlayerPrefs::GetInt(Kestrune::SettingsDialog::kSoundOn, -1), 1)

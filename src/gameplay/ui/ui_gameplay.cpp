@@ -297,6 +297,8 @@ void UIGameplay::OnPauseClick() {
   sm->PlaySoundFX(SoundIndex::Click, false);
   BattleLink::Get().SetGameState(GameState::PauseGame);
   if (sm->bgmSource) sm->bgmSource->Pause();
+  // A hit text frozen mid-pop would sit over the pause screen's buttons.
+  for (auto& go : lsGoTexts) SetActive(go, false);
   UIManager* ui = UIManager::Instance();
   ui->ShowUI(UIIndex::UIPause);
 }

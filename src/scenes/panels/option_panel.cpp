@@ -47,9 +47,11 @@ Core::UIOption* BuildUIOptionPanel(eng::GameObject* canvas) {
   eng::GameObject* root = DimmedRoot(canvas, "UIOption", 0.6f);
   auto* ui = root->AddComponent<Core::UIOption>();
   TitledPanel(root, "UI/Common/panel_medium", {960, 1640}, "OPTIONS", 710, {700, 120});
-  AddText(Rect(root, "txtScroll", {0, 575}, {800, 80}), "Note scroll direction", 48)->color = kInk;
+  // Under the panel's header band (its picture's top 156 of 1000 pixels), over the choices.
+  AddText(Rect(root, "txtScroll", {0, 522}, {800, 56}), "Note scroll direction", 42)->color = kInk;
 
-  eng::GameObject* choices = Rect(root, "goScroll", {0, 330}, {860, 440});
+  eng::GameObject* choices = Rect(root, "goScroll", {0, 300}, {860, 440});
+  choices->transform().localScale = {0.9f, 0.9f, 1};
   auto* group = choices->AddComponent<eng::ToggleGroup>();
   ui->toggleUpscroll = Choice(choices, "toggleUpscroll", "imgFrameUpScroll", -210,
                               "UI/Options/icon_upscroll", "UPSCROLL", group, ui->imgFrameUpScroll);

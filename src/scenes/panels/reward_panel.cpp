@@ -35,7 +35,8 @@ Core::UIReward* BuildUIRewardPanel(eng::GameObject* canvas) {
   AddImage(Rect(root, "imgBanner", {0, 520}, {700, 180}), "UI/Reward/banner");
   AddImage(Rect(root, "imgCoin", {0, 100}, {220, 220}), "UI/Common/coin_big");
   ui->txtCoin = AddText(Rect(root, "txtCoin", {0, -160}, {600, 120}), "+0", 96);
-  eng::GameObject* claim = Rect(root, "btnClose", {0, -480}, {360, 140});
+  // Above the lucky draw's spin buttons, which the popup shows over.
+  eng::GameObject* claim = Rect(root, "btnClose", {0, -330}, {360, 140});
   AddImage(claim, "UI/Common/btn_green");
   AddText(Rect(claim, "Text", {0, 0}, {360, 140}), "CLAIM", 56);
   meta_panel::OnClick<Core::BaseUI>(claim, ui, &Core::BaseUI::OnCloseClick);

@@ -44,6 +44,18 @@ TEST_F(LuckyDrawTest, NewSaveOpensWithAFreeSpinAndLabelledWheel) {
   EXPECT_FLOAT_EQ(WheelAngle(), -30);
 }
 
+// The reward popup shows over the wheel: its CLAIM must not sit on the spin buttons.
+TEST_F(LuckyDrawTest, TheClaimButtonIsClearOfTheSpinButtons) {
+  Open(UIIndex::UILuckyDraw);
+  Tap("UILuckyDraw/btnFree");
+  ASSERT_TRUE(RunUntilReward());
+  const eng::Rect claim = At("UIReward/btnClose")->transform().CanvasRect();
+  for (const char* spin : {"UILuckyDraw/btnFree", "UILuckyDraw/btnAds"}) {
+    const eng::Rect r = At(spin)->transform().CanvasRect();
+    EXPECT_TRUE(claim.y >= r.y + r.height || r.y >= claim.y + claim.height) << spin;
+  }
+}
+
 TEST_F(LuckyDrawTest, FreeSpinTurnsToThePrizeCreditsItAndRestartsTheTimer) {
   Open(UIIndex::UILuckyDraw);
   const double spunAt = wallclock::SecondsSince0001();

@@ -39,6 +39,17 @@ TEST_P(OptionOpensOnStoredDirection, TogglesAndFramesMatchTheSave) {
 INSTANTIATE_TEST_SUITE_P(Scroll, OptionOpensOnStoredDirection, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Up" : "Down"; });
 
+// The heading sits between the panel's header band and the two choices, clear of both.
+TEST_F(OptionPopupTest, TheScrollHeadingIsClearOfTheTitleBarAndTheChoices) {
+  Open();
+  const eng::Rect panel = On(UIIndex::UIOption, "imgPanel")->transform().CanvasRect();
+  const float headerBottom = panel.y + panel.height * (1 - 156.0f / 1000);
+  const eng::Rect heading = On(UIIndex::UIOption, "txtScroll")->transform().CanvasRect();
+  const eng::Rect choice = option()->toggleUpscroll->transform().CanvasRect();
+  EXPECT_LE(heading.y + heading.height, headerBottom);
+  EXPECT_GE(heading.y, choice.y + choice.height);
+}
+
 TEST_F(OptionPopupTest, EachChoiceIsWrittenAtOnceAndOneStaysOn) {
   save().OptionUpsroll = false;
   Open();

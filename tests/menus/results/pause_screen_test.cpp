@@ -21,6 +21,13 @@ class PauseScreenTest : public MenuFlowTest {
   }
 };
 
+// Game time stops with the pause: a hit text caught mid-pop would stay over its buttons.
+TEST_F(PauseScreenTest, NoHitTextStaysOverThePauseScreen) {
+  PauseMidSong();
+  for (const auto& text : gm()->uiGameplay->lsGoTexts)
+    EXPECT_FALSE(text->activeSelf()) << text->name();
+}
+
 // The advert covers the lanes, so the battle resumes only once it has closed.
 TEST_F(PauseScreenTest, ResumeWaitsForItsInterstitial) {
   results::HeldAds* ads = InstallAds();
