@@ -31,8 +31,9 @@ struct PrefsStore : RuntimeService {
   bool loaded = false;
   bool writeFailed = false;  // the failure is logged once, until a write works again
   std::string writeProblem;  // why, while it lasts
-  std::string keptAside;     // where an unreadable file went at load
-  SaveWriter writer;         // declared last: destroyed first, so it finishes before the rest
+  long landedAtFailure = 0;
+  std::string keptAside;  // where an unreadable file went at load
+  SaveWriter writer;      // declared last: destroyed first, so it finishes before the rest
 };
 
 /// Temporary file, flushed to the disk, renamed over `file`: a crash mid-write keeps the old
@@ -134,14 +135,18 @@ PrefsStore& Store() {
 
 /// Saved again at every change: one line says what is wrong without flooding the log.
 void NoteWriteResult(PrefsStore& store, const std::optional<std::string>& failed) {
-  if (!failed) {
-    store.writeFailed = false;
-    store.writeProblem.clear();
+  if (failed) {
+    if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + *failed);
+    store.writeFailed = true;
+    store.writeProblem = *failed;
+    store.landedAtFailure = store.writer.Landed();
     return;
   }
-  if (!store.writeFailed) Debug::LogError("Cannot save the preferences: " + *failed);
-  store.writeFailed = true;
-  store.writeProblem = *failed;
+  // Over only once a write has landed since the failure.
+  if (store.writeFailed && store.writer.Landed() > store.landedAtFailure) {
+    store.writeFailed = false;
+    store.writeProblem.clear();
+  }
 }
 
 template <class T>
