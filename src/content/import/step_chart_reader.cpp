@@ -196,7 +196,7 @@ std::optional<ImportedChart> BuildChart(const ChartText& text, const TimingTags&
   ImportedChart chart;
   chart.name = text.difficulty.empty() ? "Edit" : text.difficulty;
   chart.description = text.description;
-  chart.meter = static_cast<int32_t>(StepNumber(text.meter, 0));
+  chart.meter = static_cast<int32_t>(std::clamp(StepNumber(text.meter, 0), 0.0, 1e6));
   DroppedCounts& dropped = chart.dropped;
   const std::vector<RawNote> raw = ReadRows(text.notes);
 
