@@ -25,6 +25,30 @@ std::string LowerExtension(const fs::path& p) {
   return e;
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+/// The music named by the song among `names` (paths relative to the chart's folder), letter
+/// case aside: the files are often written on systems that ignore it.
+std::string FindMusic(const ImportedSong& song, const std::vector<std::string>& names) {
+  if (song.music.empty()) return {};
+  for (const std::string& n : names)
+    if (SameName(n, song.music)) return n;
+  return {};
+}
+
+std::vector<std::string> FolderNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
 ImportedSong Unreadable(const std::string& file, std::string why) {
   ImportedSong song;
   song.file = file;
@@ -62,7 +86,19 @@ void ImportFile(const fs::path& p, std::vector<ImportedSong>& out) {
       out.push_back(Unreadable(name, archive.error));
       return;
     }
-    for (auto& [entry, text] : archive.maps) out.push_back(ReadManiaMap(text, name + ":" + entry));
+    for (auto& [entry, text] : archive.maps) {
+      ImportedSong song = ReadManiaMap(text, name + ":" + entry);
+      // Names inside an archive are relative to the map's own folder in it.
+      const size_t slash = entry.rfind('/');
+      const std::string folder = slash == std::string::npos ? "" : entry.substr(0, slash + 1);
+      std::vector<std::string> here;
+      for (const std::string& e : archive.entries)
+        if (e.starts_with(folder) && e.find('/', folder.size()) == std::string::npos)
+          here.push_back(e.substr(folder.size()));
+      if (auto found = FindMusic(song, here); !found.empty())
+        song.musicPath = name + ":" + folder + found;
+      out.push_back(std::move(song));
+    }
     return;
   }
   auto text = ReadText(p, why);
@@ -70,10 +106,11 @@ void ImportFile(const fs::path& p, std::vector<ImportedSong>& out) {
     out.push_back(Unreadable(name, why));
     return;
   }
-  if (ext == ".osu")
-    out.push_back(ReadManiaMap(*text, name));
-  else
-    out.push_back(ReadStepFile(*text, ext == ".ssc", name));
+  ImportedSong song =
+      ext == ".osu" ? ReadManiaMap(*text, name) : ReadStepFile(*text, ext == ".ssc", name);
+  if (auto found = FindMusic(song, FolderNames(p.parent_path())); !found.empty())
+    song.musicPath = (p.parent_path() / found).string();
+  out.push_back(std::move(song));
 }
 
 std::string Seconds(double s) {
@@ -141,6 +178,10 @@ std::string ImportReport(const std::vector<ImportedSong>& songs) {
     }
     o << "\"" << s.title << "\"" << (s.artist.empty() ? "" : " by " + s.artist) << ", "
       << SourceName(s.source) << "\n";
+    if (s.music.empty())
+      o << "  no music file named\n";
+    else if (s.musicPath.empty())
+      o << "  the music file \"" << s.music << "\" is not there\n";
     for (const ImportedChart& c : s.charts) {
       o << "  chart " << c.name << (c.description.empty() ? "" : " (" + c.description + ")")
         << (c.meter > 0 ? ", meter " + std::to_string(c.meter) : "") << ": " << c.notes.size()

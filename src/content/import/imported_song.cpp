@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/import/chart_key.h"
+
 namespace Core::Import {
 
 double ImportedChart::NotesPerSecond() const {
@@ -38,6 +40,7 @@ void FinishChart(ImportedChart& chart) {
                    });
   chart.holds = static_cast<int32_t>(
       std::count_if(chart.notes.begin(), chart.notes.end(), [](auto& n) { return n.IsHold(); }));
+  chart.key = ChartKey(chart);
 }
 
 }  // namespace Core::Import

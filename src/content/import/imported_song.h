@@ -33,6 +33,7 @@ struct ImportedChart {
   int32_t jumps = 0;  // rows with two or more notes
   int32_t mines = 0;
   DroppedCounts dropped;
+  std::string key;  // ChartKey of the notes: bests are kept under it
 
   /// Notes a second between the first note and the last note's end (0 for fewer than two).
   double NotesPerSecond() const;
@@ -53,8 +54,9 @@ struct ImportedSong {
   std::string file;  // as given to the reader (its name, for the report)
   SourceKind source = SourceKind::StepFile;
   std::string title, artist;
-  std::string music;   // the clip's file name as the chart names it
-  std::string banner;  // picture file names, empty when the chart names none
+  std::string music;      // the clip's file name as the chart names it
+  std::string musicPath;  // the clip found for it (letter case aside), empty when missing
+  std::string banner;     // picture file names, empty when the chart names none
   std::string background;
   std::vector<ImportedChart> charts;  // the playable ones, in file order
   std::vector<RefusedChart> refused;
@@ -67,7 +69,8 @@ struct ImportedSong {
 /// and right, 2 on left and right, 1 on down; empty for more than 4 (or none).
 std::vector<int32_t> LanesForKeys(int32_t keys);
 
-/// Sorts the notes by time then lane and fills in `holds` (rolls and jumps are the reader's).
+/// Sorts the notes by time then lane and fills in `holds` and `key` (rolls and jumps are the
+/// reader's).
 void FinishChart(ImportedChart& chart);
 
 }  // namespace Core::Import

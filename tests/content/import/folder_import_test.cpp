@@ -10,7 +10,10 @@
 #include <fstream>
 
 #include "content/content_fixture.h"
+#include "content/import/chart_key.h"
 #include "content/import/map_archive.h"
+#include "content/import/osu_map_reader.h"
+#include "content/import/step_chart_reader.h"
 
 namespace tugbeat::test {
 namespace {
@@ -21,11 +24,11 @@ using namespace Core::Import;
 using FolderImportTest = ContentTest;
 
 const std::string kStepFile =
-    "#TITLE:Porch;\n#ARTIST:Us;\n#BPMS:0=120;\n"
+    "#TITLE:Porch;\n#ARTIST:Us;\n#MUSIC:Porch.OGG;\n#BPMS:0=120;\n"
     "#NOTES:dance-single:me:Easy:3:0:\n1000\n0100\n0010\n0001\n;\n"
     "#NOTES:dance-double:me:Easy:3:0:\n10000000\n;\n";
 const std::string kNewStepFile =
-    "#VERSION:0.83;\n#TITLE:Porch (new);\n#BPMS:0=120;\n"
+    "#VERSION:0.83;\n#TITLE:Porch (new);\n#MUSIC:PORCH.ogg;\n#BPMS:0=120;\n"
     "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#NOTES:\n1111\n;\n";
 
 std::string MapText(const std::string& keys) {
@@ -130,9 +133,11 @@ TEST_F(FolderImportTest, EverySongOfTheFolderIsReadAndBadFilesSayWhy) {
   fs::create_directories(songs / "Solo");
   WriteText((songs / "Pack" / "Porch" / "porch.sm").string(), kStepFile);
   WriteText((songs / "Pack" / "Porch" / "porch.ssc").string(), kNewStepFile);  // wins
+  WriteText((songs / "Pack" / "Porch" / "porch.ogg").string(), "not audio yet");
   WriteText((songs / "Solo" / "solo.sm").string(), kStepFile);
   WriteText((songs / "Solo" / "empty.sm").string(), "");
-  WriteArchive((songs / "lamp.osz").string(), {{"4k.osu", MapText("4")}, {"7k.osu", MapText("7")}});
+  WriteArchive((songs / "lamp.osz").string(),
+               {{"4k.osu", MapText("4")}, {"7k.osu", MapText("7")}, {"A.MP3", "not audio"}});
   WriteText((songs / "broken.osz").string(), "not a zip");
   { std::ofstream big(songs / "huge.ssc"); }
   fs::resize_file(songs / "huge.ssc", kMaxChartFileBytes + 1);
@@ -143,9 +148,13 @@ TEST_F(FolderImportTest, EverySongOfTheFolderIsReadAndBadFilesSayWhy) {
   auto line = [&](const std::string& part) {
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
   };
-  line("porch.ssc: \"Porch (new)\", step file (new format)\n  chart Hard: 4 notes, 0 holds");
+  line(
+      "porch.ssc: \"Porch (new)\", step file (new format)\n"
+      "  chart Hard: 4 notes, 0 holds");
   EXPECT_EQ(report.find("porch.sm:"), std::string::npos) << report;
-  line("solo.sm: \"Porch\" by Us, step file\n  chart Easy (me), meter 3: 4 notes");
+  line(
+      "solo.sm: \"Porch\" by Us, step file\n  the music file \"Porch.OGG\" is not there\n"
+      "  chart Easy (me), meter 3: 4 notes");
   line("  refused Easy (me): steps type dance-double: only dance-single charts play");
   line("empty.sm: cannot be imported: no charts in the file");
   line("lamp.osz:4k.osu: \"Lamp\", key-mode beatmap\n  chart 4K: 1 notes");
@@ -155,6 +164,44 @@ TEST_F(FolderImportTest, EverySongOfTheFolderIsReadAndBadFilesSayWhy) {
   line("7 files: 3 charts (9 notes), 2 refused, 3 that cannot be imported");
 
   EXPECT_EQ(ImportFolder(StoragePath("nowhere"))[0].error, "no such folder");
+  for (const auto& song : imported) {
+    if (song.file.ends_with("lamp.osz:4k.osu")) {
+      EXPECT_TRUE(song.musicPath.ends_with(":A.MP3"));
+    }
+    if (song.file.ends_with("porch.ssc")) {
+      EXPECT_TRUE(song.musicPath.ends_with("Porch/porch.ogg")) << song.musicPath;
+    }
+    if (song.file.ends_with("solo.sm")) {
+      EXPECT_EQ(song.musicPath, "");
+    }
+  }
+}
+
+TEST(ChartKeyTest, TheKeyFollowsTheNotesAndNothingElse) {
+  // The same two notes from a step file at 60 bpm and from a beatmap: one key. A note 1 ms
+  // later or on another lane: another.
+  const auto step = ReadStepFile(
+      "#TITLE:A;\n#BPMS:0=60;\n#NOTES:dance-single::Easy:1:0:\n1000\n0100\n0000\n0000\n;", false,
+      "a.sm");
+  auto map = [](const std::string& objects) {
+    return ReadManiaMap(
+        "osu file format v14\n[General]\nMode: 3\n[Metadata]\nTitle:B\n"
+        "[Difficulty]\nCircleSize:4\n[HitObjects]\n" +
+            objects,
+        "b.osu");
+  };
+  const auto same = map("0,192,0,1,0\n200,192,1000,1,0\n");
+  const auto later = map("0,192,0,1,0\n200,192,1001,1,0\n");
+  const auto lane = map("0,192,0,1,0\n300,192,1000,1,0\n");
+  ASSERT_EQ(step.charts.size(), 1u);
+  ASSERT_EQ(same.charts.size(), 1u);
+  EXPECT_EQ(step.charts[0].key, same.charts[0].key);
+  EXPECT_EQ(step.charts[0].key.size(), 16u);
+  EXPECT_NE(step.charts[0].key, later.charts[0].key);
+  EXPECT_NE(step.charts[0].key, lane.charts[0].key);
+  // Known FNV-1a digests: keys kept in a save must mean the same on every build.
+  EXPECT_EQ(HashHex(""), "cbf29ce484222325");
+  EXPECT_EQ(HashHex("a"), "af63dc4c8601ec8c");
 }
 
 }  // namespace
