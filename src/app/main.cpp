@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/storage_lock.h"
 #include "app/web_bridge.h"
+#include "content/import/folder_import.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << tugbeat::app::HelpText();
     return 0;
+  }
+  if (!options->importReport.empty()) {
+    // Reads files only: no run, no storage, no window.
+    const auto songs = Core::Import::ImportFolder(options->importReport);
+    std::cout << Core::Import::ImportReport(songs);
+    return songs.size() == 1 && songs[0].file == options->importReport && !songs[0].Ok() ? 2 : 0;
   }
 #ifdef __EMSCRIPTEN__
   bool display = true;  // the page's canvas

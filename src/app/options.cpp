@@ -35,7 +35,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.demo = true;
     else if (a == "--list-songs")
       o.listSongs = true;
-    else if (a == "--autoplay")
+    else if (a == "--import-report") {
+      if (!value(o.importReport)) return std::nullopt;
+    } else if (a == "--autoplay")
       o.autoplay = true;
     else if (a == "--stats")
       o.stats = true;
@@ -133,6 +135,8 @@ Usage: tugbeat [flags]
                         screen and its SDKs; --song implies it)
   --song M,W,S          start this song (mode, week, song) directly
   --list-songs          list the songs with their M,W,S, then leave
+  --import-report DIR   read the community charts of a songs folder (.sm, .ssc, .osu, .osz)
+                        and print what each file gives and refuses, then leave
   --difficulty D        easy, normal or hard (with --song)
   --autoplay            the game plays every battle of the run itself
   --frames N            stop after N frames

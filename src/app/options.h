@@ -31,6 +31,7 @@ struct Options {
   std::string analyticsUrl;  // event collector (POST); empty keeps events on the device
   std::string configUrl;     // remote configuration document (file:// or http://)
   bool events = false;       // list the queued events and leave
+  std::string importReport;  // a songs folder whose import report to print, then leave
   bool autoplay = false;
   bool stats = false;
 };

@@ -104,6 +104,26 @@ TEST_F(FirstRunTest, FlagsThatHelpAPlayerFindTheirWay) {
   EXPECT_NE(o.output.find("nothing to drive it"), std::string::npos) << o.output;
 }
 
+// A songs folder's import report: what each file gives and why a file cannot be read,
+// printed without starting the game; a folder that is not there is a flag error.
+TEST_F(FirstRunTest, TheImportReportOfASongsFolder) {
+  const fs::path songs = fs::path(dir.path()) / "Songs" / "Porch";
+  fs::create_directories(songs);
+  std::ofstream(songs / "porch.sm") << "#TITLE:Porch;\n#BPMS:0=120;\n"
+                                       "#NOTES:dance-single::Easy:2:0:\n1000\n0100\n;\n";
+  std::ofstream(songs / "bad.osu") << "nothing";
+  Outcome o = RunGame(kGame + " --import-report " + (fs::path(dir.path()) / "Songs").string());
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("porch.sm: \"Porch\", step file\n  chart Easy, meter 2: 2 notes"),
+            std::string::npos)
+      << o.output;
+  EXPECT_NE(o.output.find("bad.osu: cannot be imported: not a beatmap"), std::string::npos)
+      << o.output;
+  o = RunGame(kGame + " --import-report " + dir.path() + "/nowhere");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.output.find("no such folder"), std::string::npos) << o.output;
+}
+
 TEST_F(FirstRunTest, WithoutADisplayABareStartSaysWhatToRunInstead) {
   Outcome o = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY " + kGame + " --storage " + Storage());
   EXPECT_EQ(o.status, 2);
