@@ -19,6 +19,6 @@ case "$what" in
     nginx -c "$run/nginx.conf" &
     server=$!
     trap 'kill $server 2>/dev/null; rm -rf "$run"' EXIT
-    python3 "$root/tests/web/browser_check.py" --url "http://127.0.0.1:$port/" --bench ;;
+    /usr/bin/python3 "$root/tests/web/web_bench.py" --url "http://127.0.0.1:$port/" ;;
   *) echo "usage: web.sh [serve|bench]" >&2; exit 2 ;;
 esac
