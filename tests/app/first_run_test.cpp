@@ -114,7 +114,8 @@ TEST_F(FirstRunTest, TheImportReportOfASongsFolder) {
   std::ofstream(songs / "bad.osu") << "nothing";
   Outcome o = RunGame(kGame + " --import-report " + (fs::path(dir.path()) / "Songs").string());
   ASSERT_EQ(o.status, 0) << o.output;
-  EXPECT_NE(o.output.find("porch.sm: \"Porch\", step file\n  chart Easy, meter 2: 2 notes"),
+  EXPECT_NE(o.output.find("porch.sm: \"Porch\", step file\n  no music file named\n"
+                          "  chart Easy, meter 2: 2 notes"),
             std::string::npos)
       << o.output;
   EXPECT_NE(o.output.find("bad.osu: cannot be imported: not a beatmap"), std::string::npos)
