@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release and the sanitizer trees and runs the whole suite in
-# both, and the tests of the threaded parts under ThreadSanitizer.
+# both, the tests of the threaded parts under ThreadSanitizer, and the web build in a browser.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -36,6 +36,17 @@ for kind in release debug tsan; do
     status=1
   count "$log"
 done
-# One closing line for the whole run, both kinds of tree and the thread tree together.
+# The web build in a phone's browser (headless Chromium); it ends on "N passed, N failed".
+echo "== tests (web) =="
+weblog="$root/build/web-test.log"
+"$root/scripts/web-test.sh" 2>&1 | tee "$weblog" || status=1
+line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$weblog" | tail -n 1) || true
+if [ -n "$line" ]; then
+  read -r p _ f _ <<<"${line//,/}"
+  passed=$((passed + p)) failed=$((failed + f))
+else
+  failed=$((failed + 1))
+fi
+# One closing line for the whole run: both kinds of tree, the thread tree and the web tree.
 echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

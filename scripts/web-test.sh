@@ -3,15 +3,17 @@
 # by nginx on a free loopback port (tests/web/browser_check.py). Ends with "N passed, N failed".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh" web >/dev/null
-"$root/scripts/build.sh" web >/dev/null
 run="$(mktemp -d)"
 server=""
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
   rm -rf "$run"
 }
 trap cleanup EXIT
+# Quiet when it works; the tail of what went wrong when it does not.
+quiet() { "$@" >"$run/step.log" 2>&1 || { tail -n 40 "$run/step.log" >&2; echo "web-test: $* failed" >&2; exit 1; }; }
+quiet "$root/scripts/setup.sh" web
+quiet "$root/scripts/build.sh" web
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 sed -e "s#@ROOT@#$root/build/web/site#" -e "s#@PORT@#$port#" -e "s#@RUN@#$run#" \
   "$root/web/nginx.conf" >"$run/nginx.conf"
