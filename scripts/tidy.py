@@ -26,9 +26,6 @@ TIDY = "clang-tidy-14"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # The libraries that keep the naming rule of the engine's own API.
 NAMED = ("tugbeat_engine.dir", "tugbeat_engine_sdl.dir")
-# Being restructured now; its findings are taken up when that work has landed (the list of
-# folders in .clang-tidy's HeaderFilterRegex gains gameplay then too).
-SKIPPED = ("tugbeat_gameplay.dir",)
 
 
 def configure():
@@ -127,8 +124,7 @@ def main(argv):
     with open(os.path.join(TREE, "compile_commands.json"), encoding="utf-8") as f:
         entries = [e for e in json.load(f)
                    if e["file"].startswith((SRC, os.path.join(TREE, "src")))
-                   and not e["file"].endswith("cmake_pch.hxx.cxx")
-                   and not any(s in e["file"] for s in SKIPPED)]
+                   and not e["file"].endswith("cmake_pch.hxx.cxx")]
     version = subprocess.run([TIDY, "--version"], capture_output=True, text=True).stdout
     config = b"".join(open(os.path.join(ROOT, ".clang-tidy"), "rb").read().splitlines())
     extra = version.encode() + config + open(os.path.abspath(__file__), "rb").read()

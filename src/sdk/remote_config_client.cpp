@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
@@ -58,7 +58,9 @@ void ReplaceCache(const std::string& path, std::string_view text) {
   eng::SaveWriter::CountWrite();
   const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + tmp + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error("cannot create " + tmp + ": " +
+                             std::generic_category().message(errno));
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -69,7 +71,7 @@ void ReplaceCache(const std::string& path, std::string_view text) {
   const bool ok = done == text.size() && ::fsync(fd) == 0;
   const int err = errno;
   if (::close(fd) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(ok ? errno : err);
+    const std::string why = std::generic_category().message(ok ? errno : err);
     std::remove(tmp.c_str());
     throw std::runtime_error(path + ": " + why);
   }

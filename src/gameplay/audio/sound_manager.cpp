@@ -101,7 +101,8 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
 
 void SoundManager::AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip) {
   if (clip) clip->LoadAudioData();
-  lsSoundBGMs.assign(1, std::move(clip));
+  lsSoundBGMs.clear();
+  lsSoundBGMs.push_back(std::move(clip));
   BattleLink::Get().OnSetupGameplayUI(GetSongLength());
 }
 

@@ -43,8 +43,10 @@ class BattleLink {
   virtual bool OptionUpsroll() const { return false; }
   /// Sets the save's isFirstOpen.
   virtual void SetFirstOpen() {}
+  // NOLINTBEGIN(performance-unnecessary-value-param): sinks; the battle keeps the actions
   virtual void AddEventTime(float /*time*/, std::function<void()> /*action*/) {}
   virtual void AddToAction(const std::string& /*key*/, std::function<void()> /*action*/) {}
+  // NOLINTEND(performance-unnecessary-value-param)
   virtual void SetCharacter(CharacterType /*type*/, CharacterDataBinding* /*binding*/) {}
   /// The menus' calls: the session's shared save record (null before it is loaded), starting
   /// a song, and the result and pause screens' ways out.
