@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 python3 "$root/scripts/include_graph.py" --quiet
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/format.sh" --check
-# The engine's own API keeps one naming rule.
+# clang-tidy over src/ (.clang-tidy): bugprone, performance, concurrency, the engine's naming.
 "$root/scripts/tidy.sh"
 "$root/scripts/build.sh" release
 "$root/scripts/build.sh" debug
