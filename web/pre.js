@@ -21,17 +21,21 @@ Module.postRun.push(function () {
   if (typeof indexedDB === 'undefined') return;
   // Files are written whole and renamed into place, so a copy taken between two writes is
   // always a whole save: copy every second, and when the page is hidden or closed.
+  // A copy can meet a file that a writer renames away under it (a file-system error): that copy
+  // is dropped and the next one takes the file. An error of the browser's own storage (quota,
+  // private mode) is the one the player is told about.
   var busy = false, again = false;
   function persist() {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err && !Module.tugbeatStorageProblem) {
+      var refused = !!err && typeof DOMException !== 'undefined' && err instanceof DOMException;
+      if (refused && !Module.tugbeatStorageProblem) {
         Module.tugbeatStorageProblem = 'Progress cannot be kept in this browser (' + err + ').';
         if (Module.onStorageProblem) Module.onStorageProblem(Module.tugbeatStorageProblem);
       }
-      if (again) { again = false; persist(); }
+      if (again || (err && !refused)) { again = false; setTimeout(persist, 250); }
     });
   }
   Module.tugbeatPersist = persist;

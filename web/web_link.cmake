@@ -22,3 +22,5 @@ target_link_options(tugbeat PRIVATE
   "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf")
 target_link_libraries(tugbeat PRIVATE ${SDL2_STATIC_LDFLAGS})
+# The page script is linked in: a change to it links the game again.
+set_property(TARGET tugbeat APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)

@@ -31,7 +31,13 @@ int RunDesktop(Host& host) {
   config.screenshot = o.screenshot;
   config.stats = o.stats;
   config.trace = o.trace;
+#ifdef __EMSCRIPTEN__
+  // In the browser the canvas is drawn with WebGL at the device's pixel size; SDL's software
+  // renderer would fill only the canvas's CSS size of it.
+  config.gpu = true;
+#else
   config.gpu = o.renderer == "gpu";
+#endif
   // A player at a desktop gets the store and privacy pages in the system's browser.
   links::LinkOpenerStandIn::Current().useSystemOpener = true;
   // The no-network overlay follows whether the content server can really be reached.

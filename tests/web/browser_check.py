@@ -86,7 +86,7 @@ def check_first_run(game, screenshot):
         game.wait("the song list", lambda s: s["scene"] == "Main", 60)
     game.b.pump(2)
     if screenshot:
-        game.b.screenshot(screenshot, scale=1.4)
+        game.b.screenshot(screenshot)
 
 
 def check_reload_keeps_the_answer(game, _):

@@ -117,12 +117,8 @@ class Browser:
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
 
-    def screenshot(self, path, scale=None):
-        params = {"format": "png"}
-        if scale:  # a smaller picture of the whole viewport (CSS pixels times scale)
-            w, h = self.eval("[innerWidth, innerHeight]")
-            params["clip"] = {"x": 0, "y": 0, "width": w, "height": h, "scale": scale}
-        data = self.call("Page.captureScreenshot", **params)["data"]
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
