@@ -27,8 +27,12 @@ void Backdrop(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
   cairo_stroke(cr);
 }
 
-// Rays from the card's centre, for a bit of shine.
-void Rays(cairo_t* cr, double cx, double cy, double r, Rgb c) {
+// Rays from the card's centre, for a bit of shine, kept inside the card's rounded edge (the
+// corners outside it stay clear, or the advert's frame shows them past its own corners).
+void Rays(cairo_t* cr, int w, int h, double cx, double cy, double r, Rgb c) {
+  cairo_save(cr);
+  RoundRect(cr, 8, 8, w - 16, h - 16, 48);
+  cairo_clip(cr);
   for (int i = 0; i < 16; ++i) {
     const double a = i * kPi / 8, d = kPi / 20;
     cairo_move_to(cr, cx, cy);
@@ -38,6 +42,7 @@ void Rays(cairo_t* cr, double cx, double cy, double r, Rgb c) {
   }
   SetColor(cr, c, 0.18);
   cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void CallToAction(cairo_t* cr, int w, double y, const std::string& text, Rgb c) {
@@ -51,7 +56,7 @@ void SongCard(const Context& ctx, int n, const std::string& title, int lanes) {
   Canvas cv(w, h);
   cairo_t* cr = cv.cr();
   Backdrop(cr, w, h, Mix(kLane[n % 4], Hex(0x1a1030), 0.35), Hex(0x140c26));
-  Rays(cr, w / 2.0, 560, 900, kWhite);
+  Rays(cr, w, h, w / 2.0, 560, 900, kWhite);
   Label(cr, "NEW SONG", w / 2.0, 150, 96, Hex(0xffc93c), 10);
   for (int i = 0; i < lanes; ++i) {
     const int lane = (n + i) % 4;
@@ -70,7 +75,7 @@ void SkinCard(const Context& ctx, int n, const std::string& line) {
   cairo_t* cr = cv.cr();
   const Rgb tint = n == 0 ? Hex(0xff5fa2) : Hex(0x3fa7ff);
   Backdrop(cr, w, h, Mix(tint, Hex(0x1a1030), 0.3), Hex(0x140c26));
-  Rays(cr, w / 2.0, 560, 900, tint);
+  Rays(cr, w, h, w / 2.0, 560, 900, tint);
   Label(cr, "NEW LOOK", w / 2.0, 150, 96, Hex(0xffc93c), 10);
   // A figure on a stage light.
   cairo_arc(cr, w / 2.0, 640, 300, 0, 2 * kPi);
