@@ -82,8 +82,8 @@ eng::GameObject* BuildConsentDialog(eng::GameObject* parent) {
   AddImage(panel, "UI/Common/panel_medium");
   AddText(Rect(panel, "txtTitle", {0, 400}, {760, 110}), "YOUR PRIVACY", 66);
   const char* lines[] = {"Adverts keep Tugbeat free.", "May our advert partners use data",
-                         "from this device to pick adverts", "that suit you? Change your mind any",
-                         "time: Options, SOUND & PRIVACY."};
+                         "from this device to pick adverts", "that suit you? You can change",
+                         "it in Options, SOUND & PRIVACY."};
   float y = 250;
   for (const char* line : lines) {
     AddText(Rect(panel, "txtBody", {0, y}, {820, 70}), line, 40)->color = kInk;
