@@ -104,6 +104,27 @@ def check_reload_keeps_the_answer(game, _):
         raise AssertionError("the reload lost the consent answer: %s" % json.dumps(s["consent"]))
 
 
+def check_back_closes_the_top_popup(game, _):
+    """The phone's back gesture (the browser's back) closes the top popup, as the back key does,
+    and the page stays."""
+    check_first_run(game, None)
+    # The song list's hot-song notice comes up half a second in; a player closes it first.
+    game.b.pump(1.5)
+    tree = game.drive({"cmd": "tree"})
+    notice = find_path(tree.get("roots", []), lambda n: n["name"] == "UINotyNewSong"
+                       and n.get("activeInHierarchy"))
+    if notice:
+        game.touch(notice + "/imgPanel/btnClose")
+        game.b.pump(1.0)
+    game.touch("Canvas/UISelectWeek/bottomBar/btnSkin")
+    game.wait("the skin shop", lambda s: "UISkin" in s.get("screens", []), 30)
+    url = game.b.eval("location.href")
+    game.b.eval("history.back(), 1")
+    game.wait("the skin shop to close", lambda s: "UISkin" not in s.get("screens", []), 30)
+    if game.b.eval("location.href") != url:
+        raise AssertionError("going back left the game's page")
+
+
 def play_to_the_win(game, song):
     game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
                     "the game to start")
@@ -133,6 +154,7 @@ def main():
     checks = [
         ("first run: consent by touch, then the song list", "", check_first_run),
         ("a reload keeps what the game saved", "", check_reload_keeps_the_answer),
+        ("the phone's back closes the top popup", "", check_back_closes_the_top_popup),
         ("a packaged song plays to the win with autoplay", autoplay + "0,1,0",
          lambda g, _: play_to_the_win(g, (0, 1))),
         ("a streamed song downloads from the server and plays to the win", autoplay + "1,0,0",
