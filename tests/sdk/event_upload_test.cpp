@@ -17,6 +17,7 @@
 #include "sdk/analytics_settings.h"
 #include "sdk/event_pipeline.h"
 #include "sdk/event_queue.h"
+#include "support/child_test.h"
 #include "support/engine_fixture.h"
 #include "support/local_collector.h"
 
@@ -209,31 +210,15 @@ TEST_F(EventUploadTest, DISABLED_RunKilledMidBatch) {
 TEST_F(EventUploadTest, AKillMidBatchLosesNothing) {
   collector.SetMode(Mode::Stall);
   runtime_.reset();
-  // The child is this binary started afresh, not a bare fork: a fork of this threaded process
-  // can inherit a lock another thread held and hang before it sends anything.
-  // Its own scratch folders go inside this test's, which outlives the kill.
+  // The child's scratch folders go inside this test's, which outlives the kill.
   const std::string scratch = storage_.path() + "/child-tmp";
   std::filesystem::create_directories(scratch);
-  std::vector<std::string> env = {"TUGBEAT_KILLED_RUN_STORAGE=" + storage_.path(),
-                                  "TUGBEAT_KILLED_RUN_COLLECTOR=" + collector.url(),
-                                  "TMPDIR=" + scratch};
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe",
-              filter = "--gtest_filter=EventUploadTest.DISABLED_RunKilledMidBatch",
-              disabled = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-  const pid_t child = fork();
+  const pid_t child =
+      tugbeat::test::StartChildTest({"EventUploadTest.DISABLED_RunKilledMidBatch",
+                                     {"TUGBEAT_KILLED_RUN_STORAGE=" + storage_.path(),
+                                      "TUGBEAT_KILLED_RUN_COLLECTOR=" + collector.url()},
+                                     scratch});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);  // its test report would interleave with ours
-    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-    execve(self.c_str(), argv, envp.data());
-    _exit(127);
-  }
   // Generous: an instrumented child on a busy machine can take seconds to start sending.
   const bool sawBatch = collector.WaitForRequests(1, 30000);
   kill(child, SIGKILL);

@@ -24,6 +24,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
 #include "scenes/main_scene.h"
+#include "support/child_test.h"
 #include "support/sanitized.h"
 #include "ui_manager/ui_param.h"
 
@@ -171,32 +172,14 @@ ChildRun RunAndKill(const std::string& storage, const std::string& scratch, int 
   ChildRun run;
   int pipeFd[2];
   if (::pipe(pipeFd) != 0) return run;
-  std::vector<std::string> env = {"TUGBEAT_KILLED_RUN_STORAGE=" + storage,
-                                  "TUGBEAT_KILLED_RUN_REPORT_FD=" + std::to_string(pipeFd[1]),
-                                  "TMPDIR=" + scratch};
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe",
-              filter = "--gtest_filter=CreditKillTest.DISABLED_RunKilledAfterCredits",
-              disabled = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-  // A fresh start of this binary, not a bare fork: a fork of a threaded process can inherit
-  // a lock another thread held and hang.
-  const pid_t child = ::fork();
+  const pid_t child =
+      tugbeat::test::StartChildTest({"CreditKillTest.DISABLED_RunKilledAfterCredits",
+                                     {"TUGBEAT_KILLED_RUN_STORAGE=" + storage,
+                                      "TUGBEAT_KILLED_RUN_REPORT_FD=" + std::to_string(pipeFd[1])},
+                                     scratch,
+                                     /*quietErrors=*/true,
+                                     pipeFd[0]});
   if (child < 0) return run;
-  if (child == 0) {
-    const int quiet = ::open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-      ::dup2(quiet, STDOUT_FILENO);
-      ::dup2(quiet, STDERR_FILENO);
-    }
-    ::close(pipeFd[0]);
-    ::execve(self.c_str(), argv, envp.data());
-    ::_exit(127);
-  }
   ::close(pipeFd[1]);
   FILE* in = ::fdopen(pipeFd[0], "r");
   char line[256];
