@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/rx.h"
+#include "sdk/http_default.h"
 
 namespace http {
 
@@ -28,9 +29,6 @@ struct CurlClient::Job : Request {
 };
 
 namespace {
-
-std::mutex g_installMutex;
-std::shared_ptr<Client> g_installed;
 
 struct MemorySink {
   std::vector<uint8_t>* body = nullptr;
@@ -350,17 +348,9 @@ void CurlClient::Reap() {
   for (auto& w : done) w.thread.join();
 }
 
-Client& Current() {
-  std::lock_guard lock(g_installMutex);
-  if (g_installed) return *g_installed;
-  // Never destroyed: its threads may outlive the statics they report to at process exit.
+Client& DefaultClient() {
   static CurlClient* fallback = new CurlClient();
   return *fallback;
-}
-
-void Install(std::shared_ptr<Client> client) {
-  std::lock_guard lock(g_installMutex);
-  g_installed = std::move(client);
 }
 
 }  // namespace http

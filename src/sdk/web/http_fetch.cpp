@@ -12,6 +12,7 @@
 
 #include "platform/http.h"
 #include "platform/rx.h"
+#include "sdk/http_default.h"
 #include "sdk/http_post.h"
 
 namespace http {
@@ -149,9 +150,6 @@ class FetchClient : public Client {
   }
 };
 
-std::mutex g_installMutex;
-std::shared_ptr<Client> g_installed;
-
 Answer Blocking(const char* method, const std::string& url, const std::string* body,
                 const Timeouts& timeouts, size_t maxBytes) {
   Answer a;
@@ -185,16 +183,9 @@ Answer Blocking(const char* method, const std::string& url, const std::string* b
 
 }  // namespace
 
-Client& Current() {
-  std::lock_guard lock(g_installMutex);
-  if (g_installed) return *g_installed;
+Client& DefaultClient() {
   static FetchClient* fallback = new FetchClient();
   return *fallback;
-}
-
-void Install(std::shared_ptr<Client> client) {
-  std::lock_guard lock(g_installMutex);
-  g_installed = std::move(client);
 }
 
 Answer PostJson(const std::string& url, const std::string& body, const Timeouts& timeouts,
