@@ -5,6 +5,7 @@
 #include "content/catalogue/config_rewards.h"
 #include "menus/login_cycle/login_cycle.h"
 #include "menus/lucky_draw/meta_screen.h"
+#include "menus/select_week/ui_select_week.h"
 #include "platform/engine/log.h"
 #include "platform/wall_clock.h"
 
@@ -26,7 +27,7 @@ void UIRewardLogin::OnSetUp(UIParam*) {
 
 void UIRewardLogin::OnCloseClick() {
   BaseUI::OnCloseClick();
-  meta::RefreshSelectWeekCoins();
+  UISelectWeek::RefreshShownCoins();
   meta::CloseInterstitial();
 }
 

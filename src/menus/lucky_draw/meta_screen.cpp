@@ -7,9 +7,7 @@
 #include "content/save/save_manager.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/link/battle_link.h"
-#include "menus/select_week/ui_select_week.h"
 #include "platform/engine/log.h"
-#include "ui_manager/ui_manager.h"
 
 namespace Core::meta {
 
@@ -18,11 +16,6 @@ GameSave* Save() { return BattleLink::Get().Save(); }
 void WriteSave() { SaveManager::Instance()->SaveProgress(); }
 
 void PlayClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
-
-void RefreshSelectWeekCoins() {
-  if (auto* selectWeek = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))
-    selectWeek->UpdateTextCoin();
-}
 
 void CloseInterstitial() {
   GameSave* save = Save();

@@ -1,6 +1,6 @@
 #pragma once
 // What the meta-game screens (skins, lucky draw, reward, daily login) share: the save record,
-// the click sound, the song list's coin text and the interstitial on closing.
+// the click sound and the interstitial on closing.
 #include "content/save/game_save.h"
 
 namespace Core::meta {
@@ -12,8 +12,6 @@ GameSave* Save();
 void WriteSave();
 /// Plays the button click once.
 void PlayClick();
-/// Refreshes the coin text of the song list, if it is shown.
-void RefreshSelectWeekCoins();
 /// The interstitial a meta screen asks for when it closes (only once `isFirstOpen` is set).
 void CloseInterstitial();
 

@@ -8,6 +8,7 @@
 #include "content/catalogue/config_rewards.h"
 #include "framework/timer.h"
 #include "menus/lucky_draw/meta_screen.h"
+#include "menus/select_week/ui_select_week.h"
 #include "platform/engine/time.h"
 #include "platform/tween.h"
 #include "platform/wall_clock.h"
@@ -150,7 +151,7 @@ void UILuckyDraw::OnCloseClick() {
   // (a free spin's timer has already restarted).
   PayPendingPrizes();
   BaseUI::OnCloseClick();
-  meta::RefreshSelectWeekCoins();
+  UISelectWeek::RefreshShownCoins();
   meta::CloseInterstitial();
 }
 

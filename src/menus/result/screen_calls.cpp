@@ -4,8 +4,6 @@
 #include "content/save/save_manager.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/link/battle_link.h"
-#include "menus/select_week/ui_select_week.h"
-#include "ui_manager/ui_manager.h"
 
 namespace Core::screens {
 
@@ -24,10 +22,5 @@ void Interstitial(std::function<void()> closed, const std::string& placement) {
 }
 
 void SaveProgress() { SaveManager::Instance()->SaveProgress(); }
-
-void RefreshSelectWeekCoins() {
-  if (auto* list = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))
-    list->UpdateTextCoin();
-}
 
 }  // namespace Core::screens

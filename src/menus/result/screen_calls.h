@@ -1,6 +1,6 @@
 #pragma once
-// What the result, pause and option screens reach besides the battle link: the save record, sounds,
-// the song list's coins and interstitials.
+// What the result, pause and option screens reach besides the battle link: the save record, sounds
+// and interstitials.
 #include <functional>
 #include <string>
 
@@ -20,7 +20,5 @@ void Pause(SoundIndex index);
 void Interstitial(std::function<void()> closed, const std::string& placement);
 /// Writes the save now, after coins were credited (see SaveManager::SaveProgress).
 void SaveProgress();
-/// The song list's coin text, if that screen is shown.
-void RefreshSelectWeekCoins();
 
 }  // namespace Core::screens

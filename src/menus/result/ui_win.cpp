@@ -5,6 +5,7 @@
 #include "ads/advertisements.h"
 #include "gameplay/link/battle_link.h"
 #include "menus/result/screen_calls.h"
+#include "menus/select_week/ui_select_week.h"
 #include "platform/engine/ui.h"
 #include "ui_manager/ui_manager.h"
 
@@ -66,7 +67,7 @@ void UIWin::OnHomeClick() {
       screens::SaveProgress();
     }
     // The song list was set up before the coins arrived.
-    screens::RefreshSelectWeekCoins();
+    UISelectWeek::RefreshShownCoins();
   }
 }
 

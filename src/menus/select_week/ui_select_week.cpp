@@ -243,6 +243,11 @@ void UISelectWeek::OnSaveSongData(int indexMode, int indexWeek, int indexSong) {
   UpdateTextCoin();
 }
 
+void UISelectWeek::RefreshShownCoins() {
+  if (auto* list = UIManager::Instance()->FindUIVisible<UISelectWeek>(UIIndex::UISelectWeek))
+    list->UpdateTextCoin();
+}
+
 void UISelectWeek::UpdateTextCoin() {
   GameSave* save = Save();
   if (txtCoin && save) txtCoin->text = std::to_string(save->Coin);

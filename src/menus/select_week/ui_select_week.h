@@ -57,6 +57,8 @@ class UISelectWeek : public BaseUI {
   /// After a purchase: marks the song bought, writes the save now and refreshes the coins.
   void OnSaveSongData(int indexMode, int indexWeek, int indexSong);
   void UpdateTextCoin();
+  /// Refreshes the coin text of the song list if it is shown (after a credit elsewhere).
+  static void RefreshShownCoins();
 
   /// Replaces `save.NewHotListSongs` with 20 distinct songs drawn from modes 1 and above
   /// with the run's random source. The catalogue must hold at least 20 songs outside mode 0.
