@@ -16,7 +16,7 @@ struct LinkSlot : eng::RuntimeService {
 
 SessionLink& SessionLink::Current() { return eng::Runtime::Current().Service<LinkSlot>().link; }
 
-void SessionLink::SetGameState(GameState state) { Gm()->gameState = state; }
+void SessionLink::SetGameState(GameState state) { Gm()->SetState(state); }
 void SessionLink::OnButtonClickDown(int lane, double realTime) {
   Gm()->OnButtonClickDown(lane, realTime);
 }
@@ -41,22 +41,25 @@ void SessionLink::LeaveLoading() {
 void SessionLink::HideFade() {
   if (GameManager* gm = Found()) gm->HideFade();
 }
-bool SessionLink::OptionUpsroll() const { return Gm()->gameSave && Gm()->gameSave->OptionUpsroll; }
+bool SessionLink::OptionUpsroll() const {
+  const GameSave* save = Gm()->Save();
+  return save && save->OptionUpsroll;
+}
 void SessionLink::SetFirstOpen() {
-  if (Gm()->gameSave) Gm()->gameSave->isFirstOpen = true;
+  if (GameSave* save = Gm()->Save()) save->isFirstOpen = true;
 }
 void SessionLink::AddEventTime(float time, std::function<void()> action) {
-  Gm()->eventTime.push_back({time, std::move(action)});
+  Gm()->Events().AddEventTime(time, std::move(action));
 }
 void SessionLink::AddToAction(const std::string& key, std::function<void()> action) {
-  Gm()->AddToAction(key, std::move(action));
+  Gm()->Events().AddToAction(key, std::move(action));
 }
 void SessionLink::SetCharacter(CharacterType type, CharacterDataBinding* binding) {
-  Gm()->SetCharacter(type, binding);
+  Gm()->Stage().SetCharacter(type, binding);
 }
 GameSave* SessionLink::Save() const {
   GameManager* gm = Found();
-  return gm ? gm->gameSave.get() : nullptr;
+  return gm ? gm->Save() : nullptr;
 }
 void SessionLink::OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) {
   Gm()->OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
