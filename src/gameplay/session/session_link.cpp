@@ -1,6 +1,8 @@
 #include "gameplay/session/session_link.h"
 
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/session/game_manager.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/runtime.h"
 
 namespace Core {
@@ -24,7 +26,6 @@ void SessionLink::OnButtonClickUp(int lane, double realTime) {
   Gm()->OnButtonClickUp(lane, realTime);
 }
 bool SessionLink::CheckPress(int lane) const { return Gm()->CheckPress(lane); }
-void SessionLink::ShowGameLose() { Gm()->ShowGameLose(); }
 void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(timerSong); }
 void SessionLink::DisableGameContent() {
   if (GameManager* gm = Found()) gm->DisableGameContent();
@@ -32,11 +33,17 @@ void SessionLink::DisableGameContent() {
 void SessionLink::AbandonSetup(const std::string& reason) {
   if (GameManager* gm = Found()) gm->AbandonSetup(reason);
 }
+void SessionLink::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
+  AssetBundleManager::Instance()->GetSongFromBundle(nameBundle, nameSong);
+}
+std::shared_ptr<const eng::AnimatorController> SessionLink::LoadAnimator(const std::string& name) {
+  return AssetBundleManager::Instance()->LoadAnimator(name);
+}
 void SessionLink::LeaveLoading() {
   if (GameManager* gm = Found())
     gm->Load().Leave();
   else
-    BattleLink::LeaveLoading();
+    NoBattle().LeaveLoading();
 }
 void SessionLink::HideFade() {
   if (GameManager* gm = Found()) gm->HideFade();
