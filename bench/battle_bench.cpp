@@ -30,7 +30,7 @@ void BM_BusiestSongAutoplay(benchmark::State& state) {
     const float music0 = s.gm()->MusicPosition();
     const auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = ThreadCpuSeconds();
-    while (s.gm()->gameState != GameState::EndGame) s.Frames(1);
+    while (s.gm()->State() != GameState::EndGame) s.Frames(1);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpuSeconds += ThreadCpuSeconds() - cpu0;
@@ -57,19 +57,19 @@ void BM_AllocationsSteadyPlay(benchmark::State& state) {
     Session s;
     s.Start(s.BusiestPackaged(), true);
     bool counting = false;
-    for (int i = 0; i < 60 * 600 && s.gm()->gameState != GameState::EndGame; ++i) {
+    for (int i = 0; i < 60 * 600 && s.gm()->State() != GameState::EndGame; ++i) {
       // A stray press now and then: misses as well as autoplay's hits.
       if (i % 45 == 0) s.Key(eng::KeyCode::A, true);
       if (i % 45 == 3) s.Key(eng::KeyCode::A, false);
-      const int arrows0 = s.gm()->curIndexArrow;
+      const int arrows0 = s.gm()->Spawner().NextIndex();
       tugbeat::bench::AllocationScope scope;
       s.Frames(1);
       const size_t made = scope.Count();
-      if (s.gm()->gameState == GameState::EndGame) break;
+      if (s.gm()->State() == GameState::EndGame) break;
       counting = counting || s.gm()->Score() > 0;
       if (!counting) continue;
       allocs += made;
-      arrows += s.gm()->curIndexArrow - arrows0;
+      arrows += s.gm()->Spawner().NextIndex() - arrows0;
       ++frames;
     }
   }

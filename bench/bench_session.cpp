@@ -5,7 +5,10 @@
 #include <string>
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/catalogue/config_gameplay.h"
+#include "content/catalogue/config_mod.h"
 #include "gameplay/chart/chart_parser.h"
+#include "gameplay/chart/note_timeline.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
@@ -87,11 +90,11 @@ SongRef Session::BusiestByDensity() {
 }
 
 void Session::Start(SongRef song, bool autoplay) {
-  gm()->autoPlay = autoplay;
+  gm()->SetAutoPlay(autoplay);
   // As a song card's play button does: the song list is not running behind the battle.
   Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
   gm()->OnSetup(song.song, song.mode, song.week, Core::Difficult::Hard);
-  for (int i = 0; i < 60 * 30 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
+  for (int i = 0; i < 60 * 30 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
 }
 
 }  // namespace tugbeat::bench

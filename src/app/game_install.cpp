@@ -58,23 +58,23 @@ const char* DifficultyName(Core::Difficult d) {
 void AddSessionState(nlohmann::json& s) {
   auto* gm = eng::FindObjectOfType<Core::GameManager>();
   if (gm) {
-    s["gameState"] = StateName(gm->gameState);
+    s["gameState"] = StateName(gm->State());
     s["score"] = gm->Score();
     s["misses"] = gm->Miss();
     s["combo"] = gm->score().Combo();
     s["health"] = gm->HealthValue();
     s["songTimer"] = gm->TimerSong();
     s["music"] = gm->MusicPosition();
-    s["song"] = {{"mode", gm->indexMod},
-                 {"week", gm->indexWeek},
-                 {"song", gm->indexSongOfWeek},
-                 {"name", gm->currentLevelName},
-                 {"difficulty", DifficultyName(gm->difficult)}};
-    s["autoplay"] = gm->autoPlay;
+    s["song"] = {{"mode", gm->Song().indexMod},
+                 {"week", gm->Song().indexWeek},
+                 {"song", gm->Song().indexSongOfWeek},
+                 {"name", gm->Song().currentLevelName},
+                 {"difficulty", DifficultyName(gm->Song().difficult)}};
+    s["autoplay"] = gm->AutoPlay();
   }
   if (auto* ui = eng::FindObjectOfType<Core::UIManager>()) s["screens"] = ui->ShownScreenNames();
-  if (gm && gm->gameSave) {
-    const Core::GameSave& save = *gm->gameSave;
+  if (gm && gm->Save()) {
+    const Core::GameSave& save = *gm->Save();
     nlohmann::json hot = nlohmann::json::array();
     for (const Core::HotNewSong& h : save.NewHotListSongs)
       hot.push_back({{"mode", h.indexMode}, {"week", h.indexWeek}, {"song", h.indexSong}});
@@ -138,7 +138,7 @@ std::optional<std::string> OutsideCatalogue(const SongChoice& c) {
 void StartSong(Host& host, const SongChoice& c) {
   host.runtime().Step();
   auto* gm = Core::GameManager::Instance();
-  gm->autoPlay = host.options().autoplay;
+  gm->SetAutoPlay(host.options().autoplay);
   // As the song list's play button does: the list goes and its music stops.
   Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
   gm->OnSetup(c.song, c.mode, c.week, c.difficulty);
@@ -169,7 +169,7 @@ void InstallGame(Host& host) {
   });
   if (autoplay)
     eng::SceneManager::AddSceneLoaded([](eng::Scene&) {
-      if (auto* gm = eng::FindObjectOfType<Core::GameManager>()) gm->autoPlay = true;
+      if (auto* gm = eng::FindObjectOfType<Core::GameManager>()) gm->SetAutoPlay(true);
     });
   // Without --content-url the generated bundles folder stands in for the server.
   const std::string& url = host.options().contentUrl;
@@ -214,12 +214,13 @@ void AfterStart(Host& host) {
 int RunDemo(Host& host) {
   auto* gm = Core::GameManager::Instance();
   // Up to ten minutes of game: the demo song is a couple of minutes at most.
-  for (int i = 0; i < 60 * 600 && gm->gameState != Core::GameState::EndGame; ++i)
+  for (int i = 0; i < 60 * 600 && gm->State() != Core::GameState::EndGame; ++i)
     host.runtime().Step();
   for (int i = 0; i < 30; ++i) host.runtime().Step();  // let the result screen appear
   auto* ui = eng::FindObjectOfType<Core::UIManager>();
   bool won = ui && ui->IsShown(Core::UIIndex::UIWin);
-  std::cout << "song: " << gm->currentLevelName << " (" << DifficultyName(gm->difficult) << ")\n"
+  std::cout << "song: " << gm->Song().currentLevelName << " ("
+            << DifficultyName(gm->Song().difficult) << ")\n"
             << "score: " << gm->Score() << "\n"
             << "misses: " << gm->Miss() << "\n"
             << "result: " << (won ? "win" : "loss") << "\n";

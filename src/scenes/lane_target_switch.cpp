@@ -5,8 +5,8 @@
 namespace Scenes {
 
 void LaneTargetSwitch::Update() {
-  auto* gm = Core::GameManager::Instance();
-  const int up = gm->gameSave && gm->gameSave->OptionUpsroll ? 1 : 0;
+  const Core::GameSave* save = Core::GameManager::Instance()->Save();
+  const int up = save && save->OptionUpsroll ? 1 : 0;
   if (up == shownUp_) return;
   shownUp_ = up;
   for (auto* go : topTargets) go->SetActive(up == 1);

@@ -58,23 +58,23 @@ eng::GameObject* EnemyTarget(const std::string& name, eng::GameObject* parent, e
   return go;
 }
 
-void BuildWorld(Core::GameManager* gm) {
+void BuildWorld(Core::BattleScene* scene) {
   eng::GameObject* content = eng::GameObject::Create("GameplayContent");
-  gm->goGameplayContent = content;
+  scene->goGameplayContent = content;
 
   eng::GameObject* bg = Child("BG", content, {0, 0, 1});
   auto* bgSprite = bg->AddComponent<eng::SpriteRenderer>();
   bgSprite->sortingLayerName = "Background";
-  gm->bg = bgSprite;
+  scene->bg = bgSprite;
   eng::GameObject* subBg = Child("SubBG", content);
   subBg->AddComponent<eng::SpriteRenderer>()->sortingLayerName = "Background";
   subBg->SetActive(false);
-  gm->goSubBG = subBg;
+  scene->goSubBG = subBg;
 
   eng::GameObject* stage = Child("Characters", content, {0, -3.0f, 0});
-  gm->girlDefault = Character("Girl", stage, {0, 1.0f, 0}, false);
-  gm->bossDefault = Character("Boss", stage, gm->DefaultPosEnemy, false);
-  gm->boyDefault = Character("Boy", stage, {2, 0, 0}, true);
+  scene->girlDefault = Character("Girl", stage, {0, 1.0f, 0}, false);
+  scene->bossDefault = Character("Boss", stage, scene->DefaultPosEnemy, false);
+  scene->boyDefault = Character("Boy", stage, {2, 0, 0}, true);
 
   // Player arrow parents at the origin: spawn points are handed over in world units.
   eng::GameObject* arrows = Child("Arrows", content);
@@ -86,21 +86,21 @@ void BuildWorld(Core::GameManager* gm) {
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i);
     const float x = L::kLaneX[i] * L::kWorldPerCanvas;
-    gm->lsContainSpawnArrows.push_back(&Child("Lane" + n, player)->transform());
-    gm->lsContainSpawnEnemyArrows.push_back(&Child("Lane" + n, enemy)->transform());
+    scene->lsContainSpawnArrows.push_back(&Child("Lane" + n, player)->transform());
+    scene->lsContainSpawnEnemyArrows.push_back(&Child("Lane" + n, enemy)->transform());
     switcher->topTargets.push_back(
         EnemyTarget("Top" + n, enemyTargets, {x, L::kTargetTopY * L::kWorldPerCanvas, 0}));
     switcher->bottomTargets.push_back(
         EnemyTarget("Bot" + n, enemyTargets, {x, L::kTargetBotY * L::kWorldPerCanvas, 0}));
-    gm->lsArrowTemplates.push_back(MakeArrowPrefab(i));
+    scene->lsArrowTemplates.push_back(MakeArrowPrefab(i));
   }
 
-  gm->comboPrefab = MakeComboPrefab();
-  eng::GameObject* combo = eng::Instantiate(*gm->comboPrefab, content);
+  scene->comboPrefab = MakeComboPrefab();
+  eng::GameObject* combo = eng::Instantiate(*scene->comboPrefab, content);
   // Centred above the hit texts, so the two never overlap.
   combo->transform().localPosition = {0, 2.4f, 0};
   combo->SetActive(false);
-  gm->comboCorrect = combo->GetComponent<Core::ComboCorrect>();
+  scene->comboCorrect = combo->GetComponent<Core::ComboCorrect>();
 }
 
 // The judges sit on the targets the gameplay screen hands over; their boxes set the window.
@@ -113,14 +113,14 @@ void WireLaneTargets(Core::UIGameplay* ui) {
   }
 }
 
-void BuildScreens(Core::GameManager* gm) {
+void BuildScreens(Core::BattleScene* scene) {
   eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
   canvasGo->AddComponent<eng::Canvas>();
   auto* screens = canvasGo->AddComponent<Core::UIManager>();
 
   Core::UIGameplay* gameplay = BuildUIGameplayPanel(canvasGo);
   WireLaneTargets(gameplay);
-  gm->uiGameplay = gameplay;
+  scene->uiGameplay = gameplay;
   screens->lsUI.emplace_back(gameplay);
   screens->lsUI.emplace_back(BuildUILoadingPanel(canvasGo));
   screens->lsUI.emplace_back(BuildUIWinPanel(canvasGo));
@@ -144,7 +144,7 @@ void BuildScreens(Core::GameManager* gm) {
   eng::GameObject* fade = panel::Fill(fadeCanvas, "imgFade");
   auto* img = fade->AddComponent<eng::Image>();
   img->color = {0, 0, 0, 0};
-  gm->imgFade = img;
+  scene->imgFade = img;
 }
 
 }  // namespace
@@ -178,15 +178,17 @@ void BuildMainScene() {
 
   eng::GameObject* gmGo = eng::GameObject::Create("GameManager");
   auto* gm = gmGo->AddComponent<Core::GameManager>();
-  gm->difficultSettingItems = {
+  Core::BattleScene scene;
+  scene.difficultSettingItems = {
       Core::DifficultSettingItem{Core::Difficult::Easy, 1.2f, 40},
       Core::DifficultSettingItem{Core::Difficult::Normal, 1.0f, 60},
       Core::DifficultSettingItem{Core::Difficult::Hard, 0.8f, 100},
   };
   BuildSoundManager(gmGo);
   BuildAssetBundleManager();
-  BuildWorld(gm);
-  BuildScreens(gm);
+  BuildWorld(&scene);
+  BuildScreens(&scene);
+  gm->Wire(std::move(scene));
 }
 
 void RegisterMainScene() {

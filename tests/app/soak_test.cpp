@@ -47,7 +47,7 @@ class SoakTest : public BundleBattleTest {
   /// One battle: set up, a few seconds of play, then home through the pause screen.
   void PlayAndLeave(int mode, int week, int song) {
     PickSong(mode, week, song);
-    ASSERT_TRUE(RunUntil([&] { return gm()->gameState == Core::GameState::Playing; }, 20))
+    ASSERT_TRUE(RunUntil([&] { return gm()->State() == Core::GameState::Playing; }, 20))
         << mode << "," << week << "," << song;
     RunUntil([] { return false; }, 2);
     auto* gameplay =

@@ -37,7 +37,7 @@ class SaveInGameTest : public BattleTest {
     return select && select->txtCoin ? select->txtCoin->text : "<none>";
   }
   void ExpectFirstRunDefaults() const {
-    const Core::GameSave& save = *gm()->gameSave;
+    const Core::GameSave& save = *gm()->Save();
     EXPECT_EQ(save.Coin, 0);
     EXPECT_EQ(save.BoyFriendSkinBoughts, std::vector<int32_t>{0});
     EXPECT_EQ(save.GirlFriendSkinBoughts, std::vector<int32_t>{0});
@@ -52,24 +52,24 @@ class SaveInGameTest : public BattleTest {
 };
 
 TEST_F(SaveInGameTest, TheFirstRunIsWrittenAtOnceAndAutosavedAfterwards) {
-  ASSERT_TRUE(gm()->gameSave);
-  EXPECT_EQ(gm()->gameSave, Core::SaveManager::Instance()->gameSave);
+  ASSERT_TRUE(gm()->Save());
+  EXPECT_EQ(gm()->Save(), Core::SaveManager::Instance()->gameSave.get());
   ASSERT_TRUE(std::filesystem::exists(File()));
   const Core::GameSave written = Core::GameSave::FromJson(ReadText(File()));
-  EXPECT_EQ(written.ModeSaves, gm()->gameSave->ModeSaves);
+  EXPECT_EQ(written.ModeSaves, gm()->Save()->ModeSaves);
   EXPECT_EQ(written.BoyFriendSkinBoughts, std::vector<int32_t>{0});
-  gm()->gameSave->Coin = 321;
+  gm()->Save()->Coin = 321;
   Seconds(5);
   EXPECT_EQ(Core::GameSave::FromJson(ReadText(File())).Coin, 0) << "not before the autosave";
   Seconds(5.5);
   EXPECT_EQ(Core::GameSave::FromJson(ReadText(File())).Coin, 321);
 
   Reopen();  // the next start of the app sees the same progress
-  EXPECT_EQ(gm()->gameSave->Coin, 321);
+  EXPECT_EQ(gm()->Save()->Coin, 321);
 }
 
 TEST_F(SaveInGameTest, ProgressSurvivesClearedPreferences) {
-  Core::GameSave& save = *gm()->gameSave;
+  Core::GameSave& save = *gm()->Save();
   save.Coin = 900;
   save.ModeSaves[0].weekSaves[2].songSaves[0].isBought = true;
   save.BoyFriendSkinBoughts.push_back(2);
@@ -78,7 +78,7 @@ TEST_F(SaveInGameTest, ProgressSurvivesClearedPreferences) {
   eng::PlayerPrefs::Save();
 
   Reopen();
-  const Core::GameSave& again = *gm()->gameSave;
+  const Core::GameSave& again = *gm()->Save();
   EXPECT_EQ(again.Coin, 900);
   EXPECT_TRUE(again.ModeSaves[0].weekSaves[2].songSaves[0].isBought);
   EXPECT_EQ(again.BoyFriendSkinBoughts, (std::vector<int32_t>{0, 2}));
@@ -87,8 +87,8 @@ TEST_F(SaveInGameTest, ProgressSurvivesClearedPreferences) {
 }
 
 TEST_F(SaveInGameTest, ADeletedSaveStartsWithTheFreeSongsAndSkinZero) {
-  gm()->gameSave->Coin = 50;
-  gm()->gameSave->BoyFriendSkinBoughts = {0, 3};
+  gm()->Save()->Coin = 50;
+  gm()->Save()->BoyFriendSkinBoughts = {0, 3};
   Core::SaveManager::Instance()->WriteSave();
   std::filesystem::remove(File());
   Reopen();
@@ -116,7 +116,7 @@ TEST_F(SaveInGameTest, ASaveThatCannotBeWrittenIsToldOnceAndRetriedUntilItWorks)
     throw std::runtime_error("No space left on device");
   };
   LogCapture log;
-  gm()->gameSave->Coin = 70;
+  gm()->Save()->Coin = 70;
   saves->SaveProgress();
   EXPECT_NE(ShownNotice().find("cannot be saved right now (No space left on device)"),
             std::string::npos)
@@ -140,14 +140,14 @@ TEST_F(SaveInGameTest, ASaveThatCannotBeWrittenIsToldOnceAndRetriedUntilItWorks)
 }
 
 TEST_F(SaveInGameTest, DamagedSaveAndSettingsAreKeptAsideAndTheNewGameSaysSo) {
-  gm()->gameSave->Coin = 900;
+  gm()->Save()->Coin = 900;
   Core::SaveManager::Instance()->WriteSave();
   eng::PlayerPrefs::Save();
   runtime_->Quit();
   std::ofstream(File()) << "{\"Coin\": 9";
   std::ofstream(storage_.path() + "/prefs.json") << "not json";
   Reopen();
-  EXPECT_EQ(gm()->gameSave->Coin, 0);
+  EXPECT_EQ(gm()->Save()->Coin, 0);
   EXPECT_EQ(ReadText(storage_.path() + "/game-save.corrupt-1.json"), "{\"Coin\": 9");
   EXPECT_EQ(ReadText(storage_.path() + "/prefs.corrupt-1.json"), "not json");
   const auto& told = Kestrune::PlayerNotice::Told();

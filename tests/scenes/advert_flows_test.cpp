@@ -35,7 +35,7 @@ class AdvertFlowTest : public StartupTest {
   }
   Core::UIManager* Screens() { return Core::UIManager::Instance(); }
   Core::GameManager* gm() { return Core::GameManager::Instance(); }
-  int Coins() { return gm()->gameSave->Coin; }
+  int Coins() { return gm()->Save()->Coin; }
   void OpenSkinShop() {
     ASSERT_TRUE(Tap("Canvas/UISelectWeek/bottomBar/btnSkin")) << lastWhy;
     ASSERT_TRUE(Screens()->IsShown(UIIndex::UISkin));
@@ -99,8 +99,8 @@ TEST_F(AdvertFlowTest, InterstitialsBetweenSongsKeepTheirCappingTime) {
   EXPECT_FALSE(CloseAdvert()) << "closable only after a few seconds";
   Seconds(sdk().interstitial.closableAfter);
   ASSERT_TRUE(CloseAdvert()) << lastWhy;
-  for (int i = 0; i < 60 * 20 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the song starts once the advert is gone";
+  for (int i = 0; i < 60 * 20 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Playing) << "the song starts once the advert is gone";
   EXPECT_FALSE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible());
 
   // Straight back home: within the capping time there is no advert on the way.
@@ -125,8 +125,8 @@ TEST_F(AdvertFlowTest, AnAdvertOnResumeHoldsTheBattleUntilItCloses) {
   ASSERT_TRUE(RunUntilAdvert(2));
   Seconds(sdk().interstitial.closableAfter);
   ASSERT_TRUE(CloseAdvert()) << lastWhy;
-  for (int i = 0; i < 60 * 20 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Playing);
+  for (int i = 0; i < 60 * 20 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Playing);
   Seconds(6);
   ASSERT_TRUE(Tap("Canvas/UIGameplay/transTop/imgProcess/btnPause")) << lastWhy;
   const double music = gm()->MusicPosition();
@@ -140,8 +140,8 @@ TEST_F(AdvertFlowTest, AnAdvertOnResumeHoldsTheBattleUntilItCloses) {
   EXPECT_NEAR(gm()->TimerSong(), timer, 0.05);
   EXPECT_EQ(gm()->Miss(), misses) << "no arrow passes while the lanes are covered";
   ASSERT_TRUE(CloseAdvert()) << lastWhy;
-  for (int i = 0; i < 60 * 3 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the battle goes on after the advert";
+  for (int i = 0; i < 60 * 3 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Playing) << "the battle goes on after the advert";
   EXPECT_FALSE(Screens()->IsShown(UIIndex::UIPause));
   Seconds(1);
   EXPECT_GT(gm()->MusicPosition(), music + 0.5);
@@ -155,11 +155,11 @@ TEST_F(AdvertFlowTest, AnInterstitialThatFailsToShowStillLetsTheCallerGoOn) {
   sdk().interstitial.showFailureRate = 1;
   Open();
   ASSERT_TRUE(Tap("Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay")) << lastWhy;
-  for (int i = 0; i < 60 * 10 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Playing) << "the song starts without its advert";
+  for (int i = 0; i < 60 * 10 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Playing) << "the song starts without its advert";
   EXPECT_FALSE(Kestrune::LoadingAdsCanvas::Instance()->IsVisible());
-  for (int i = 0; i < 60 * 300 && gm()->gameState != Core::GameState::EndGame; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::EndGame);
+  for (int i = 0; i < 60 * 300 && gm()->State() != Core::GameState::EndGame; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::EndGame);
   Frames(120);
   ASSERT_TRUE(Screens()->IsShown(UIIndex::UILose)) << "nobody pressed a lane";
   ASSERT_TRUE(Tap("Canvas/UILose/goBtn/btnHome")) << lastWhy;

@@ -22,16 +22,16 @@ class BattleLayoutTest : public BattleTest {
 TEST_F(BattleLayoutTest, TargetsButtonsAndHitEffectsLineUpWithTheArrows) {
   for (bool up : {false, true}) {
     SCOPED_TRACE(up ? "up-scroll" : "down-scroll");
-    gm()->gameSave->OptionUpsroll = up;
+    gm()->Save()->OptionUpsroll = up;
     SetUpSong(0, 1, 0, Core::Difficult::Normal);
-    Core::UIGameplay* ui = gm()->uiGameplay.get();
+    Core::UIGameplay* ui = gm()->Scene().uiGameplay.get();
     for (int lane = 0; lane < 4; ++lane) {
       SCOPED_TRACE(lane);
-      const eng::Transform& target = *gm()->lsTargetArrows[lane];
+      const eng::Transform& target = *gm()->Spawner().Targets()[lane];
       const eng::Rect drawn = target.CanvasRect();
       EXPECT_GE(drawn.width, 100) << "drawn at full size";
       ExpectAt(drawn.Center(), OnScreen(target.position()), "target under its arrows");
-      const float spawnX = OnScreen(gm()->lsPositionSpawnArrows[lane]->position()).x;
+      const float spawnX = OnScreen(gm()->Spawner().SpawnPoints()[lane]->position()).x;
       EXPECT_NEAR(spawnX, drawn.Center().x, 0.5f) << "arrows spawn on the target's lane";
       const eng::GameObject* button =
           ui->gameObject().Find("transButtons/btnArrow" + std::to_string(lane));
@@ -63,10 +63,10 @@ class HudLayoutTest : public ::testing::WithParamInterface<std::pair<int, int>>,
 TEST_P(HudLayoutTest, UpScrollPanelAndPauseButtonStayAboveTheBanner) {
   auto& reserved = Kestrune::Ads::Advertisements::bannerReservedHeight();
   reserved = 150;
-  gm()->gameSave->OptionUpsroll = true;
+  gm()->Save()->OptionUpsroll = true;
   SetUpSong(0, 1, 0, Core::Difficult::Normal);
   Frames(2);
-  Core::UIGameplay* ui = gm()->uiGameplay.get();
+  Core::UIGameplay* ui = gm()->Scene().uiGameplay.get();
   const eng::Rect panel = ui->transBot->transform().CanvasRect();
   const std::pair<const char*, eng::Component*> parts[] = {
       {"pause button", ui->btnPause.get()}, {"health bar", ui->sliderHP.get()},

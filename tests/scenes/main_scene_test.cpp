@@ -23,22 +23,22 @@ TEST_F(MainSceneTest, OpensOnSongSelectionWithEveryPanelRegistered) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->gameObject().activeSelf(), index == Core::UIIndex::UISelectWeek);
   }
-  EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
-  EXPECT_FALSE(gm()->imgFade->gameObject().activeSelf());
+  EXPECT_FALSE(gm()->Scene().goGameplayContent->activeSelf());
+  EXPECT_FALSE(gm()->Scene().imgFade->gameObject().activeSelf());
   EXPECT_TRUE(haptics::HapticsStandIn::Current().initialized);
   EXPECT_EQ(analytics::AnalyticsRecorder::Current().dependencyChecks(), 1)
       << "the session checks the analytics SDK's dependencies when it is created";
-  EXPECT_NE(gm()->gameSave, nullptr);
+  EXPECT_NE(gm()->Save(), nullptr);
 }
 
 TEST_F(MainSceneTest, SessionObjectsAreWired) {
-  ASSERT_EQ(gm()->difficultSettingItems.size(), 3u);
-  EXPECT_EQ(gm()->lsArrowTemplates.size(), 4u);
-  EXPECT_EQ(gm()->lsContainSpawnArrows.size(), 4u);
-  EXPECT_EQ(gm()->lsContainSpawnEnemyArrows.size(), 4u);
-  EXPECT_TRUE(gm()->uiGameplay);
-  EXPECT_TRUE(gm()->comboCorrect);
-  EXPECT_TRUE(gm()->boyDefault && gm()->girlDefault && gm()->bossDefault);
+  ASSERT_EQ(gm()->Scene().difficultSettingItems.size(), 3u);
+  EXPECT_EQ(gm()->Scene().lsArrowTemplates.size(), 4u);
+  EXPECT_EQ(gm()->Scene().lsContainSpawnArrows.size(), 4u);
+  EXPECT_EQ(gm()->Scene().lsContainSpawnEnemyArrows.size(), 4u);
+  EXPECT_TRUE(gm()->Scene().uiGameplay);
+  EXPECT_TRUE(gm()->Scene().comboCorrect);
+  EXPECT_TRUE(gm()->Scene().boyDefault && gm()->Scene().girlDefault && gm()->Scene().bossDefault);
   EXPECT_LT(eng::SortingLayers::Rank("Background"), eng::SortingLayers::Rank("Character"));
   EXPECT_LT(eng::SortingLayers::Rank("Character"), eng::SortingLayers::Rank("Arrow"));
 }
@@ -46,14 +46,15 @@ TEST_F(MainSceneTest, SessionObjectsAreWired) {
 TEST_F(MainSceneTest, SettingUpASongHandsOverTheLaneGeometry) {
   for (bool up : {false, true}) {
     SCOPED_TRACE(up);
-    gm()->gameSave->OptionUpsroll = up;
+    gm()->Save()->OptionUpsroll = up;
     SetUpSong(0, 1, 0, Core::Difficult::Normal);
-    ASSERT_EQ(gm()->lsTargetArrowofGames.size(), 4u);
-    for (int lane = 0; lane < 4; ++lane) EXPECT_EQ(gm()->lsTargetArrowofGames[lane]->index, lane);
-    const float spawnY = gm()->lsPositionSpawnArrows[0]->position().y;
-    const float targetY = gm()->lsTargetArrows[0]->position().y;
+    ASSERT_EQ(gm()->Spawner().TargetArrows().size(), 4u);
+    for (int lane = 0; lane < 4; ++lane)
+      EXPECT_EQ(gm()->Spawner().TargetArrows()[lane]->index, lane);
+    const float spawnY = gm()->Spawner().SpawnPoints()[0]->position().y;
+    const float targetY = gm()->Spawner().Targets()[0]->position().y;
     EXPECT_EQ(spawnY < targetY, up) << "up-scroll rises from below";
-    EXPECT_NEAR(gm()->distanceMoveArrow, std::abs(targetY - spawnY), 1e-3);
+    EXPECT_NEAR(gm()->Spawner().DistanceMoveArrow(), std::abs(targetY - spawnY), 1e-3);
     gm()->GotoHome();
   }
 }
@@ -62,13 +63,14 @@ TEST_F(MainSceneTest, TheHitWindowsAreTheScenesGeometry) {
   // The windows are stated in seconds; this scene's targets, lane length and speeds must still
   // make them (a tap counts while its 1.35-unit box overlaps the target's box).
   for (bool up : {false, true}) {
-    gm()->gameSave->OptionUpsroll = up;
+    gm()->Save()->OptionUpsroll = up;
     for (auto d : {Core::Difficult::Easy, Core::Difficult::Normal, Core::Difficult::Hard}) {
       SCOPED_TRACE(static_cast<int>(d) + (up ? 10 : 0));
       SetUpSong(0, 1, 0, d);
-      const auto& targets = up ? gm()->uiGameplay->lsTargetTops : gm()->uiGameplay->lsTargetBots;
+      const auto& targets =
+          up ? gm()->Scene().uiGameplay->lsTargetTops : gm()->Scene().uiGameplay->lsTargetBots;
       const float target = targets[0]->WorldBounds().height;
-      const float speed = gm()->distanceMoveArrow / gm()->timeMoveArrow;
+      const float speed = gm()->Spawner().DistanceMoveArrow() / gm()->Spawner().TimeMoveArrow();
       const float expected = (Core::hit_geometry::kArrowBox + target) / 2 / speed;
       EXPECT_NEAR(Core::HitWindows::For(d).tap, expected, 0.0005f);
       EXPECT_NEAR(gm()->judge().windows().tap, expected, 0.0005f) << "the song's own windows";

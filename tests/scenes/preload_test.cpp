@@ -140,12 +140,12 @@ TEST_F(StartupTest, TheGameSceneCanBeLoadedAgainWithItsPanelsWired) {
   Frames(2);
   EXPECT_EQ(eng::FindObjectsOfType<Core::GameManager>().size(), 1u);
   auto* gm = Core::GameManager::Instance();
-  ASSERT_TRUE(gm->uiGameplay) << "the controller's panel links point into the new scene";
-  EXPECT_TRUE(gm->imgFade);
+  ASSERT_TRUE(gm->Scene().uiGameplay) << "the controller's panel links point into the new scene";
+  EXPECT_TRUE(gm->Scene().imgFade);
   EXPECT_TRUE(Core::UIManager::Instance()->IsShown(Core::UIIndex::UISelectWeek));
   ASSERT_TRUE(Tap("Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay")) << lastWhy;
-  for (int i = 0; i < 60 * 20 && gm->gameState != Core::GameState::Playing; ++i) Frames(1);
-  EXPECT_EQ(gm->gameState, Core::GameState::Playing);
+  for (int i = 0; i < 60 * 20 && gm->State() != Core::GameState::Playing; ++i) Frames(1);
+  EXPECT_EQ(gm->State(), Core::GameState::Playing);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(BattleSpritesTest, SceneAndBothLayoutsLoadOnlySpritesThatExist) {
   ASSERT_FALSE(log.lines().empty()) << "the scene's start-up was not heard";
   for (bool up : {false, true}) {
     SCOPED_TRACE(up ? "up-scroll" : "down-scroll");
-    gm()->gameSave->OptionUpsroll = up;
+    gm()->Save()->OptionUpsroll = up;
     SetUpSong(0, 1, 0, Core::Difficult::Normal, /*autoplay=*/true);
     SetNotes({{2.5f, 0}, {3, 1}, {3.5f, 2}, {4, 3}, {4.2f, 0, 400}});
     RunUntilPlaying();

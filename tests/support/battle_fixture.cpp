@@ -27,24 +27,23 @@ Core::GameManager* BattleTest::gm() const { return Core::GameManager::Instance()
 float BattleTest::Music() const { return gm()->MusicPosition(); }
 
 void BattleTest::SetUpSong(int mode, int week, int song, Core::Difficult difficult, bool autoplay) {
-  gm()->autoPlay = autoplay;
+  gm()->SetAutoPlay(autoplay);
   gm()->OnSetup(song, mode, week, difficult);
-  for (int i = 0; i < 60 * 30 && gm()->gameState != Core::GameState::Ready; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Ready) << "the countdown never started";
+  for (int i = 0; i < 60 * 30 && gm()->State() != Core::GameState::Ready; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Ready) << "the countdown never started";
 }
 
 void BattleTest::SetNotes(const std::vector<TestNote>& notes) {
-  const float beat = gm()->configSongData->valueBeat;
-  gm()->lsArrowDataItems.clear();
+  const float beat = gm()->Song().configSongData->valueBeat;
+  std::vector<Core::ArrowDataItem> timeline;
   for (const auto& n : notes)
-    gm()->lsArrowDataItems.push_back(
-        Core::ArrowDataItem(n.time * beat, n.lane, n.tailMs, n.mustHit));
-  gm()->curIndexArrow = 0;
+    timeline.push_back(Core::ArrowDataItem(n.time * beat, n.lane, n.tailMs, n.mustHit));
+  gm()->Spawner().SetTimeline(std::move(timeline));
 }
 
 void BattleTest::RunUntilPlaying() {
-  for (int i = 0; i < 60 * 10 && gm()->gameState != Core::GameState::Playing; ++i) Frames(1);
-  ASSERT_EQ(gm()->gameState, Core::GameState::Playing);
+  for (int i = 0; i < 60 * 10 && gm()->State() != Core::GameState::Playing; ++i) Frames(1);
+  ASSERT_EQ(gm()->State(), Core::GameState::Playing);
 }
 
 void BattleTest::StartSong(int mode, int week, int song, Core::Difficult difficult, bool autoplay) {
@@ -56,7 +55,7 @@ void BattleTest::RunScript(std::vector<LaneInput> script, float until) {
   std::stable_sort(script.begin(), script.end(),
                    [](const LaneInput& a, const LaneInput& b) { return a.time < b.time; });
   size_t next = 0;
-  while (Music() <= until && gm()->gameState != Core::GameState::EndGame) {
+  while (Music() <= until && gm()->State() != Core::GameState::EndGame) {
     // Queued keys take effect at the next frame's start, i.e. at the music position after it.
     const float nextFrameMusic = Music() + static_cast<float>(runtime_->options().fixedStep);
     while (next < script.size() && script[next].time <= nextFrameMusic) {
@@ -70,10 +69,10 @@ void BattleTest::RunScript(std::vector<LaneInput> script, float until) {
 bool BattleTest::RunUntilEnd(double maxSeconds) {
   const int frames = static_cast<int>(maxSeconds * 60);
   for (int i = 0; i < frames; ++i) {
-    if (gm()->gameState == Core::GameState::EndGame) return true;
+    if (gm()->State() == Core::GameState::EndGame) return true;
     Frames(1);
   }
-  return gm()->gameState == Core::GameState::EndGame;
+  return gm()->State() == Core::GameState::EndGame;
 }
 
 void BattleTest::RunUntilMusic(float seconds) {
@@ -86,7 +85,7 @@ bool BattleTest::IsShown(Core::UIIndex index) const {
 
 int BattleTest::PlayerNotes() const {
   return static_cast<int>(
-      std::count_if(gm()->lsArrowDataItems.begin(), gm()->lsArrowDataItems.end(),
+      std::count_if(gm()->Spawner().Timeline().begin(), gm()->Spawner().Timeline().end(),
                     [](const auto& n) { return n.mustHit && n.indexArrow >= 0; }));
 }
 

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogue/config_gameplay.h"
+#include "content/catalogue/config_mod.h"
+#include "content/catalogue/mod_records.h"
 #include "gameplay/arrows/arrow.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
+#include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
+#include "gameplay/ui/ui_gameplay.h"
 #include "support/engine_fixture.h"
+#include "ui_manager/ui_manager.h"
 
 namespace tugbeat::test {
 

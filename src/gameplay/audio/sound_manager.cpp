@@ -68,7 +68,7 @@ void SoundManager::StopAll() { eng::sfx::StopAll(); }
 
 void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong, bool isStream) {
   if (isStream) {
-    BattleLink::Get().GetSongFromBundle("inst-" + nameSong, nameSong);
+    SongLink::Get().GetSongFromBundle("inst-" + nameSong, nameSong);
     return;
   }
   UIManager* ui = UIManager::Instance();
@@ -91,7 +91,7 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
                      if (!clip) {
                        // Without its music the session cannot run: back to song selection
                        // rather than a loading screen that never ends.
-                       BattleLink::Get().AbandonSetup("song clip missing: " + path);
+                       SongLink::Get().AbandonSetup("song clip missing: " + path);
                        return;
                      }
                      UIManager::Instance()->HideUI(UIIndex::UILoading);
@@ -103,7 +103,7 @@ void SoundManager::AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip) {
   if (clip) clip->LoadAudioData();
   lsSoundBGMs.clear();
   lsSoundBGMs.push_back(std::move(clip));
-  BattleLink::Get().OnSetupGameplayUI(GetSongLength());
+  SongLink::Get().OnSetupGameplayUI(GetSongLength());
 }
 
 float SoundManager::GetSongLength() const {

@@ -11,37 +11,41 @@ namespace {
 struct LinkState : eng::RuntimeService {
   BattleLink* link = nullptr;
 };
+
+BattleLink& Installed() {
+  BattleLink* link = eng::Runtime::Current().Service<LinkState>().link;
+  static NoBattle none;
+  return link ? *link : none;
+}
+
+void BackToSongList() {
+  if (UIManager* ui = eng::FindObjectOfType<UIManager>()) {
+    ui->HideUI(UIIndex::UILoading);
+    ui->ShowUI(UIIndex::UISelectWeek);
+  }
+}
 }  // namespace
 
-void BattleLink::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
+ScreenLink& ScreenLink::Get() { return Installed(); }
+SongLink& SongLink::Get() { return Installed(); }
+StageLink& StageLink::Get() { return Installed(); }
+MenuLink& MenuLink::Get() { return Installed(); }
+
+void BattleLink::Set(BattleLink* link) { eng::Runtime::Current().Service<LinkState>().link = link; }
+
+void NoBattle::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
   AssetBundleManager::Instance()->GetSongFromBundle(nameBundle, nameSong);
 }
 
-std::shared_ptr<const eng::AnimatorController> BattleLink::LoadAnimator(const std::string& name) {
+std::shared_ptr<const eng::AnimatorController> NoBattle::LoadAnimator(const std::string& name) {
   return AssetBundleManager::Instance()->LoadAnimator(name);
 }
 
-void BattleLink::AbandonSetup(const std::string& reason) {
+void NoBattle::AbandonSetup(const std::string& reason) {
   eng::Debug::LogError(reason + "; back to the song list");
-  if (UIManager* ui = eng::FindObjectOfType<UIManager>()) {
-    ui->HideUI(UIIndex::UILoading);
-    ui->ShowUI(UIIndex::UISelectWeek);
-  }
+  BackToSongList();
 }
 
-void BattleLink::LeaveLoading() {
-  if (UIManager* ui = eng::FindObjectOfType<UIManager>()) {
-    ui->HideUI(UIIndex::UILoading);
-    ui->ShowUI(UIIndex::UISelectWeek);
-  }
-}
-
-BattleLink& BattleLink::Get() {
-  BattleLink* link = eng::Runtime::Current().Service<LinkState>().link;
-  static BattleLink inert;
-  return link ? *link : inert;
-}
-
-void BattleLink::Set(BattleLink* link) { eng::Runtime::Current().Service<LinkState>().link = link; }
+void NoBattle::LeaveLoading() { BackToSongList(); }
 
 }  // namespace Core

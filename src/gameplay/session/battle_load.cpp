@@ -1,6 +1,8 @@
 #include "gameplay/session/battle_load.h"
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/catalogue/gameplay_records.h"
+#include "content/catalogue/mod_records.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/animator.h"
@@ -42,7 +44,7 @@ bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
     bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"));
   else
     bundles->SetDownloadedAnimator();
-  eng::SpriteRenderer* bg = session_.bg.get();
+  eng::SpriteRenderer* bg = session_.Scene().bg.get();
   if (stage.isStreamBackground) {
     eng::Handle<eng::SpriteRenderer> target(bg);
     bundles->CheckDownloadBg(RemoveAll(stage.spriteBgPath, "Backgrounds/"),
@@ -96,7 +98,7 @@ bool BattleLoad::Cancelled() const {
 
 void BattleLoad::BackToSongList(const std::string& reason) {
   if (!reason.empty()) eng::Debug::LogError("GameManager: " + reason + "; back to the song list");
-  session_.gameState = GameState::None;
+  session_.SetState(GameState::None);
   abandoned_ = true;
   // Pending loads of this battle stop, and no music arrives later.
   if (SoundManager* sm = Sound()) sm->isCancelLoading = true;

@@ -13,12 +13,12 @@ void PrepareBattlePictures(const GameManager& gm) {
     for (UIIndex screen : {UIIndex::UIGameplay, UIIndex::UIWin, UIIndex::UILose})
       if (BaseUI* panel = ui->FindUI(screen)) eng::PrepareToDraw(panel->gameObject());
   }
-  if (gm.goGameplayContent) eng::PrepareToDraw(*gm.goGameplayContent);
-  if (!gm.gameSave) return;
+  if (gm.Scene().goGameplayContent) eng::PrepareToDraw(*gm.Scene().goGameplayContent);
+  const GameSave* save = gm.Save();
+  if (!save) return;
   // The skins' poses: every one of them shows at some point of the song.
-  for (const ConfigSkinData* skin :
-       {&ConfigSkin::GetConfigSkinDataBoy(gm.gameSave->CurrentIndexBoy),
-        &ConfigSkin::GetConfigSkinDataGirl(gm.gameSave->CurrentIndexGirl)})
+  for (const ConfigSkinData* skin : {&ConfigSkin::GetConfigSkinDataBoy(save->CurrentIndexBoy),
+                                     &ConfigSkin::GetConfigSkinDataGirl(save->CurrentIndexGirl)})
     if (auto controller = eng::LoadAnimatorController(skin->skinAnimatorName))
       eng::PrepareToDraw(*controller);
 }

@@ -1,4 +1,5 @@
-// The chart steps of the session set-up: travel time, events and the note timeline.
+// The chart step of the session set-up: the difficulty's arrow travel and the song's chart.
+#include "content/catalogue/mod_records.h"
 #include "gameplay/chart/chart_parser.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/log.h"
@@ -7,13 +8,14 @@
 namespace Core {
 
 bool GameManager::LoadChart() {
+  const Difficult difficult = song_.difficult;
   const int row = difficult == Difficult::Normal ? 1
                   : difficult == Difficult::Hard ? 2
                                                  : static_cast<int>(difficult);
-  if (row < 0 || row >= static_cast<int>(difficultSettingItems.size())) return false;
-  timeMoveArrow = defaultTimeMoveArrow * difficultSettingItems[row].deltaSpeedArrow;
+  if (row < 0 || row >= static_cast<int>(scene_.difficultSettingItems.size())) return false;
+  spawner_.SetTravel(defaultTimeMoveArrow * scene_.difficultSettingItems[row].deltaSpeedArrow);
   const std::string path =
-      "Jsons/" + configSongData->nameJson + std::string(ChartSuffix(difficult));
+      "Jsons/" + song_.configSongData->nameJson + std::string(ChartSuffix(difficult));
   auto text = eng::Resources::Load<eng::TextAsset>(path);
   if (!text) {
     eng::Debug::LogError("chart missing: " + path);
@@ -25,22 +27,8 @@ bool GameManager::LoadChart() {
     eng::Debug::LogError("chart " + path + ": " + error);
     return false;
   }
-  songJsonItem = std::move(chart->song);
+  songJsonItem_ = std::move(chart->song);
   return true;
-}
-
-void GameManager::BuildChartEvents() {
-  for (const MyEvent& e : songJsonItem.myEvent) {
-    eventTime.push_back(
-        {e.time, [name = e.nameEvent] { GameManager::Instance()->InvokeActionName(name); }});
-  }
-}
-
-void GameManager::BuildTimeline() { lsArrowDataItems = BuildArrowDataItems(songJsonItem); }
-
-void GameManager::SortAndThinTimeline() {
-  SortArrowDataItems(lsArrowDataItems);
-  Optimize(lsArrowDataItems, difficult);
 }
 
 }  // namespace Core

@@ -3,24 +3,27 @@
 #include <cmath>
 
 #include "gameplay/arrows/arrow.h"
+#include "gameplay/arrows/arrow_host.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/arrows/target_arrow.h"
+#include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "gameplay/stage/character_pose.h"
+#include "gameplay/ui/ui_gameplay.h"
 #include "platform/engine/time.h"
 #include "platform/pool.h"
 
 namespace Core {
 
-class GameManager::Events final : public JudgeListener,
-                                  public BattleScore::Listener,
-                                  public ArrowHost {
+class GameManager::Reactions final : public JudgeListener,
+                                     public BattleScore::Listener,
+                                     public ArrowHost {
  public:
-  explicit Events(GameManager& gm) : gm_(gm) {}
+  explicit Reactions(GameManager& gm) : gm_(gm) {}
 
   // --- the judge --------------------------------------------------------------------------
   void OnEmptyPress(int lane, float time) override {
-    gm_.SetAnimationMain(pose::Miss(lane), 0);
+    gm_.stage_.SetAnimationMain(pose::Miss(lane), 0, gm_.ArrowSpeed());
     gm_.score_.Miss(time, Recording());
   }
   void OnHit(const JudgedNote& note, float error) override {
@@ -33,48 +36,44 @@ class GameManager::Events final : public JudgeListener,
     gm_.AddScore();
   }
   void OnPassed(const JudgedNote& note) override {
-    gm_.SetAnimationMain(pose::Miss(note.lane), 0);
+    gm_.stage_.SetAnimationMain(pose::Miss(note.lane), 0, gm_.ArrowSpeed());
     gm_.score_.Miss(gm_.clock_, Recording());
   }
   void OnOpponentNote(const JudgedNote& note) override {
-    gm_.SetAnimationEnemy(pose::Sing(note.lane), note.hold);
+    gm_.stage_.SetAnimationEnemy(pose::Sing(note.lane), note.hold, gm_.ArrowSpeed());
   }
 
   // --- the score ----------------------------------------------------------------------------
   void OnScoreChanged(const BattleScore&) override { gm_.ShowScore(); }
   void OnHitTimed(const BattleScore&, int lane, float error) override {
-    if (gm_.uiGameplay) gm_.uiGameplay->ShowHitError(lane, error);
+    gm_.Screen().ShowHitError(lane, error);
   }
   void OnLost(const BattleScore&) override { gm_.ShowGameLose(); }
 
   // --- the arrows ---------------------------------------------------------------------------
   float Clock() const override { return gm_.clock_; }
-  bool UpScroll() const override { return gm_.gameSave && gm_.gameSave->OptionUpsroll; }
-  bool AutoPlay() const override { return gm_.autoPlay; }
+  bool UpScroll() const override { return gm_.gameSave_ && gm_.gameSave_->OptionUpsroll; }
+  bool AutoPlay() const override { return gm_.autoPlay_; }
   float ScreenShape() const override { return gm_.sizeScreen; }
-  bool Vibrates() const override { return gm_.gameSave && gm_.gameSave->VibrateOn; }
+  bool Vibrates() const override { return gm_.gameSave_ && gm_.gameSave_->VibrateOn; }
   const eng::Transform* Target(int lane) const override {
-    return lane >= 0 && lane < static_cast<int>(gm_.lsTargetArrows.size())
-               ? gm_.lsTargetArrows[lane]
-               : nullptr;
+    const auto& targets = gm_.spawner_.Targets();
+    return lane >= 0 && lane < static_cast<int>(targets.size()) ? targets[lane] : nullptr;
   }
-  void PlayerPose(float index, float timeLoop) override { gm_.SetAnimationMain(index, timeLoop); }
+  void PlayerPose(float index, float timeLoop) override {
+    gm_.stage_.SetAnimationMain(index, timeLoop, gm_.ArrowSpeed());
+  }
   void ShowHit(int lane) override {
-    if (!gm_.uiGameplay) return;
-    gm_.uiGameplay->SetCorrectArrow(lane);
-    gm_.uiGameplay->ShowText(lane);
+    gm_.Screen().SetCorrectArrow(lane);
+    gm_.Screen().ShowText(lane);
   }
-  void AutoPress(int lane) override {
-    if (gm_.uiGameplay) gm_.uiGameplay->Press(lane);
-  }
-  void AutoRelease(int lane) override {
-    if (gm_.uiGameplay) gm_.uiGameplay->Release(lane);
-  }
+  void AutoPress(int lane) override { gm_.Screen().Press(lane); }
+  void AutoRelease(int lane) override { gm_.Screen().Release(lane); }
   void OnArrowGone(Arrow& arrow) override { gm_.judge_.End(&arrow, gm_.clock_, *this); }
 
  private:
   // Hits and misses before the music starts (the countdown) show, but stay out of the summary.
-  bool Recording() const { return gm_.gameState == GameState::Playing; }
+  bool Recording() const { return gm_.gameState_ == GameState::Playing; }
   static Arrow* ArrowOf(const JudgedNote& note) {
     return const_cast<Arrow*>(static_cast<const Arrow*>(note.owner));
   }
@@ -82,15 +81,17 @@ class GameManager::Events final : public JudgeListener,
   GameManager& gm_;
 };
 
-GameManager::GameManager() : events_(std::make_unique<Events>(*this)) {
-  score_.SetListener(events_.get());
+GameManager::GameManager() : reactions_(std::make_unique<Reactions>(*this)) {
+  score_.SetListener(reactions_.get());
 }
 
 GameManager::~GameManager() {
-  if (ArrowHost::Installed() == events_.get()) ArrowHost::Set(nullptr);
+  if (ArrowHost::Installed() == reactions_.get()) ArrowHost::Set(nullptr);
 }
 
-ArrowHost& GameManager::Host() { return *events_; }
+ArrowHost& GameManager::Host() { return *reactions_; }
+
+UIGameplay& GameManager::Screen() const { return *scene_.uiGameplay; }
 
 float GameManager::MusicAt(double realTime) const {
   const eng::AudioSource* src = SoundManager::Instance()->bgmSource.get();
@@ -108,45 +109,46 @@ void GameManager::TickClock() {
   }
 }
 
-void GameManager::LateUpdate() { judge_.Advance(clock_, *events_); }
+void GameManager::LateUpdate() { judge_.Advance(clock_, *reactions_); }
 
 // While paused the arrows stand still and the player cannot see the lanes under the pause
 // screen: a key or touch then is neither a hit nor a miss.
 void GameManager::OnButtonClickDown(int indexArrow, double realTime) {
-  if (gameState == GameState::PauseGame) return;
+  if (gameState_ == GameState::PauseGame) return;
   if (indexArrow < 0 || indexArrow >= Judge::kLanes) return;
-  if (indexArrow < static_cast<int>(lsTargetArrowofGames.size()))
-    lsTargetArrowofGames[indexArrow]->SetIsPress(true);
-  judge_.Press(indexArrow, true, MusicAt(realTime), *events_);
+  LitTarget(indexArrow, true);
+  judge_.Press(indexArrow, true, MusicAt(realTime), *reactions_);
 }
 
 void GameManager::OnButtonClickUp(int index, double realTime) {
-  if (gameState == GameState::PauseGame) return;
+  if (gameState_ == GameState::PauseGame) return;
   if (index < 0 || index >= Judge::kLanes) return;
-  if (index < static_cast<int>(lsTargetArrowofGames.size()))
-    lsTargetArrowofGames[index]->SetIsPress(false);
-  judge_.Press(index, false, MusicAt(realTime), *events_);
+  LitTarget(index, false);
+  judge_.Press(index, false, MusicAt(realTime), *reactions_);
+}
+
+void GameManager::LitTarget(int lane, bool pressed) {
+  const auto& targets = spawner_.TargetArrows();
+  if (lane < static_cast<int>(targets.size())) targets[lane]->SetIsPress(pressed);
 }
 
 bool GameManager::CheckPress(int index) const { return judge_.Held(index); }
 
 void GameManager::AddScore() {
-  if (comboPrefab && comboCorrect) {
-    eng::GameObject* copy =
-        eng::ObjectPool::Spawn(*comboPrefab, comboCorrect->gameObject().parent());
-    copy->transform().localPosition = comboCorrect->transform().localPosition;
-    copy->transform().localScale = comboCorrect->transform().localScale;
-    copy->SetActive(true);
-    copy->GetComponent<ComboCorrect>()->SetComboText(score_.Combo() + 1);
-  }
+  const ComboCorrect& combo = *scene_.comboCorrect;
+  eng::GameObject* copy = eng::ObjectPool::Spawn(*scene_.comboPrefab, combo.gameObject().parent());
+  copy->transform().localPosition = combo.transform().localPosition;
+  copy->transform().localScale = combo.transform().localScale;
+  copy->SetActive(true);
+  copy->GetComponent<ComboCorrect>()->SetComboText(score_.Combo() + 1);
   score_.Credit();
 }
 
 void GameManager::ShowScore() {
-  if (!uiGameplay) return;
-  uiGameplay->UpdateScoreText(score_.Score());
-  uiGameplay->UpdateMissText(score_.Misses());
-  uiGameplay->ShowHealth(score_.Health());
+  UIGameplay& screen = *scene_.uiGameplay;
+  screen.UpdateScoreText(score_.Score());
+  screen.UpdateMissText(score_.Misses());
+  screen.ShowHealth(score_.Health());
 }
 
 }  // namespace Core

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "content/save/best_results.h"
+#include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 
 namespace Core {
@@ -32,14 +33,14 @@ PlaySummary GameManager::BuildSummary() const {
 }
 
 void GameManager::KeepBest(PlaySummary& s, bool won) const {
-  const int diff = static_cast<int>(difficult);
-  if (auto before = BestResults::Get(indexMod, indexWeek, indexSongOfWeek, diff))
-    s.bestScore = before->score;
+  const int diff = static_cast<int>(song_.difficult);
+  const int mode = song_.indexMod, week = song_.indexWeek, song = song_.indexSongOfWeek;
+  if (auto before = BestResults::Get(mode, week, song, diff)) s.bestScore = before->score;
   s.isNewBest = false;
   if (!won) return;
   // Same score with fewer misses is kept, but only a higher score is news to the player.
   const bool kept =
-      BestResults::Offer(indexMod, indexWeek, indexSongOfWeek, diff,
+      BestResults::Offer(mode, week, song, diff,
                          {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
   s.isNewBest = kept && s.score > s.bestScore;
 }

@@ -1,6 +1,8 @@
 #include "gameplay/session/session_link.h"
 
+#include "content/bundles/asset_bundle_manager.h"
 #include "gameplay/session/game_manager.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/runtime.h"
 
 namespace Core {
@@ -16,7 +18,7 @@ struct LinkSlot : eng::RuntimeService {
 
 SessionLink& SessionLink::Current() { return eng::Runtime::Current().Service<LinkSlot>().link; }
 
-void SessionLink::SetGameState(GameState state) { Gm()->gameState = state; }
+void SessionLink::SetGameState(GameState state) { Gm()->SetState(state); }
 void SessionLink::OnButtonClickDown(int lane, double realTime) {
   Gm()->OnButtonClickDown(lane, realTime);
 }
@@ -24,7 +26,6 @@ void SessionLink::OnButtonClickUp(int lane, double realTime) {
   Gm()->OnButtonClickUp(lane, realTime);
 }
 bool SessionLink::CheckPress(int lane) const { return Gm()->CheckPress(lane); }
-void SessionLink::ShowGameLose() { Gm()->ShowGameLose(); }
 void SessionLink::OnSetupGameplayUI(float timerSong) { Gm()->OnSetupGameplayUI(timerSong); }
 void SessionLink::DisableGameContent() {
   if (GameManager* gm = Found()) gm->DisableGameContent();
@@ -32,31 +33,40 @@ void SessionLink::DisableGameContent() {
 void SessionLink::AbandonSetup(const std::string& reason) {
   if (GameManager* gm = Found()) gm->AbandonSetup(reason);
 }
+void SessionLink::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
+  AssetBundleManager::Instance()->GetSongFromBundle(nameBundle, nameSong);
+}
+std::shared_ptr<const eng::AnimatorController> SessionLink::LoadAnimator(const std::string& name) {
+  return AssetBundleManager::Instance()->LoadAnimator(name);
+}
 void SessionLink::LeaveLoading() {
   if (GameManager* gm = Found())
     gm->Load().Leave();
   else
-    BattleLink::LeaveLoading();
+    NoBattle().LeaveLoading();
 }
 void SessionLink::HideFade() {
   if (GameManager* gm = Found()) gm->HideFade();
 }
-bool SessionLink::OptionUpsroll() const { return Gm()->gameSave && Gm()->gameSave->OptionUpsroll; }
+bool SessionLink::OptionUpsroll() const {
+  const GameSave* save = Gm()->Save();
+  return save && save->OptionUpsroll;
+}
 void SessionLink::SetFirstOpen() {
-  if (Gm()->gameSave) Gm()->gameSave->isFirstOpen = true;
+  if (GameSave* save = Gm()->Save()) save->isFirstOpen = true;
 }
 void SessionLink::AddEventTime(float time, std::function<void()> action) {
-  Gm()->eventTime.push_back({time, std::move(action)});
+  Gm()->Events().AddEventTime(time, std::move(action));
 }
 void SessionLink::AddToAction(const std::string& key, std::function<void()> action) {
-  Gm()->AddToAction(key, std::move(action));
+  Gm()->Events().AddToAction(key, std::move(action));
 }
 void SessionLink::SetCharacter(CharacterType type, CharacterDataBinding* binding) {
-  Gm()->SetCharacter(type, binding);
+  Gm()->Stage().SetCharacter(type, binding);
 }
 GameSave* SessionLink::Save() const {
   GameManager* gm = Found();
-  return gm ? gm->gameSave.get() : nullptr;
+  return gm ? gm->Save() : nullptr;
 }
 void SessionLink::OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) {
   Gm()->OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);

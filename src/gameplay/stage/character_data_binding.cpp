@@ -22,7 +22,7 @@ void CharacterDataBinding::SetAnimator(const std::string& path, bool isStreaming
     Unload();
   }
   std::shared_ptr<const eng::AnimatorController> controller =
-      isStreaming ? BattleLink::Get().LoadAnimator(name) : eng::LoadAnimatorController(path);
+      isStreaming ? StageLink::Get().LoadAnimator(name) : eng::LoadAnimatorController(path);
   if (characterAnimator) characterAnimator->runtimeAnimatorController = std::move(controller);
 }
 

@@ -40,7 +40,7 @@ void CharacterCycleController::ShowOnly(int i) {
 
 void Smith::Start() {
   eng::Handle<Smith> self(this);
-  BattleLink::Get().AddEventTime(90, [self] {
+  StageLink::Get().AddEventTime(90, [self] {
     if (self) self->StartCoroutine(self->Slap());
   });
 }
@@ -79,13 +79,13 @@ void EnemyController::Start() { HideThenShow(enemy, 8); }
 
 void CgCustom::Start() {
   eng::Handle<eng::SpriteRenderer> sprite(GetComponent<eng::SpriteRenderer>());
-  BattleLink::Get().AddToAction("glitch", [sprite] {
+  StageLink::Get().AddToAction("glitch", [sprite] {
     if (sprite) sprite->SetFloat("_Disable", 0);
   });
 }
 
 void CharacterOverride::Start() {
-  BattleLink::Get().SetCharacter(type, dataBinding.get());
+  StageLink::Get().SetCharacter(type, dataBinding.get());
   eng::Debug::Log("set new character: " +
                   (dataBinding ? dataBinding->gameObject().name() : std::string("null")));
 }

@@ -52,7 +52,7 @@ void UIGameplay::OnSetUp(UIParam* param) {
   auto* p = dynamic_cast<GameplayParam*>(param);
   GameplayParam none;
   if (!p) p = &none;
-  BattleLink& link = BattleLink::Get();
+  ScreenLink& link = ScreenLink::Get();
   link.SetFirstOpen();
   up_ = link.OptionUpsroll();
 
@@ -143,7 +143,7 @@ void UIGameplay::SetupUIArrow() {
 }
 
 eng::Routine UIGameplay::Countdown(float step) {
-  BattleLink::Get().SetGameState(GameState::Ready);
+  ScreenLink::Get().SetGameState(GameState::Ready);
   if (imgCountdown) imgCountdown->gameObject().SetActive(true);
   for (size_t i = 0; i < lsSpriteCountdowns.size(); ++i) {
     ShowSprite(imgCountdown.get(), lsSpriteCountdowns[i], true);
@@ -154,7 +154,7 @@ eng::Routine UIGameplay::Countdown(float step) {
   SoundManager::Instance()->PlaySoundFX(SoundIndex::Go, false);
   co_await eng::WaitForSeconds{step};
   SoundManager::Instance()->PlaySoundBGM(1, false);
-  BattleLink::Get().SetGameState(GameState::Playing);
+  ScreenLink::Get().SetGameState(GameState::Playing);
   if (btnPause) btnPause->interactable = true;
   countdown_ = {};
 }
@@ -222,19 +222,19 @@ bool UIGameplay::CheckWinGame() const {
 // The session asks for the lane geometry before the screen is shown (and so before OnSetUp
 // caches the option), so these read the save's scroll option directly.
 std::vector<eng::Transform*> UIGameplay::GetListTransformSpawnArrow() const {
-  return BattleLink::Get().OptionUpsroll() ? lsTransSpawnArrowBot : lsTransSpawnArrowTop;
+  return ScreenLink::Get().OptionUpsroll() ? lsTransSpawnArrowBot : lsTransSpawnArrowTop;
 }
 
 std::vector<eng::Transform*> UIGameplay::GetListTargetArrow() const {
   std::vector<eng::Transform*> out;
-  for (auto& img : BattleLink::Get().OptionUpsroll() ? lsArrowTops : lsImgBtns)
+  for (auto& img : ScreenLink::Get().OptionUpsroll() ? lsArrowTops : lsImgBtns)
     out.push_back(img ? &img->transform() : nullptr);
   return out;
 }
 
 float UIGameplay::GetDistanceMoveArrow() const {
   eng::Vec3 a, b;
-  if (BattleLink::Get().OptionUpsroll()) {
+  if (ScreenLink::Get().OptionUpsroll()) {
     if (!transTarget || lsTransSpawnArrowBot.empty()) return 0;
     a = transTarget->transform().position();
     b = lsTransSpawnArrowBot[0]->position();
@@ -295,7 +295,7 @@ void UIGameplay::ShowHitError(int lane, float error) {
 void UIGameplay::OnPauseClick() {
   SoundManager* sm = SoundManager::Instance();
   sm->PlaySoundFX(SoundIndex::Click, false);
-  BattleLink::Get().SetGameState(GameState::PauseGame);
+  ScreenLink::Get().SetGameState(GameState::PauseGame);
   if (sm->bgmSource) sm->bgmSource->Pause();
   // A hit text frozen mid-pop would sit over the pause screen's buttons.
   for (auto& go : lsGoTexts) SetActive(go, false);

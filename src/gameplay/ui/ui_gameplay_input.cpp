@@ -71,29 +71,29 @@ void UIGameplay::ReleaseVisual(int lane, bool natural) {
 
 void UIGameplay::OnArrowClick(int lane) {
   PressVisual(lane, false);
-  BattleLink::Get().OnButtonClickDown(lane, InputMoment());
+  ScreenLink::Get().OnButtonClickDown(lane, InputMoment());
 }
 void UIGameplay::OnArrowDownClick(int lane) {
   PressVisual(lane, true);
-  BattleLink::Get().OnButtonClickDown(lane, InputMoment());
+  ScreenLink::Get().OnButtonClickDown(lane, InputMoment());
 }
 void UIGameplay::OnArrowUpClick(int lane) { OnArrowDownClick(lane); }
 void UIGameplay::OnArrowRightClick(int lane) { OnArrowDownClick(lane); }
 
 void UIGameplay::OnArrowClickUp(int lane) {
   ReleaseVisual(lane, false);
-  BattleLink::Get().OnButtonClickUp(lane, InputMoment());
+  ScreenLink::Get().OnButtonClickUp(lane, InputMoment());
 }
 void UIGameplay::OnArrowClickDownUp(int lane) {
   ReleaseVisual(lane, true);
-  BattleLink::Get().OnButtonClickUp(lane, InputMoment());
+  ScreenLink::Get().OnButtonClickUp(lane, InputMoment());
 }
 void UIGameplay::OnArrowClickUpUp(int lane) { OnArrowClickDownUp(lane); }
 void UIGameplay::OnArrowClickRightUp(int lane) { OnArrowClickDownUp(lane); }
 
 void UIGameplay::Press(int lane) {
   if (lane < 0 || lane >= kLanes) return;
-  if (BattleLink::Get().CheckPress(lane)) Release(lane);
+  if (ScreenLink::Get().CheckPress(lane)) Release(lane);
   OnLaneDown(lane);
 }
 

@@ -28,7 +28,7 @@ bool Press(BaseUI* panel, std::string_view button) {
 }
 
 bool InBattle(GameManager* gm) {
-  return gm && (gm->gameState == GameState::Playing || gm->gameState == GameState::Ready);
+  return gm && (gm->State() == GameState::Playing || gm->State() == GameState::Ready);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void GameBaseScene::OnApplicationPause(bool paused) {
   if (!paused) return;
   UIManager* ui = UIManager::Instance();
   GameManager* gm = GameManager::Instance();
-  if (!ui || gm == nullptr || gm->gameState != GameState::Playing || ui->IsShown(UIIndex::UIPause))
+  if (!ui || gm == nullptr || gm->State() != GameState::Playing || ui->IsShown(UIIndex::UIPause))
     return;
   Press(ui->FindUI(UIIndex::UIGameplay), "btnPause");
 }

@@ -43,14 +43,14 @@ void UILoading::ShowTextDownload(float value) {
 void UILoading::OfferBack() {
   if (!goBtnBack || goBtnBack->activeSelf()) return;
   // The battle's fade-in covers this screen; the way back must be seen and pressed.
-  BattleLink::Get().HideFade();
+  MenuLink::Get().HideFade();
   goBtnBack->SetActive(true);
 }
 
 void UILoading::OnCloseClick() {
   BaseUI::OnCloseClick();
   SoundManager::Instance()->isCancelLoading = true;
-  BattleLink::Get().LeaveLoading();
+  MenuLink::Get().LeaveLoading();
 }
 
 }  // namespace Core

@@ -11,7 +11,7 @@
 
 namespace Core::meta {
 
-GameSave* Save() { return BattleLink::Get().Save(); }
+GameSave* Save() { return MenuLink::Get().Save(); }
 
 void WriteSave() { SaveManager::Instance()->SaveProgress(); }
 

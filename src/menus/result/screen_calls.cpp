@@ -7,7 +7,7 @@
 
 namespace Core::screens {
 
-GameSave* Save() { return BattleLink::Get().Save(); }
+GameSave* Save() { return MenuLink::Get().Save(); }
 
 void Play(SoundIndex index) { SoundManager::Instance()->PlaySoundFX(index, false); }
 

@@ -31,7 +31,7 @@ void UILose::OnRestartClicked() {
         screens::Play(SoundIndex::Click);
         screens::Pause(SoundIndex::GameOver);
         if (self) UIManager::Instance()->HideUI(self.get());
-        BattleLink::Get().RestartGame();
+        MenuLink::Get().RestartGame();
       },
       "restart");
 }
@@ -42,7 +42,7 @@ void UILose::OnHomeClick() {
   UIManager* manager = UIManager::Instance();
   manager->HideUI(this);
   manager->ShowUI(UIIndex::UISelectWeek);
-  screens::Interstitial([] { BattleLink::Get().GotoHome(); }, "go_to_home");
+  screens::Interstitial([] { MenuLink::Get().GotoHome(); }, "go_to_home");
 }
 
 }  // namespace Core

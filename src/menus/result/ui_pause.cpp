@@ -14,7 +14,7 @@ void UIPause::OnClickHome() {
   eng::Handle<UIPause> self(this);
   screens::Interstitial(
       [self] {
-        BattleLink::Get().GotoHome();
+        MenuLink::Get().GotoHome();
         UIManager* manager = UIManager::Instance();
         if (self) manager->HideUI(self.get());
         manager->ShowUI(UIIndex::UISelectWeek);
@@ -27,7 +27,7 @@ void UIPause::OnClickRestart() {
   eng::Handle<UIPause> self(this);
   screens::Interstitial(
       [self] {
-        BattleLink::Get().RestartGame();
+        MenuLink::Get().RestartGame();
         UIManager* manager = UIManager::Instance();
         if (self) manager->HideUI(self.get());
         manager->HideUI(UIIndex::UIGameplay);
@@ -42,7 +42,7 @@ void UIPause::OnClickResume() {
   screens::Interstitial(
       [self] {
         if (!self || !self->gameObject().activeInHierarchy()) return;
-        BattleLink::Get().ResumeGame();
+        MenuLink::Get().ResumeGame();
         UIManager::Instance()->HideUI(self.get());
       },
       "");

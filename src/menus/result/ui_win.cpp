@@ -50,7 +50,7 @@ void UIWin::OnX5Click() {
 }
 
 void UIWin::OnHomeClick() {
-  BattleLink& game = BattleLink::Get();
+  MenuLink& game = MenuLink::Get();
   game.UnloadCharacter();
   screens::Interstitial(nullptr, "");
   game.DisableGameContent();

@@ -97,7 +97,7 @@ void SongItem::OnDifficultClick(int step) {
 
 void SongItem::StartSong() {
   if (parent) UIManager::Instance()->HideUI(parent.get());
-  BattleLink::Get().OnSetup(indexSong, indexMod, indexWeek, static_cast<Difficult>(indexDifficult));
+  MenuLink::Get().OnSetup(indexSong, indexMod, indexWeek, static_cast<Difficult>(indexDifficult));
 }
 
 void SongItem::OnPlayClick() {
@@ -108,7 +108,7 @@ void SongItem::OnPlayClick() {
     self->StartSong();
     SoundManager::Instance()->StopAll();
   };
-  auto* save = BattleLink::Get().Save();
+  auto* save = MenuLink::Get().Save();
   auto* ads = Kestrune::Ads::Advertisements::Instance();
   if (save && save->isFirstOpen && ads)
     ads->ShowInterstitial(play, "", true);
@@ -118,7 +118,7 @@ void SongItem::OnPlayClick() {
 
 void SongItem::OnBuyClick() {
   PlayItemClick();
-  auto* save = BattleLink::Get().Save();
+  auto* save = MenuLink::Get().Save();
   if (!save || save->Coin < price) return;
   save->Coin -= price;
   ShowBuyItem();

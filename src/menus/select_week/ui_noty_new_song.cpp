@@ -11,7 +11,7 @@ namespace Core {
 
 void UiNotyNewSong::ShowUI(UIParam* param, const std::function<void()>& callback) {
   if (!Kestrune::RemoteConfigManager::enablePopUpNewSong()) return;
-  GameSave* save = BattleLink::Get().Save();
+  GameSave* save = MenuLink::Get().Save();
   bool bought = false;
   if (save && indexMod >= 0 && indexMod < static_cast<int>(save->ModeSaves.size())) {
     const auto& weeks = save->ModeSaves[static_cast<size_t>(indexMod)].weekSaves;

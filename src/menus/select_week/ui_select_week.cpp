@@ -18,7 +18,7 @@ namespace Core {
 
 namespace {
 
-GameSave* Save() { return BattleLink::Get().Save(); }
+GameSave* Save() { return MenuLink::Get().Save(); }
 UIManager* Screens() { return UIManager::Instance(); }
 void PlayHubClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 
@@ -257,8 +257,8 @@ void UISelectWeek::PlayOnce(int indexMode, int indexWeek, int indexSong, int ind
                             eng::Component* owner) {
   auto start = [indexMode, indexWeek, indexSong, indexDifficult] {
     Screens()->HideUI(UIIndex::UISelectWeek);
-    BattleLink::Get().OnSetup(indexSong, indexMode, indexWeek,
-                              static_cast<Difficult>(indexDifficult));
+    MenuLink::Get().OnSetup(indexSong, indexMode, indexWeek,
+                            static_cast<Difficult>(indexDifficult));
   };
   if (indexMode != 0)
     start();

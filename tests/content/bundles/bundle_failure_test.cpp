@@ -58,8 +58,8 @@ TEST_P(FailedFetchTest, ReturnsToTheSongListAndCachesNothingBroken) {
   RunUntil([] { return false; }, 4);  // and it stays there: no music arrives later
   EXPECT_TRUE(BackAtSongList());
   EXPECT_FALSE(MusicHandedOver());
-  EXPECT_NE(gm()->gameState, Core::GameState::Ready);
-  EXPECT_NE(gm()->gameState, Core::GameState::Playing);
+  EXPECT_NE(gm()->State(), Core::GameState::Ready);
+  EXPECT_NE(gm()->State(), Core::GameState::Playing);
   EXPECT_FALSE(Cached(c.cacheName));
   EXPECT_FALSE(fs::exists(Core::FileHelper::TempPathFor(CacheFile(c.cacheName))));
   EXPECT_TRUE(log.Contains("back to the song list"));

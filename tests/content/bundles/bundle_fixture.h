@@ -63,7 +63,7 @@ class BundleBattleTest : public BattleTest {
 
   /// As the song list's play button: the list goes, the battle is set up.
   void PickSong(int mode = kMode, int week = kWeek, int song = kSong, bool autoplay = true) {
-    gm()->autoPlay = autoplay;
+    gm()->SetAutoPlay(autoplay);
     Core::UIManager::Instance()->HideUI(Core::UIIndex::UISelectWeek);
     gm()->OnSetup(song, mode, week, Core::Difficult::Hard);
   }
@@ -77,7 +77,7 @@ class BundleBattleTest : public BattleTest {
     return done();
   }
   bool MusicHandedOver() const { return !Core::SoundManager::Instance()->lsSoundBGMs.empty(); }
-  bool BattleReady() const { return gm()->gameState == Core::GameState::Ready; }
+  bool BattleReady() const { return gm()->State() == Core::GameState::Ready; }
   bool BackAtSongList() const {
     return IsShown(Core::UIIndex::UISelectWeek) && !IsShown(Core::UIIndex::UILoading);
   }

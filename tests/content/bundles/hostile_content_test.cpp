@@ -120,9 +120,10 @@ class HostileContentTest : public BundleBattleTest {
     ASSERT_TRUE(RunUntil([&] { return BackAtSongList(); }, 15)) << "not back on the song list";
     RunUntil([] { return false; }, 1);
     EXPECT_TRUE(BackAtSongList());
-    EXPECT_NE(gm()->gameState, Core::GameState::Ready);
-    EXPECT_NE(gm()->gameState, Core::GameState::Playing);
-    EXPECT_FALSE(gm()->imgFade && gm()->imgFade->gameObject().activeSelf()) << "still black";
+    EXPECT_NE(gm()->State(), Core::GameState::Ready);
+    EXPECT_NE(gm()->State(), Core::GameState::Playing);
+    EXPECT_FALSE(gm()->Scene().imgFade && gm()->Scene().imgFade->gameObject().activeSelf())
+        << "still black";
     if (!cacheName.empty()) {
       EXPECT_FALSE(Cached(cacheName)) << cacheName;
     }

@@ -120,7 +120,7 @@ TEST_F(NetworkFaultTest, AStalledDownloadOffersBackWhichCancelsItAndLeavesTheCac
   ASSERT_TRUE(eng::ui::Tap(back, &why)) << "no way back from a stalled download: " << why;
   Frames(2);
   EXPECT_TRUE(BackAtSongList());
-  EXPECT_FALSE(gm()->imgFade && gm()->imgFade->gameObject().activeSelf());
+  EXPECT_FALSE(gm()->Scene().imgFade && gm()->Scene().imgFade->gameObject().activeSelf());
   ExpectCleanCache("inst-CraterFunk", false);
   ExpectAGoodServerWorks();
 }

@@ -35,13 +35,13 @@ TEST_F(BundleBattleTest, StreamedSongDownloadsItsBundlesAndPlaysToTheEnd) {
 
   // What the player sees: the downloaded stage and opponent, no loading screen.
   EXPECT_FALSE(IsShown(UIIndex::UILoading));
-  ASSERT_TRUE(gm()->bg);
-  ASSERT_TRUE(gm()->bg->sprite);
-  EXPECT_EQ(gm()->bg->sprite->name, "craterrim");
-  EXPECT_EQ(gm()->bg->sprite->pixelsPerUnit, 100);
-  EXPECT_EQ(gm()->bg->sprite->pivot.x, 0.5f);
-  ASSERT_TRUE(gm()->bossDatabinding && gm()->bossDatabinding->characterAnimator);
-  auto controller = gm()->bossDatabinding->characterAnimator->runtimeAnimatorController;
+  ASSERT_TRUE(gm()->Scene().bg);
+  ASSERT_TRUE(gm()->Scene().bg->sprite);
+  EXPECT_EQ(gm()->Scene().bg->sprite->name, "craterrim");
+  EXPECT_EQ(gm()->Scene().bg->sprite->pixelsPerUnit, 100);
+  EXPECT_EQ(gm()->Scene().bg->sprite->pivot.x, 0.5f);
+  ASSERT_TRUE(gm()->Stage().Boss() && gm()->Stage().Boss()->characterAnimator);
+  auto controller = gm()->Stage().Boss()->characterAnimator->runtimeAnimatorController;
   ASSERT_TRUE(controller);
   EXPECT_EQ(controller->name, "Zorbo");
   ASSERT_FALSE(controller->clips.empty());
@@ -72,8 +72,8 @@ TEST_F(BundleBattleTest, SecondRunLoadsFromTheCacheWithoutFetching) {
 
   ASSERT_TRUE(RunUntil([&] { return BattleReady(); }, 5));
   EXPECT_TRUE(client_->Fetched().empty());
-  ASSERT_TRUE(gm()->bg->sprite);
-  EXPECT_EQ(gm()->bg->sprite->name, "craterrim");
+  ASSERT_TRUE(gm()->Scene().bg->sprite);
+  EXPECT_EQ(gm()->Scene().bg->sprite->name, "craterrim");
   RunUntilPlaying();
 }
 
@@ -81,8 +81,8 @@ TEST_F(BundleBattleTest, DownloadedAddonLevelIsPlacedOnTheStage) {
   PickSong(kMode, 3, 0);  // GlitchVeil, whose custom level is a bundle
   ASSERT_TRUE(RunUntil([&] { return BattleReady(); }));
   EXPECT_TRUE(Cached("LevelCustom/GlitchVeil"));
-  ASSERT_EQ(gm()->pool.size(), 1u);
-  eng::GameObject* level = gm()->pool[0].get();
+  ASSERT_EQ(gm()->Addons().Placed().size(), 1u);
+  eng::GameObject* level = gm()->Addons().Placed()[0].get();
   ASSERT_NE(level, nullptr);
   eng::GameObject* veil = level->Find("veil");
   ASSERT_NE(veil, nullptr);
@@ -93,7 +93,7 @@ TEST_F(BundleBattleTest, DownloadedAddonLevelIsPlacedOnTheStage) {
   // The chart's "glitch" events reach the veil once the song plays.
   RunUntilPlaying();
   for (int i = 0;
-       i < 60 * 120 && sr->GetFloat("_Disable") != 0 && gm()->gameState != Core::GameState::EndGame;
+       i < 60 * 120 && sr->GetFloat("_Disable") != 0 && gm()->State() != Core::GameState::EndGame;
        ++i)
     Frames(1);
   EXPECT_EQ(sr->GetFloat("_Disable"), 0);
@@ -117,7 +117,7 @@ TEST_P(GateTest, MusicWaitsForTheLastOfBackgroundAnimatorAndAddons) {
   RunUntil([] { return false; }, 5);
   EXPECT_FALSE(MusicHandedOver()) << "the gate let the music through early";
   EXPECT_TRUE(IsShown(UIIndex::UILoading));
-  EXPECT_NE(gm()->gameState, Core::GameState::Ready);
+  EXPECT_NE(gm()->State(), Core::GameState::Ready);
 
   client_->Release(c.heldUrlPart);
   ASSERT_TRUE(RunUntil([&] { return BattleReady(); }, 5));

@@ -17,18 +17,17 @@ TEST_F(AddonsTest, ThemeStepAppliesOnTheFirstFrameAfterItsTime) {
   step.time = 2.005f;  // off the frame grid
   step.backgroundPath = "Backgrounds/Alley";
   theme->data.push_back(step);
-  gm()->addonData = {theme};
-  gm()->indexAddon = {0};
+  gm()->Addons().Set({theme});
   RunUntilPlaying();
   LogCapture log;
   while (Music() <= 2.005f) {
-    ASSERT_EQ(gm()->indexAddon[0], 0) << "at " << Music();
-    ASSERT_NE(gm()->bg->sprite ? gm()->bg->sprite->name : "", "Alley");
+    ASSERT_EQ(gm()->Addons().StepsRun(0), 0) << "at " << Music();
+    ASSERT_NE(gm()->Scene().bg->sprite ? gm()->Scene().bg->sprite->name : "", "Alley");
     Frames(1);
   }
-  EXPECT_EQ(gm()->indexAddon[0], 1);
-  ASSERT_TRUE(gm()->bg->sprite);
-  EXPECT_EQ(gm()->bg->sprite->name, "Alley");
+  EXPECT_EQ(gm()->Addons().StepsRun(0), 1);
+  ASSERT_TRUE(gm()->Scene().bg->sprite);
+  EXPECT_EQ(gm()->Scene().bg->sprite->name, "Alley");
   EXPECT_TRUE(log.Contains("Invoke addon"));
 }
 
@@ -37,12 +36,12 @@ TEST_F(AddonsTest, NamedEventRunsItsHandlersInOrderAtItsTime) {
   SetNotes({});
   std::vector<std::string> calls;
   float firedAt = -1;
-  gm()->AddToAction("test_event", [&] { calls.push_back("a"), firedAt = Music(); });
-  gm()->AddToAction("test_event", [&] { calls.push_back("b"); });
-  gm()->eventTime.push_back(
-      {1.505f, [] { Core::GameManager::Instance()->InvokeActionName("test_event"); }});
-  gm()->eventTime.push_back(
-      {1.505f, [] { Core::GameManager::Instance()->InvokeActionName("nobody"); }});
+  gm()->Events().AddToAction("test_event", [&] { calls.push_back("a"), firedAt = Music(); });
+  gm()->Events().AddToAction("test_event", [&] { calls.push_back("b"); });
+  gm()->Events().AddEventTime(
+      1.505f, [] { Core::GameManager::Instance()->Events().InvokeActionName("test_event"); });
+  gm()->Events().AddEventTime(
+      1.505f, [] { Core::GameManager::Instance()->Events().InvokeActionName("nobody"); });
   RunUntilPlaying();
   LogCapture log;
   RunUntilMusic(1.7f);
@@ -50,7 +49,7 @@ TEST_F(AddonsTest, NamedEventRunsItsHandlersInOrderAtItsTime) {
   EXPECT_GT(firedAt, 1.505f);
   EXPECT_LE(firedAt, 1.505f + 1.0f / 60 + 1e-4f) << "in the first frame past its time";
   EXPECT_TRUE(log.Contains("Invoke test_event"));
-  EXPECT_EQ(gm()->currentEvent, 2) << "one event per frame, both fired";
+  EXPECT_EQ(gm()->Events().Fired(), 2) << "one event per frame, both fired";
 }
 
 }  // namespace

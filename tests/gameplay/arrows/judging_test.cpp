@@ -37,7 +37,7 @@ TEST_F(JudgingTest, TapPressedInReachScoresAndPops) {
 }
 
 TEST_F(JudgingTest, NothingVibratesWithTheVibrationSwitchOff) {
-  gm()->gameSave->VibrateOn = false;
+  gm()->Save()->VibrateOn = false;
   const auto& haptics = haptics::HapticsStandIn::Current();
   const int popsBefore = haptics.pops;
   Play({{kNote, 1}, {kNote + 0.5f, 2}},

@@ -61,12 +61,12 @@ class TimingTest : public BattleTest {
   }
   // The music position at which the first player arrow's head passes its target's centre.
   float ArrivalSeen(int lane) {
-    const float target = gm()->lsTargetArrows[lane]->position().y;
+    const float target = gm()->Spawner().Targets()[lane]->position().y;
     Core::Arrow* seen = nullptr;
     float before = 0;
     for (int i = 0; i < 60 * 8; ++i) {
       Frames(1);
-      eng::Transform* parent = gm()->lsContainSpawnArrows[lane];
+      eng::Transform* parent = gm()->Scene().lsContainSpawnArrows[lane];
       if (!seen && parent->childCount() > 0)
         seen = parent->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
       if (!seen) continue;
@@ -88,7 +88,7 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
   eng::SetAudioBackend(&backend);
   Core::PlaySettings::SetOffsetMs(-10);
   Start({{kTimedNote, 1}});
-  EXPECT_NEAR(gm()->deltaTime, gm()->timeMoveArrow - 0.030f, 1e-5);
+  EXPECT_NEAR(gm()->Spawner().DeltaTime(), gm()->Spawner().TimeMoveArrow() - 0.030f, 1e-5);
   const float seen = ArrivalSeen(1);
   // Spawning happens on frames; the arrival does not wait for one.
   EXPECT_NEAR(seen, kTimedNote + 0.030f, 0.002f);
@@ -96,7 +96,7 @@ TEST_F(TimingTest, OutputDelayAndPlayerOffsetMoveTheArrival) {
   Start({{kTimedNote, 1}});
   RunUntilMusic(kTimedNote - 0.1f);  // the arrow is on its way and knows its arrival
   Core::Arrow* arrow =
-      gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
+      gm()->Scene().lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
   const float arrival = arrow->arrivalTime();
   EXPECT_NEAR(arrival, seen, 0.002) << "hits are measured from where the head is seen";
   // A press on the frame nearest the arrival.
@@ -135,8 +135,8 @@ TEST_F(TimingTest, AutoplayHitsEveryNoteOnTimeWhateverTheMusicClock) {
     }
     // Each press falls on a frame, half a frame off at worst; over a song that averages out.
     EXPECT_LT(std::fabs(sum / hits.size()), 0.003);
-    ASSERT_NE(gm()->uiGameplay.get(), nullptr);
-    for (const auto& mark : gm()->uiGameplay->lsTxtTimings) EXPECT_EQ(mark->text, "");
+    ASSERT_NE(gm()->Scene().uiGameplay.get(), nullptr);
+    for (const auto& mark : gm()->Scene().uiGameplay->lsTxtTimings) EXPECT_EQ(mark->text, "");
     gm()->GotoHome();
     eng::SetAudioBackend(nullptr);
   }
@@ -165,7 +165,7 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
     ASSERT_EQ(gm()->score().Hits().size(), 1u);
     const float error = gm()->score().Hits()[0].error;
     EXPECT_NEAR(error, c.offset, 1 / 60.0f);
-    Core::UIGameplay* ui = gm()->uiGameplay.get();
+    Core::UIGameplay* ui = gm()->Scene().uiGameplay.get();
     EXPECT_EQ(ui->lsTxtTimings[2]->text, c.mark);
     EXPECT_EQ(ui->hitErrorBar->VisibleTicks(), 1);
     const float x = ui->hitErrorBar->lsTicks[0]->transform().anchoredPosition.x;
@@ -173,7 +173,7 @@ TEST_F(TimingTest, EarlyAndLateMarksFollowTheSignOfTheError) {
   }
   // The ticks fade away.
   Seconds(Core::HitErrorBar::kFadeTime + 0.1);
-  EXPECT_EQ(gm()->uiGameplay->hitErrorBar->VisibleTicks(), 0);
+  EXPECT_EQ(gm()->Scene().uiGameplay->hitErrorBar->VisibleTicks(), 0);
 }
 
 // Presses land on frames (16.7 ms apart): only an error beyond a frame and a bit is marked.
@@ -196,14 +196,14 @@ TEST_F(TimingTest, OneHitTextAtATime) {
              {kTimedNote + 0.15f, 3, false}},
             kTimedNote + 0.2f);
   EXPECT_EQ(gm()->Score(), 200);
-  const auto& texts = gm()->uiGameplay->lsGoTexts;
+  const auto& texts = gm()->Scene().uiGameplay->lsGoTexts;
   EXPECT_FALSE(texts[0]->activeSelf());
   EXPECT_TRUE(texts[3]->activeSelf());
 }
 
 TEST_F(TimingTest, ComboShowsNoLeadingZeros) {
   Start({});
-  Core::ComboCorrect* combo = gm()->comboCorrect.get();
+  Core::ComboCorrect* combo = gm()->Scene().comboCorrect.get();
   struct Case {
     int n, shown;
   };
@@ -220,9 +220,9 @@ TEST_F(TimingTest, HeldTailEndsAtItsTarget) {
   Start({{kTimedNote, 1, 1000}});
   RunScript({{kTimedNote, 1, true}}, kTimedNote + 0.4f);
   Core::Arrow* arrow =
-      gm()->lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
+      gm()->Scene().lsContainSpawnArrows[1]->GetChild(0)->gameObject().GetComponent<Core::Arrow>();
   ASSERT_TRUE(arrow->isCorrectArrow());
-  const float target = gm()->lsTargetArrows[1]->position().y;
+  const float target = gm()->Spawner().Targets()[1]->position().y;
   EXPECT_LT(arrow->transform().position().y, target - 1) << "the head is well past (down-scroll)";
   EXPECT_NEAR(arrow->trail()->transform().position().y, target, 0.05f)
       << "the tail starts at the target";
@@ -232,9 +232,9 @@ TEST_F(TimingTest, HeldTailEndsAtItsTarget) {
 TEST_F(TimingTest, UpScrollLaneButtonsStayClearOfTheScorePanel) {
   for (bool up : {true, false}) {
     SCOPED_TRACE(up);
-    gm()->gameSave->OptionUpsroll = up;
+    gm()->Save()->OptionUpsroll = up;
     Start({});
-    Core::UIGameplay* ui = gm()->uiGameplay.get();
+    Core::UIGameplay* ui = gm()->Scene().uiGameplay.get();
     if (up) {
       const eng::Rect panel = ui->transBot->transform().CanvasRect();
       for (auto& button : ui->lsGoLaneButtons)

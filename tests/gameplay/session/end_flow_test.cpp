@@ -45,15 +45,16 @@ TEST_F(EndFlowTest, SilenceLosesOnceMissesLeadBy25) {
   EXPECT_FLOAT_EQ(gm()->HealthValue(), 50);
   EXPECT_TRUE(IsShown(Core::UIIndex::UILose));
   EXPECT_GT(gm()->TimerSong(), 0) << "lost by the bar, before the song's end";
-  EXPECT_TRUE(gm()->goGameplayContent->activeSelf()) << "the stage stays under the loss screen";
+  EXPECT_TRUE(gm()->Scene().goGameplayContent->activeSelf())
+      << "the stage stays under the loss screen";
   const auto reports = analytics::AnalyticsRecorder::Current().EventsNamed("level_engage");
   ASSERT_EQ(reports.size(), 1u) << "one loss, one report";
   EXPECT_EQ(reports[0].Param("Result"), "Lose");
-  EXPECT_EQ(reports[0].Param("Level"), gm()->currentLevelName);
+  EXPECT_EQ(reports[0].Param("Level"), gm()->Song().currentLevelName);
 }
 
 TEST_F(EndFlowTest, WinReportsAndCountsAndKeepsTheBestStoredScore) {
-  auto& saved = gm()->gameSave->ModeSaves[0].weekSaves[1].songSaves[0];
+  auto& saved = gm()->Save()->ModeSaves[0].weekSaves[1].songSaves[0];
   saved.score = 999999;
   const int winsBefore = Core::GameManager::TotalWin();
   StartSong(0, 1, 0, Difficult::Easy, true);
@@ -77,7 +78,7 @@ TEST_F(EndFlowTest, RestartCountsAPlay) {
   EXPECT_EQ(Core::GameManager::TotalPlay(), before + 1);
   RunUntilMusic(3);
   gm()->RestartGame();
-  EXPECT_EQ(gm()->gameState, GameState::None);
+  EXPECT_EQ(gm()->State(), GameState::None);
   RunUntilPlaying();
   EXPECT_EQ(Core::GameManager::TotalPlay(), before + 2);
   EXPECT_EQ(gm()->Score(), 0);
@@ -100,20 +101,20 @@ TEST_F(EndFlowTest, RatingPromptOnlyAfterPlaytime) {
   StartSong(0, week == 1 ? 2 : 1, 0, Difficult::Easy, true);
   ASSERT_TRUE(RunUntilEnd());
   EXPECT_FALSE(IsShown(Core::UIIndex::UIRate));
-  EXPECT_TRUE(gm()->gameSave->ShowRating);
+  EXPECT_TRUE(gm()->Save()->ShowRating);
   gm()->GotoHome();
 
   // Playtime lost by the bar: not its natural end.
   StartSong(0, week, song, Difficult::Hard);
   ASSERT_TRUE(RunUntilEnd());
   EXPECT_FALSE(IsShown(Core::UIIndex::UIRate));
-  EXPECT_TRUE(gm()->gameSave->ShowRating);
+  EXPECT_TRUE(gm()->Save()->ShowRating);
   gm()->GotoHome();
 
   StartSong(0, week, song, Difficult::Easy, true);
   ASSERT_TRUE(RunUntilEnd());
   EXPECT_TRUE(IsShown(Core::UIIndex::UIRate));
-  EXPECT_FALSE(gm()->gameSave->ShowRating);
+  EXPECT_FALSE(gm()->Save()->ShowRating);
 }
 
 }  // namespace

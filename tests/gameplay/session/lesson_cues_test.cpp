@@ -115,19 +115,19 @@ class LessonCueTest : public BattleTest {
  protected:
   /// The cue as the player sees it: its text while shown, else empty.
   std::string Shown() const {
-    const auto& cue = gm()->uiGameplay->txtCue;
+    const auto& cue = gm()->Scene().uiGameplay->txtCue;
     return cue && cue->gameObject().activeInHierarchy() ? cue->text : "";
   }
 
   /// What else is on screen near the cue: hit texts (with their timing marks) and combo digits.
   std::vector<eng::Rect> PopupRects() const {
     std::vector<eng::Rect> out;
-    for (const auto& go : gm()->uiGameplay->lsGoTexts) {
+    for (const auto& go : gm()->Scene().uiGameplay->lsGoTexts) {
       if (!go || !go->activeInHierarchy()) continue;
       out.push_back(go->transform().CanvasRect());
       out.push_back(go->transform().Find("txtTiming")->CanvasRect());
     }
-    eng::Transform* combos = gm()->comboCorrect->transform().parent();
+    eng::Transform* combos = gm()->Scene().comboCorrect->transform().parent();
     for (int i = 0; i < combos->childCount(); ++i) {
       auto* combo = combos->GetChild(i)->gameObject().GetComponent<Core::ComboCorrect>();
       if (!combo || !combo->gameObject().activeInHierarchy()) continue;
@@ -142,7 +142,7 @@ class LessonCueTest : public BattleTest {
 // target and gone again, clear of the hit texts and the combo that pop while it shows.
 TEST_F(LessonCueTest, TheTutorialShowsEachLessonsWordBeforeItsFirstArrow) {
   StartSong(0, 0, 0, Core::Difficult::Normal, true);
-  ASSERT_EQ(gm()->configSongData->nameSong, "Tutorial");
+  ASSERT_EQ(gm()->Song().configSongData->nameSong, "Tutorial");
 
   struct Seen {
     std::string text;
@@ -151,10 +151,10 @@ TEST_F(LessonCueTest, TheTutorialShowsEachLessonsWordBeforeItsFirstArrow) {
   std::vector<Seen> seen;
   std::set<std::tuple<float, int, bool>> arrows;  // arrival, lane, tail
   int framesWithPopups = 0;
-  while (gm()->gameState == Core::GameState::Playing && Music() < 200 &&
+  while (gm()->State() == Core::GameState::Playing && Music() < 200 &&
          !(seen.size() == 3 && seen.back().to >= 0)) {
     Frames(1);
-    for (eng::Transform* lane : gm()->lsContainSpawnArrows)
+    for (eng::Transform* lane : gm()->Scene().lsContainSpawnArrows)
       for (int i = 0; i < lane->childCount(); ++i) {
         auto* a = lane->GetChild(i)->gameObject().GetComponent<Core::Arrow>();
         if (a && a->gameObject().activeSelf())
@@ -164,7 +164,7 @@ TEST_F(LessonCueTest, TheTutorialShowsEachLessonsWordBeforeItsFirstArrow) {
     if (!seen.empty() && seen.back().to < 0 && seen.back().text != now) seen.back().to = Music();
     if (!now.empty() && (seen.empty() || seen.back().to >= 0)) seen.push_back({now, Music()});
     if (now.empty()) continue;
-    const eng::Rect cue = gm()->uiGameplay->goCue->transform().CanvasRect();
+    const eng::Rect cue = gm()->Scene().uiGameplay->goCue->transform().CanvasRect();
     const auto popups = PopupRects();
     framesWithPopups += popups.empty() ? 0 : 1;
     for (const eng::Rect& r : popups)
@@ -209,7 +209,7 @@ TEST_F(LessonCueTest, NoOtherSongShowsACue) {
   Frames(30);
 
   StartSong(0, 1, 0, Core::Difficult::Easy, true);
-  EXPECT_TRUE(gm()->lessonCues.empty());
+  EXPECT_TRUE(gm()->Cues().empty());
   const int before = gm()->score().Combo();
   while (Music() < 20) {
     ASSERT_EQ(Shown(), "") << "at " << Music();

@@ -14,7 +14,7 @@ class PlayLoopTest : public BattleTest {};
 
 int LiveArrows(const Core::GameManager& gm) {
   int n = 0;
-  for (eng::Transform* parent : gm.lsContainSpawnArrows)
+  for (eng::Transform* parent : gm.Scene().lsContainSpawnArrows)
     for (int i = 0; i < parent->childCount(); ++i)
       n += parent->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
   return n;
@@ -22,48 +22,47 @@ int LiveArrows(const Core::GameManager& gm) {
 
 TEST_F(PlayLoopTest, SpawnsAheadOfTimeEveryDueNoteInOneFrame) {
   SetUpSong(0, 1, 0, Core::Difficult::Normal);
-  ASSERT_FLOAT_EQ(gm()->timeMoveArrow, 1.8f);
+  ASSERT_FLOAT_EQ(gm()->Spawner().TimeMoveArrow(), 1.8f);
   // A chord just after 10 s, then a note with no lane.
   // (Off the frame grid, so float rounding cannot move the frame.)
   SetNotes({{10.005f, 0}, {10.005f, 2}, {10.5f, -1}});
   RunUntilPlaying();
   // Headless nothing is heard late and the offset is 0: spawned timeMoveArrow ahead.
   while (Music() <= 8.205f) {
-    ASSERT_EQ(gm()->curIndexArrow, 0) << "at " << Music();
+    ASSERT_EQ(gm()->Spawner().NextIndex(), 0) << "at " << Music();
     Frames(1);
   }
-  EXPECT_EQ(gm()->curIndexArrow, 2) << "the whole chord in the frame the music passed 8.205 s";
+  EXPECT_EQ(gm()->Spawner().NextIndex(), 2)
+      << "the whole chord in the frame the music passed 8.205 s";
   EXPECT_EQ(LiveArrows(*gm()), 2);
   RunUntilMusic(8.71f);
-  EXPECT_EQ(gm()->curIndexArrow, 3);
+  EXPECT_EQ(gm()->Spawner().NextIndex(), 3);
   EXPECT_EQ(LiveArrows(*gm()), 2) << "the laneless note spawns nothing";
 }
 
 TEST_F(PlayLoopTest, ALongFrameInTheTutorialLosesNoNote) {
   // Three notes ahead of the spawn clock; one 0.5 s frame passes the first two at once.
   SetUpSong(0, 0, 0, Core::Difficult::Normal);
-  ASSERT_EQ(gm()->configSongData->nameSong, "Tutorial");
+  ASSERT_EQ(gm()->Song().configSongData->nameSong, "Tutorial");
   RunUntilPlaying();
-  const float now = (Music() + gm()->deltaTime) * 1000.0f;
-  auto& notes = gm()->lsArrowDataItems;
-  notes.clear();
+  const float now = (Music() + gm()->Spawner().DeltaTime()) * 1000.0f;
+  std::vector<Core::ArrowDataItem> notes;
   for (float ahead : {200.0f, 300.0f, 1500.0f}) notes.emplace_back(now + ahead, 1, 0.0f, true);
-  gm()->curIndexArrow = 0;
+  gm()->Spawner().SetTimeline(std::move(notes));
   runtime_->Step(0.5);
-  EXPECT_EQ(gm()->curIndexArrow, 2) << "both notes the long frame covered";
+  EXPECT_EQ(gm()->Spawner().NextIndex(), 2) << "both notes the long frame covered";
   EXPECT_EQ(LiveArrows(*gm()), 2);
   Seconds(1.2);
-  EXPECT_EQ(gm()->curIndexArrow, 3) << "and spawning goes on";
+  EXPECT_EQ(gm()->Spawner().NextIndex(), 3) << "and spawning goes on";
 }
 
 TEST_F(PlayLoopTest, TutorialSpawner) {
   // Negative lanes: the spawner's decisions without arrows.
   SetUpSong(0, 1, 0, Core::Difficult::Normal);
-  auto& notes = gm()->lsArrowDataItems;
   auto set = [&](std::vector<float> ms) {
-    notes.clear();
+    std::vector<Core::ArrowDataItem> notes;
     for (float t : ms) notes.emplace_back(t, -1, 0.0f, true);
-    gm()->curIndexArrow = 0;
+    gm()->Spawner().SetTimeline(std::move(notes));
   };
   struct Step {
     float t;
@@ -86,8 +85,8 @@ TEST_F(PlayLoopTest, TutorialSpawner) {
     SCOPED_TRACE(c.what);
     set(c.ms);
     for (const auto& s : c.steps) {
-      gm()->LoadNoteNew(s.t);
-      EXPECT_EQ(gm()->curIndexArrow, s.index) << "t = " << s.t;
+      gm()->Spawner().LoadNoteNew(s.t);
+      EXPECT_EQ(gm()->Spawner().NextIndex(), s.index) << "t = " << s.t;
     }
   }
 }
@@ -95,9 +94,9 @@ TEST_F(PlayLoopTest, TutorialSpawner) {
 TEST_F(PlayLoopTest, PauseStopsTimeAndResumeContinuesTheMusic) {
   StartSong(0, 1, 0, Core::Difficult::Normal);
   RunUntilMusic(5);
-  gm()->uiGameplay->OnPauseClick();
+  gm()->Scene().uiGameplay->OnPauseClick();
   Frames(1);
-  ASSERT_EQ(gm()->gameState, GameState::PauseGame);
+  ASSERT_EQ(gm()->State(), GameState::PauseGame);
   const double gameTime = eng::Time::time();
   const float music = Music();
   const float timer = gm()->TimerSong();
@@ -108,7 +107,7 @@ TEST_F(PlayLoopTest, PauseStopsTimeAndResumeContinuesTheMusic) {
   EXPECT_EQ(gm()->TimerSong(), timer);
 
   gm()->ResumeGame();
-  EXPECT_EQ(gm()->gameState, GameState::Playing);
+  EXPECT_EQ(gm()->State(), GameState::Playing);
   Seconds(1);
   EXPECT_NEAR(Music(), music + 1, 0.05);
   EXPECT_LT(gm()->TimerSong(), timer - 0.9f);
@@ -122,11 +121,11 @@ TEST_F(PlayLoopTest, LaneKeysWhilePausedChangeNothingUntilTheResume) {
   RunUntilPlaying();
   RunUntilMusic(3.1f);
   ASSERT_EQ(gm()->Score(), 0);
-  gm()->uiGameplay->OnPauseClick();
+  gm()->Scene().uiGameplay->OnPauseClick();
   Frames(1);
-  ASSERT_EQ(gm()->gameState, GameState::PauseGame);
+  ASSERT_EQ(gm()->State(), GameState::PauseGame);
   const float health = gm()->HealthValue();
-  const int pose = gm()->boyDatabiding->CurrentIndex();
+  const int pose = gm()->Stage().Boy()->CurrentIndex();
   for (eng::KeyCode key : {eng::KeyCode::A, eng::KeyCode::S, eng::KeyCode::W, eng::KeyCode::D}) {
     runtime_->QueueKey(key, true);
     Frames(1);
@@ -136,7 +135,7 @@ TEST_F(PlayLoopTest, LaneKeysWhilePausedChangeNothingUntilTheResume) {
   EXPECT_EQ(gm()->Score(), 0);
   EXPECT_EQ(gm()->Miss(), 0);
   EXPECT_EQ(gm()->HealthValue(), health);
-  EXPECT_EQ(gm()->boyDatabiding->CurrentIndex(), pose);
+  EXPECT_EQ(gm()->Stage().Boy()->CurrentIndex(), pose);
   EXPECT_FALSE(gm()->CheckPress(1));
 
   gm()->ResumeGame();
@@ -153,7 +152,7 @@ TEST_F(PlayLoopTest, ZeroLengthClipIsLostOnTheFirstPlayingFrame) {
   gm()->SetTimerSong(0);
   RunUntilPlaying();
   Frames(1);
-  EXPECT_EQ(gm()->gameState, GameState::EndGame);
+  EXPECT_EQ(gm()->State(), GameState::EndGame);
   EXPECT_TRUE(IsShown(Core::UIIndex::UILose));
 }
 

@@ -14,14 +14,13 @@
 
 namespace tugbeat::test {
 
-struct FakeSession : Core::BattleLink {
+struct FakeSession : Core::NoBattle {
   Core::GameState state = Core::GameState::None;
   bool upScroll = false;
   bool firstOpen = false;
   std::set<int> held;
   std::vector<std::string> calls;
   std::vector<float> setups;
-  int loses = 0;
   int disables = 0;
   int leaves = 0;
   std::vector<std::pair<std::string, std::string>> bundleSongs;
@@ -36,12 +35,11 @@ struct FakeSession : Core::BattleLink {
     calls.push_back("up" + std::to_string(lane));
   }
   bool CheckPress(int lane) const override { return held.count(lane) > 0; }
-  void ShowGameLose() override { ++loses; }
   void OnSetupGameplayUI(float t) override { setups.push_back(t); }
   void DisableGameContent() override { ++disables; }
   void LeaveLoading() override {
     ++leaves;
-    BattleLink::LeaveLoading();
+    NoBattle::LeaveLoading();
   }
   bool OptionUpsroll() const override { return upScroll; }
   void SetFirstOpen() override { firstOpen = true; }

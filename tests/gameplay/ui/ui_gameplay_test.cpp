@@ -277,7 +277,7 @@ TEST_F(UIGameplayTest, HealthBarSwapsIconsAtHalf) {
   gameplay->ShowHealth(24);
   EXPECT_TRUE(gameplay->CheckWinGame());
   gameplay->ShowHealth(50);
-  EXPECT_EQ(session.loses, 0) << "a full bar on screen decides nothing";
+  EXPECT_NE(session.state, Core::GameState::EndGame) << "a full bar on screen decides nothing";
 }
 
 TEST_F(UIGameplayTest, UpScrollHitFlashesTheTargetAndPlaysTheSkeleton) {

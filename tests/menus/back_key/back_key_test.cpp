@@ -63,13 +63,13 @@ TEST_F(BackKeyTest, InABattleItPausesAndOnThePauseScreenItResumes) {
   StartSong(0, 1, 0, Core::Difficult::Normal, true);
   Back();
   EXPECT_TRUE(IsShown(UIIndex::UIPause));
-  EXPECT_EQ(gm()->gameState, Core::GameState::PauseGame);
+  EXPECT_EQ(gm()->State(), Core::GameState::PauseGame);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   Back();
   EXPECT_FALSE(IsShown(UIIndex::UIPause));
   Frames(5);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
-  EXPECT_NE(gm()->gameState, Core::GameState::PauseGame);
+  EXPECT_NE(gm()->State(), Core::GameState::PauseGame);
 }
 
 TEST_F(BackKeyTest, LosingTheWindowsFocusPausesABattle) {
@@ -78,7 +78,7 @@ TEST_F(BackKeyTest, LosingTheWindowsFocusPausesABattle) {
   runtime_->SetApplicationPaused(true);
   Frames(2);
   EXPECT_TRUE(IsShown(UIIndex::UIPause));
-  EXPECT_EQ(gm()->gameState, Core::GameState::PauseGame);
+  EXPECT_EQ(gm()->State(), Core::GameState::PauseGame);
   runtime_->SetApplicationPaused(false);
   Frames(30);
   EXPECT_TRUE(IsShown(UIIndex::UIPause)) << "coming back leaves the pause screen up";

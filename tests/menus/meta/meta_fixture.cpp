@@ -44,7 +44,7 @@ MetaTest::MetaTest() {
   Frames(1);
 }
 
-Core::GameSave& MetaTest::save() const { return *Core::GameManager::Instance()->gameSave; }
+Core::GameSave& MetaTest::save() const { return *Core::GameManager::Instance()->Save(); }
 
 Core::UIManager* MetaTest::screens() const { return Core::UIManager::Instance(); }
 

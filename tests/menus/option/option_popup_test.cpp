@@ -70,8 +70,8 @@ TEST_F(OptionPopupTest, TheNextSongScrollsTheChosenWay) {
   ASSERT_TRUE(Tap(UIIndex::UIOption, "toggleUpscroll"));
   ASSERT_TRUE(Tap(UIIndex::UIOption, "btnClose"));
   StartSong(0, 2, 0, Core::Difficult::Easy);
-  const auto spawns = gm()->uiGameplay->GetListTransformSpawnArrow();
-  const auto targets = gm()->uiGameplay->GetListTargetArrow();
+  const auto spawns = gm()->Scene().uiGameplay->GetListTransformSpawnArrow();
+  const auto targets = gm()->Scene().uiGameplay->GetListTargetArrow();
   ASSERT_FALSE(spawns.empty());
   ASSERT_FALSE(targets.empty());
   EXPECT_LT(spawns[0]->position().y, targets[0]->position().y) << "notes rise from below";

@@ -29,7 +29,7 @@ TEST_F(LoseScreenTest, RestartWaitsForTheInterstitialThenPlaysTheSongAgain) {
   ASSERT_TRUE(Tap(UIIndex::UILose, "btnRestart")) << lastWhy;
   EXPECT_EQ(ads->interstitialPlacements, std::vector<std::string>{"restart"});
   EXPECT_TRUE(IsShown(UIIndex::UILose)) << "the screen stays until the advert has closed";
-  EXPECT_EQ(gm()->gameState, GameState::EndGame);
+  EXPECT_EQ(gm()->State(), GameState::EndGame);
 
   ads->CloseInterstitial();
   EXPECT_FALSE(IsShown(UIIndex::UILose));
@@ -48,7 +48,7 @@ TEST_F(LoseScreenTest, HomeShowsTheSongListAtOnceAndEndsTheSongWhenTheAdvertClos
   EXPECT_TRUE(IsShown(UIIndex::UISelectWeek));
 
   ads->CloseInterstitial();
-  EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
+  EXPECT_FALSE(gm()->Scene().goGameplayContent->activeSelf());
   EXPECT_FALSE(IsShown(UIIndex::UIGameplay));
 }
 

@@ -54,7 +54,7 @@ class HeldAds : public eng::Component, public QuietAdsBase {
 class MenuFlowTest : public BattleTest {
  protected:
   Core::UIManager* screens() const { return Core::UIManager::Instance(); }
-  Core::GameSave& save() const { return *gm()->gameSave; }
+  Core::GameSave& save() const { return *gm()->Save(); }
 
   /// The first object named `name` under `root`, depth first; with `shownOnly`, the first
   /// one active in the hierarchy (screens have layouts that share names).

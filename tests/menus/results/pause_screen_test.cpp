@@ -24,7 +24,7 @@ class PauseScreenTest : public MenuFlowTest {
 // Game time stops with the pause: a hit text caught mid-pop would stay over its buttons.
 TEST_F(PauseScreenTest, NoHitTextStaysOverThePauseScreen) {
   PauseMidSong();
-  for (const auto& text : gm()->uiGameplay->lsGoTexts)
+  for (const auto& text : gm()->Scene().uiGameplay->lsGoTexts)
     EXPECT_FALSE(text->activeSelf()) << text->name();
 }
 
@@ -39,12 +39,12 @@ TEST_F(PauseScreenTest, ResumeWaitsForItsInterstitial) {
   ASSERT_TRUE(Tap(UIIndex::UIPause, "btnResume"));
   EXPECT_EQ(ads->interstitialPlacements, std::vector<std::string>{""});
   Seconds(2);
-  EXPECT_EQ(gm()->gameState, GameState::PauseGame) << "still paused while the advert is up";
+  EXPECT_EQ(gm()->State(), GameState::PauseGame) << "still paused while the advert is up";
   EXPECT_TRUE(IsShown(UIIndex::UIPause));
   EXPECT_EQ(Music(), music);
   ads->CloseInterstitial();
   EXPECT_EQ(eng::Time::timeScale(), 1);
-  EXPECT_EQ(gm()->gameState, GameState::Playing);
+  EXPECT_EQ(gm()->State(), GameState::Playing);
   EXPECT_FALSE(IsShown(UIIndex::UIPause));
   Seconds(1);
   EXPECT_NEAR(Music(), music + 1, 0.05);
@@ -63,14 +63,14 @@ TEST_F(PauseScreenTest, HomeAfterTheInterstitialEndsTheSongAndShowsTheSongList) 
   EXPECT_FALSE(IsShown(UIIndex::UIPause));
   EXPECT_FALSE(IsShown(UIIndex::UIGameplay));
   EXPECT_TRUE(IsShown(UIIndex::UISelectWeek));
-  EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
+  EXPECT_FALSE(gm()->Scene().goGameplayContent->activeSelf());
 }
 
 TEST_F(PauseScreenTest, RestartAfterTheInterstitialPlaysTheSongFromTheStart) {
   results::HeldAds* ads = InstallAds();
   PauseMidSong();
   ASSERT_TRUE(Tap(UIIndex::UIPause, "btnRestart"));
-  EXPECT_EQ(gm()->gameState, GameState::PauseGame) << "nothing happens before the advert closes";
+  EXPECT_EQ(gm()->State(), GameState::PauseGame) << "nothing happens before the advert closes";
 
   ads->CloseInterstitial();
   EXPECT_EQ(eng::Time::timeScale(), 1);
@@ -100,11 +100,11 @@ TEST_F(PauseScreenTest, RestartWithTheBarOneMissFromTheEndGivesACleanBattle) {
   ASSERT_TRUE(Tap(UIIndex::UIPause, "btnRestart")) << lastWhy;
   ads->CloseInterstitial();
 
-  for (int i = 0; i < 60 * 10 && gm()->gameState != GameState::Playing; ++i) {
+  for (int i = 0; i < 60 * 10 && gm()->State() != GameState::Playing; ++i) {
     ASSERT_FALSE(IsShown(UIIndex::UILose)) << "frame " << i;
     Frames(1);
   }
-  ASSERT_EQ(gm()->gameState, GameState::Playing);
+  ASSERT_EQ(gm()->State(), GameState::Playing);
   EXPECT_FALSE(IsShown(UIIndex::UILose));
   EXPECT_TRUE(IsShown(UIIndex::UIGameplay));
   EXPECT_EQ(gm()->Score(), 0);

@@ -36,7 +36,7 @@ TEST_F(WinScreenTest, HomeWithoutTheAdvertPaysTheBaseRewardOnce) {
   EXPECT_TRUE(IsShown(UIIndex::UISelectWeek));
   EXPECT_FALSE(IsShown(UIIndex::UIWin));
   EXPECT_FALSE(IsShown(UIIndex::UIGameplay));
-  EXPECT_FALSE(gm()->goGameplayContent->activeSelf());
+  EXPECT_FALSE(gm()->Scene().goGameplayContent->activeSelf());
   EXPECT_EQ(TextOf(UIIndex::UISelectWeek, "txtCoin"), std::to_string(coins + 40))
       << "the song list shows the coins just paid";
 }

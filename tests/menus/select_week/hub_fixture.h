@@ -51,7 +51,7 @@ class HubTest : public EngineTest {
   static constexpr int kToday = 357;
 
   HubTest();
-  Core::GameSave& save() const { return *Core::GameManager::Instance()->gameSave; }
+  Core::GameSave& save() const { return *Core::GameManager::Instance()->Save(); }
   Core::GameManager* gm() const { return Core::GameManager::Instance(); }
   Core::UIManager* screens() const { return Core::UIManager::Instance(); }
   Core::UISelectWeek* hub() const;

@@ -40,7 +40,7 @@ TEST_F(HubTest, ARealPressOnACardReachesItsButton) {
   runtime_->QueuePointer(0, at, false);
   Frames(1);
   EXPECT_FALSE(Shown(Core::UIIndex::UISelectWeek)) << "the song started";
-  EXPECT_EQ(gm()->indexSongOfWeek, 0);
+  EXPECT_EQ(gm()->Song().indexSongOfWeek, 0);
 }
 
 TEST_F(HubTest, ACardScrolledUnderTheTopBarCannotBePressed) {

@@ -70,7 +70,7 @@ TEST_F(NotyNewSongTest, AReadyAdvertShowsThePlayButtonAndPlaysTheFeaturedSongOnc
   ads.EarnReward();
   EXPECT_FALSE(PopupUp());
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(std::tie(gm()->indexMod, gm()->indexWeek, gm()->indexSongOfWeek),
+  EXPECT_EQ(std::tie(gm()->Song().indexMod, gm()->Song().indexWeek, gm()->Song().indexSongOfWeek),
             std::tie(popup()->indexMod, popup()->indexWeek, popup()->indexSong));
   EXPECT_FALSE(Featured().isBought);
 }
@@ -86,7 +86,7 @@ TEST_F(NotyNewSongTest, AModeZeroFeaturedSongStillStartsAfterThePopupHasGone) {
   EXPECT_FALSE(PopupUp());
   Seconds(0.6);
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(std::tie(gm()->indexMod, gm()->indexWeek, gm()->indexSongOfWeek),
+  EXPECT_EQ(std::tie(gm()->Song().indexMod, gm()->Song().indexWeek, gm()->Song().indexSongOfWeek),
             std::make_tuple(0, 2, 1));
 }
 

@@ -190,12 +190,12 @@ TEST_F(HubTest, PlayHidesTheListAndStartsTheChosenDifficulty) {
   Tap(Card(4, "goPlay/btnDifficultRight"));
   Tap(Card(4, "goPlay/btnPlay"));
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(std::tie(gm()->indexMod, gm()->indexWeek, gm()->indexSongOfWeek),
+  EXPECT_EQ(std::tie(gm()->Song().indexMod, gm()->Song().indexWeek, gm()->Song().indexSongOfWeek),
             std::make_tuple(0, 1, 1));
-  EXPECT_EQ(gm()->difficult, Core::Difficult::Normal);
+  EXPECT_EQ(gm()->Song().difficult, Core::Difficult::Normal);
   EXPECT_FALSE(MenuMusicPlaying()) << "all sound stops";
-  for (int i = 0; i < 600 && gm()->gameState != Core::GameState::Ready; ++i) Frames(1);
-  EXPECT_EQ(gm()->gameState, Core::GameState::Ready) << "the countdown runs";
+  for (int i = 0; i < 600 && gm()->State() != Core::GameState::Ready; ++i) Frames(1);
+  EXPECT_EQ(gm()->State(), Core::GameState::Ready) << "the countdown runs";
 }
 
 TEST_F(HubTest, OnAFirstOpenSaveThePlayWaitsForTheInterstitial) {
@@ -206,14 +206,14 @@ TEST_F(HubTest, OnAFirstOpenSaveThePlayWaitsForTheInterstitial) {
   EXPECT_TRUE(Shown(UIIndex::UISelectWeek)) << "the list stays until the advert closes";
   ads.CloseInterstitial();
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(gm()->indexSongOfWeek, 1);
+  EXPECT_EQ(gm()->Song().indexSongOfWeek, 1);
 }
 
 TEST_F(HubTest, ALockedSongPlaysOnceThroughARewardedAdvertWithAdvertsOff) {
   Tap("UISelectWeek/topBar/btnMode1");
   Tap(Card(4, "goBought/btnAds"));  // mode 1, week 1, song 1
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(std::tie(gm()->indexMod, gm()->indexWeek, gm()->indexSongOfWeek),
+  EXPECT_EQ(std::tie(gm()->Song().indexMod, gm()->Song().indexWeek, gm()->Song().indexSongOfWeek),
             std::make_tuple(1, 1, 1));
   EXPECT_FALSE(save().ModeSaves[1].weekSaves[1].songSaves[1].isBought) << "it stays locked";
   EXPECT_TRUE(MenuMusicPlaying()) << "the advert path does not stop the sound";
@@ -230,7 +230,7 @@ TEST_F(HubTest, AModeZeroAdvertPlayStartsHalfASecondLater) {
   EXPECT_TRUE(Shown(UIIndex::UISelectWeek));
   Seconds(0.1);
   EXPECT_FALSE(Shown(UIIndex::UISelectWeek));
-  EXPECT_EQ(std::tie(gm()->indexMod, gm()->indexWeek, gm()->indexSongOfWeek),
+  EXPECT_EQ(std::tie(gm()->Song().indexMod, gm()->Song().indexWeek, gm()->Song().indexSongOfWeek),
             std::make_tuple(0, 2, 0));
 }
 
