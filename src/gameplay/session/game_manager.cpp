@@ -79,7 +79,8 @@ void GameManager::Start() {
   haptics::Init();
   Kestrune::SettingsDialog::ApplyStored();
   Kestrune::AnalyticsSdkInit::Init();
-  if (!CheckSceneReferences()) return;
+  // Unwired (no battle scene), there is nothing to hide; a battle asked of it reports why.
+  if (!sceneComplete_) return;
   scene_.goGameplayContent->SetActive(false);
   scene_.imgFade->gameObject().SetActive(false);
 }
