@@ -9,6 +9,9 @@
 
 #include "app/host.h"
 #include "app/options.h"
+#include "content/catalogue/mod_records.h"
+#include "gameplay/session/game_manager.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/engine_fixture.h"
 #include "ui_manager/ui_manager.h"
@@ -138,6 +141,47 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
 }  // namespace
 
 namespace {
+
+// A key the driver gives an "at" goes down at that moment of the coming frame, and the judge
+// takes the music position of that moment, not of the frame that hears of it.
+TEST(DriverTest, AKeyWithAtIsJudgedAtItsMomentInsideTheFrame) {
+  tugbeat::test::TempDir dir;
+  tugbeat::test::LogCapture quiet;
+  std::string error;
+  auto options = tugbeat::app::ParseOptions(
+      {"--headless", "--scene", "Main", "--storage", dir.path() + "/s", "--sdk", dir.path() + "/x",
+       "--song", "0,1,0", "--difficulty", "normal"},
+      error);
+  std::ofstream(dir.path() + "/x") << R"({"startup": {"ads": false}})";
+  ASSERT_TRUE(options) << error;
+  tugbeat::app::Host host(*options);
+  host.Start();
+  tugbeat::app::Driver& driver = host.driver();
+  Core::GameManager* gm = Core::GameManager::Instance();
+  for (int i = 0; i < 60 * 30 && gm->State() != Core::GameState::Ready; ++i)
+    driver.Handle(R"({"cmd":"frames","n":1})");
+  ASSERT_EQ(gm->State(), Core::GameState::Ready);
+  // One note on lane 1 (key S), reaching its target at 3 s (headless nothing is heard late).
+  constexpr float kArrival = 3.0f;
+  gm->Spawner().SetTimeline(
+      {Core::ArrowDataItem(kArrival * gm->Song().configSongData->valueBeat, 1, 0.0f, true)});
+  while (gm->State() != Core::GameState::EndGame && gm->MusicPosition() < kArrival - 0.05f)
+    driver.Handle(R"({"cmd":"frames","n":1})");
+  ASSERT_EQ(gm->State(), Core::GameState::Playing);
+
+  // 4 ms into a frame of 16.7: judged 12.7 ms before the frame's own moment.
+  constexpr double kAt = 0.004;
+  const float musicThen = gm->MusicPosition() + static_cast<float>(kAt);
+  ASSERT_EQ(driver.Handle(R"({"cmd":"key","key":"S","at":0.004})")["ok"], true);
+  driver.Handle(R"({"cmd":"frames","n":1})");
+  driver.Handle(R"({"cmd":"key","key":"S","down":false})");
+  driver.Handle(R"({"cmd":"seconds","s":0.5})");
+  ASSERT_EQ(gm->score().Hits().size(), 1u);
+  EXPECT_NEAR(gm->score().Hits()[0].error, musicThen - kArrival, 0.001f)
+      << "judged at the key's moment";
+  EXPECT_EQ(gm->Miss(), 0);
+  driver.Handle(R"({"cmd":"quit"})");
+}
 
 // Starting past the first screen still starts the advert stand-ins: a rewarded button shows
 // its advert and pays nothing before it has run, and the banner comes up.

@@ -160,7 +160,6 @@ void AssetBundleManager::CacheDownload(CacheKind kind, std::string url, std::str
                                        Expected expected) {
   const bool song = kind == CacheKind::Song;
   if (!song) {
-    isLoadNewScene = false;
     path = LowerCase(path);
     eng::Debug::Log("download WWW asset: " + path + ", URL: " + url);
     if (kind == CacheKind::Animator)

@@ -21,7 +21,9 @@ class AssetBundleListener {
   virtual void OnDownloadStalled() {}
   /// The player left the loading screen; pending loads stop waiting for their stage.
   virtual bool IsLoadCancelled() const { return false; }
-  /// A streamed song's music, once its background, animator and add-ons are ready.
+  /// The battle's stage (background, animator, add-ons) is in: a streamed song waits for it.
+  virtual bool IsStageReady() const { return true; }
+  /// A streamed song's music, once the stage is ready.
   // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the listener keeps the clip
   virtual void OnSongReady(std::shared_ptr<const eng::AudioClip> /*clip*/) {}
   /// A battle's content could not be had: the player goes back to the song list.

@@ -123,7 +123,7 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
 
   if (!isDownloading) {
     // Cached music: the bar gets a short show of progress instead of the real fetch's.
-    if (isDownloadDoneBg) {
+    if (AssetBundleListener::Get().IsStageReady()) {
       eng::Handle<AssetBundleManager> self(this);
       eng::tween::To(
           [self](float v) {
@@ -137,16 +137,13 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
     bundle->Unload(false);
     co_return;
   }
-  co_await eng::WaitUntil{[this, load] {
-    return (isDownloadDoneBg && isDownloadedAnimator && isDownloadedAddon) || SongLoadDropped(load);
-  }};
-  // A cancel resets the flags every frame, which opens the gate too: check again so a
-  // battle the player left never gets its music.
+  co_await eng::WaitUntil{
+      [this, load] { return AssetBundleListener::Get().IsStageReady() || SongLoadDropped(load); }};
+  // A battle the player left never gets its music.
   if (SongLoadDropped(load)) {
     bundle->Unload(false);
     co_return;
   }
-  isLoadNewScene = true;
   if (!clipRequest->isDone()) co_await clipRequest;
   auto clip = std::dynamic_pointer_cast<eng::AudioClip>(clipRequest->asset);
   bundle->Unload(false);
@@ -158,8 +155,8 @@ eng::Routine AssetBundleManager::LoadSong(std::string path, std::string objectNa
   AssetBundleListener::Get().OnSongReady(std::move(clip));
 }
 
-void AssetBundleManager::CheckDownloadAnimator(const std::string& nameBundle) {
-  isDownloadedAnimator = false;
+void AssetBundleManager::CheckDownloadAnimator(const std::string& nameBundle,
+                                               std::function<void()> onReady) {
   auto it = animatorDataBase.find(nameBundle);
   if (it == animatorDataBase.end()) {
     AbandonLoad("animator bundle " + nameBundle + " is not in the animator list");
@@ -167,7 +164,7 @@ void AssetBundleManager::CheckDownloadAnimator(const std::string& nameBundle) {
   }
   CacheDownload(
       CacheKind::Animator, ResolveAddress(it->second.android), "/" + ToLower(nameBundle),
-      [this] { isDownloadedAnimator = true; },
+      std::move(onReady),
       [this, nameBundle] {
         eng::Debug::Log("fail to download animator");
         AbandonLoad("animator bundle " + nameBundle + " could not be downloaded");
@@ -205,7 +202,6 @@ void AssetBundleManager::CheckDownloadBg(const std::string& nameBundle, SpriteFn
     AbandonLoad("background bundle " + nameBundle + " is not in the background list");
     return;
   }
-  isDownloadDoneBg = false;
   const std::string lower = ToLower(nameBundle);
   CacheDownload(
       CacheKind::Background, ResolveAddress(it->second.android), "/" + lower,
@@ -229,7 +225,6 @@ eng::Routine AssetBundleManager::LoadBackground(std::string name, SpriteFn callb
     AbandonLoad("background bundle " + name + " does not open");
     co_return;
   }
-  isDownloadDoneBg = true;
   std::shared_ptr<eng::Sprite> sprite;
   if (auto texture = bundle->LoadAsset<eng::Sprite>(name)) {
     // The whole texture, centred, 100 pixels per unit, whatever the bundle's own sprite says.
@@ -250,10 +245,6 @@ void AssetBundleManager::StartDownloadAddon() {
   eng::Debug::Log("AssetBundleManager: add-on already cached");
 }
 
-void AssetBundleManager::DownloadingAddon(float duration) {
-  if (duration < 1) isDownloadedAddon = false;
-}
-
 void AssetBundleManager::DropBrokenCacheFile(const std::string& file) {
   if (file.empty()) return;
   std::error_code ec;
@@ -265,14 +256,6 @@ void AssetBundleManager::AbandonLoad(const std::string& reason) {
   eng::Debug::LogError("AssetBundleManager: " + reason + "; back to the song list");
   ++songLoad_;
   AssetBundleListener::Get().OnLoadAbandoned();
-}
-
-void AssetBundleManager::Update() {
-  if (isLoadNewScene || IsCancelLoading()) {
-    isDownloadDoneBg = true;
-    isDownloadedAnimator = true;
-    isDownloadedAddon = true;
-  }
 }
 
 int AssetBundleManager::RemovePartialDownloads() {

@@ -1,9 +1,8 @@
 #pragma once
 // Downloadable content bundles: fetches a bundle the first time it is needed, keeps its bytes
 // in the cache folder "AssetBundles" of the private storage, and from then on opens it from
-// there. It also gates the start of a streamed battle: the song's music reaches the installed
-// AssetBundleListener only once the background, the opponent's animator and the add-ons are
-// ready.
+// there. A streamed song's music reaches the installed AssetBundleListener only once that
+// listener says the battle's stage is in (the battle owns that gate).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,10 +40,6 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   std::shared_ptr<const eng::TextAsset> soundData, animatorData, bgData;
 
   bool isDownloading = false;
-  bool isDownloadDoneBg = true;
-  bool isDownloadedAnimator = true;
-  bool isDownloadedAddon = true;
-  bool isLoadNewScene = false;
   /// Raised right after one of the cache downloads starts a network fetch.
   eng::Event<> onStartDownload;
 
@@ -71,19 +66,17 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   static void GetDataToDictionary(AssetBundleDatabase& database, const std::string& text);
 
   /// Caches the song bundle, loads "Inst-<nameSong>.mp3" and hands it to the listener's
-  /// OnSongReady (the music player's AddSoundBGM) once the gate is open.
+  /// OnSongReady (the music player's AddSoundBGM) once the listener's stage is ready.
   void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong);
-  void CheckDownloadAnimator(const std::string& nameBundle);
-  void SetDownloadedAnimator() { isDownloadedAnimator = true; }
+  /// Caches the animator bundle; `onReady` runs once it is in.
+  void CheckDownloadAnimator(const std::string& nameBundle, std::function<void()> onReady);
   /// The controller `name` from its cached bundle (with the packaged "base" and "dad" open).
   std::shared_ptr<eng::AnimatorController> LoadAnimator(const std::string& name);
-  /// Caches the background bundle and passes a sprite of its texture to `callback`.
+  /// Caches the background bundle and passes a sprite of its texture (null if it has none)
+  /// to `callback` once the bundle has opened.
   void CheckDownloadBg(const std::string& nameBundle, SpriteFn callback);
 
   void StartDownloadAddon();
-  /// Add-on download progress: below 1 the add-ons count as not ready.
-  void DownloadingAddon(float duration);
-  void SetDownloadAddonDone() { isDownloadedAddon = true; }
 
   /// Fetches `url` straight into the cache file `file` (an absolute path), checked before it
   /// takes that name (no loading screen).
@@ -121,7 +114,6 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
 
   /// Made with the scene, before any download of the run: an earlier run's partials go.
   void Awake() override;
-  void Update() override;
   /// Stops the transfers and removes what they left: a quit racing a finished transfer
   /// would otherwise leave a whole bundle's bytes under a name nothing reads.
   void OnApplicationQuit() override;

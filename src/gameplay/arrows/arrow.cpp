@@ -16,6 +16,7 @@ namespace {
 constexpr float kTailUnitsPerSecond = 10.0f;
 }  // namespace
 
+// Checked once here; an arrow without its head or tail is a broken prefab, not a case to skip.
 void Arrow::Awake() {
   m_Sprite = GetComponent<eng::SpriteRenderer>();
   if (!m_Sprite) eng::detail::ReportMisuse("Arrow on '" + gameObject().Path() + "' has no head");
@@ -36,32 +37,28 @@ void Arrow::OnSetup(float timeMove, float timeTrail, int idArrow, bool mustHitAr
   autoHold_ = timeTrail > kTapTailLimit ? timeTrail : 0.1f;
 
   isCorrectArrow_ = false;
-  if (m_Sprite) m_Sprite->setEnabled(true);
+  m_Sprite->setEnabled(true);
   indexArrow_ = idArrow;
 
   timeAnim_ = HoldOf(timeTrail);
   tailLength_ = kTailUnitsPerSecond * timeAnim_;
-  if (sprTrail) {
-    sprTrail->transform().localPosition.y = 0;
-    sprTrail->gameObject().SetActive(tailLength_ > 0);
-    if (tailLength_ > 0) sprTrail->size = {0.5f, tailLength_};
-    auto& s = sprTrail->transform().localScale;
-    // Falling, the tail points back up the lane.
-    s = {s.x, up ? 1.0f : -1.0f, 1};
-  }
+  sprTrail->transform().localPosition.y = 0;
+  sprTrail->gameObject().SetActive(tailLength_ > 0);
+  if (tailLength_ > 0) sprTrail->size = {0.5f, tailLength_};
+  auto& s = sprTrail->transform().localScale;
+  // Falling, the tail points back up the lane.
+  s = {s.x, up ? 1.0f : -1.0f, 1};
 
   float y1 = up ? y0 + tailLength_ + deltaMove : y0 - tailLength_ - deltaMove;
   float travel;
-  if (m_Sprite) m_Sprite->sortingOrder = 15;
-  if (sprTrail) sprTrail->sortingOrder = 13;
   if (mustHitArrow) {
-    if (m_Sprite) m_Sprite->sortingOrder = 20, m_Sprite->sprite = spriteArrowMustHit;
-    if (sprTrail) sprTrail->sortingOrder = 19, sprTrail->sprite = spriteTrailOn;
+    m_Sprite->sortingOrder = 20, m_Sprite->sprite = spriteArrowMustHit;
+    sprTrail->sortingOrder = 19, sprTrail->sprite = spriteTrailOn;
     travel = (tailLength_ + deltaMove + DeltaPosMustHit) / speed;
     y1 += up ? DeltaPosMustHit : -DeltaPosMustHit;
   } else {
-    if (m_Sprite) m_Sprite->sprite = spriteArrow;
-    if (sprTrail) sprTrail->sprite = spriteTrailOff;
+    m_Sprite->sortingOrder = 15, m_Sprite->sprite = spriteArrow;
+    sprTrail->sortingOrder = 13, sprTrail->sprite = spriteTrailOff;
     travel = (tailLength_ + deltaMove) / speed;
     if (tailLength_ == 0 && up) {
       const float shape = host.ScreenShape();
@@ -106,16 +103,15 @@ void Arrow::SetCorrect() {
   if (!mustHit_ || isCorrectArrow_) return;
   ArrowHost& host = ArrowHost::Get();
   if (host.Vibrates()) haptics::Pop();
-  if (sprTrail) sprTrail->sortingOrder = 3;
+  sprTrail->sortingOrder = 3;
   host.PlayerPose(static_cast<float>(pose::Sing(indexArrow_)), timeAnim_);
   host.ShowHit(indexArrow_);
   isCorrectArrow_ = true;
-  if (m_Sprite) m_Sprite->setEnabled(false);
+  m_Sprite->setEnabled(false);
 }
 
 void Arrow::LateUpdate() {
-  if (!mustHit_ || !isCorrectArrow_ || tailLength_ <= 0 || !sprTrail ||
-      !sprTrail->gameObject().activeSelf())
+  if (!mustHit_ || !isCorrectArrow_ || tailLength_ <= 0 || !sprTrail->gameObject().activeSelf())
     return;
   ArrowHost& host = ArrowHost::Get();
   const eng::Transform* target = host.Target(indexArrow_);
@@ -132,7 +128,7 @@ void Arrow::LateUpdate() {
 }
 
 void Arrow::SetInvisibleTrail() {
-  if (sprTrail) sprTrail->gameObject().SetActive(false);
+  sprTrail->gameObject().SetActive(false);
   ArrowHost::Get().PlayerPose(pose::kIdle, 0);
 }
 

@@ -29,7 +29,22 @@ SoundManager* BattleLoad::Sound() const {
 
 void BattleLoad::Begin() {
   abandoned_ = false;
+  pending_ = 0;
+  ++battle_;
   Sound();
+}
+
+std::function<void()> BattleLoad::Await() {
+  ++pending_;
+  auto done = std::make_shared<bool>(false);
+  // Through the session's handle: a download may finish after a reloaded scene took it away.
+  return [owner = eng::Handle<GameManager>(&session_), done, battle = battle_] {
+    if (!owner || *done) return;
+    BattleLoad& load = owner->Load();
+    if (battle != load.battle_) return;
+    *done = true;
+    --load.pending_;
+  };
 }
 
 bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
@@ -41,17 +56,16 @@ bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
   }
   AssetBundleManager* bundles = AssetBundleManager::Instance();
   if (stage.isStreamAnimator)
-    bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"));
-  else
-    bundles->SetDownloadedAnimator();
+    bundles->CheckDownloadAnimator(RemoveAll(stage.enemyAnimatorName, "Animator/"), Await());
   eng::SpriteRenderer* bg = session_.Scene().bg.get();
   if (stage.isStreamBackground) {
     eng::Handle<eng::SpriteRenderer> target(bg);
     bundles->CheckDownloadBg(RemoveAll(stage.spriteBgPath, "Backgrounds/"),
-                             [target](std::shared_ptr<eng::Sprite> sprite) {
+                             [target, in = Await()](std::shared_ptr<eng::Sprite> sprite) {
                                if (target) target->sprite = std::move(sprite);
+                               in();
                              });
-  } else if (bg) {
+  } else {
     bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
     if (!bg->sprite && !stage.spriteBgPath.empty()) {
       BackToSongList("the background " + stage.spriteBgPath + " cannot be loaded");
@@ -73,16 +87,13 @@ void BattleLoad::RequestAddons(const AddonList& addons) {
     const std::string remote = custom->path.remotePath;
     eng::Handle<AssetBundleManager> link(bundles);
     custom->path.Download(
-        [link, remote](bool ok) {
-          if (!link) return;
+        [link, remote, in = Await()](bool ok) {
           if (ok)
-            link->SetDownloadAddonDone();
-          else
+            in();
+          else if (link)
             link->AbandonLoad("add-on " + remote + " could not be downloaded");
         },
-        [link](float f) {
-          if (link) link->DownloadingAddon(f);
-        });
+        [](float) {});
   }
 }
 

@@ -2,8 +2,12 @@
 // One battle's loading, from the song card to the countdown: the requests for the opponent's
 // animator, the background, the add-ons and the song (packaged here, streamed through the
 // content-bundle manager), whether loading was cancelled, and the one way back to the song
-// list for a battle that cannot begin. Owned by the session; the bundle manager's listener
-// asks it whether loading was cancelled without searching the scene.
+// list for a battle that cannot begin. It also holds the gate of a streamed song: the music is
+// handed over only once the stage it asked for is in. Owned by the session; the bundle
+// manager's listener asks it whether loading was cancelled and whether the stage is ready,
+// without searching the scene.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "content/catalogue/addon_data.h"
@@ -30,6 +34,9 @@ class BattleLoad {
   /// The song's music: packaged behind the loading screen, or its bundle once the stage is in.
   void RequestSong(const ConfigSongData& song);
 
+  /// The stage this battle asked for is in: background, opponent's animator and add-ons.
+  bool StageReady() const { return pending_ == 0; }
+
   /// The player left the loading screen or the battle went back: loads stop waiting for
   /// their stage and no music is handed over.
   bool Cancelled() const;
@@ -44,10 +51,15 @@ class BattleLoad {
 
  private:
   SoundManager* Sound() const;
+  /// One more piece of the stage to wait for; the returned call marks it in (once, and only
+  /// while this is still the battle that asked).
+  std::function<void()> Await();
 
   GameManager& session_;
   mutable eng::Handle<SoundManager> sound_;
   bool abandoned_ = false;
+  int pending_ = 0;
+  uint64_t battle_ = 0;  // bumped by Begin: a late arrival for an earlier battle opens nothing
 };
 
 }  // namespace Core

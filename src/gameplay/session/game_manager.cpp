@@ -25,18 +25,24 @@
 
 namespace Core {
 
+namespace {
+constexpr const char* kTutorialSong = "Tutorial";  // the song that runs the tutorial spawner
+constexpr const char* kTotalPlayKey = "TotalPlayKey";
+constexpr const char* kTotalWinKey = "TotalWinKey";
+}  // namespace
+
 void GameManager::SetTimerSong(float value) {
   timerSong_ = value;
   if (value >= 0 && sceneComplete_) scene_.uiGameplay->UpdateTimerText(value);
 }
 
-int GameManager::TotalPlay() { return eng::PlayerPrefs::GetInt(TotalPlayKey, 0); }
-void GameManager::SetTotalPlay(int value) { eng::PlayerPrefs::SetInt(TotalPlayKey, value); }
-int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(TotalWinKey, 0); }
-void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(TotalWinKey, value); }
+int GameManager::TotalPlay() { return eng::PlayerPrefs::GetInt(kTotalPlayKey, 0); }
+void GameManager::SetTotalPlay(int value) { eng::PlayerPrefs::SetInt(kTotalPlayKey, value); }
+int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(kTotalWinKey, 0); }
+void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(kTotalWinKey, value); }
 
 bool GameManager::IsTutorial() const {
-  return song_.configSongData && song_.configSongData->nameSong == tutorialSong;
+  return song_.configSongData && song_.configSongData->nameSong == kTutorialSong;
 }
 
 void GameManager::Awake() {
@@ -79,7 +85,8 @@ void GameManager::Start() {
   haptics::Init();
   Kestrune::SettingsDialog::ApplyStored();
   Kestrune::AnalyticsSdkInit::Init();
-  if (!CheckSceneReferences()) return;
+  // Unwired (no battle scene), there is nothing to hide; a battle asked of it reports why.
+  if (!sceneComplete_) return;
   scene_.goGameplayContent->SetActive(false);
   scene_.imgFade->gameObject().SetActive(false);
 }

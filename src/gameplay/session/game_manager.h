@@ -34,10 +34,6 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   GameManager();
   ~GameManager() override;
 
-  static constexpr const char* tutorialSong = "Tutorial";
-  static constexpr const char* TotalPlayKey = "TotalPlayKey";
-  static constexpr const char* TotalWinKey = "TotalWinKey";
-
   // --- the scene ---------------------------------------------------------------------------
   /// The objects the battle plays on, from the scene's builder. What is missing is reported
   /// once as misuse, and no battle starts on an incomplete scene.
@@ -79,6 +75,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   float HealthValue() const { return score_.Health(); }
   float TimerSong() const { return timerSong_; }
   void SetTimerSong(float value);
+  /// Songs begun and songs won, over every run (the preferences "TotalPlayKey", "TotalWinKey").
   static int TotalPlay();
   static void SetTotalPlay(int value);
   static int TotalWin();

@@ -35,6 +35,11 @@ bool SessionBundleListener::IsLoadCancelled() const {
   return gm && gm->Load().Cancelled();
 }
 
+bool SessionBundleListener::IsStageReady() const {
+  GameManager* gm = session.get();
+  return !gm || gm->Load().StageReady();
+}
+
 void SessionBundleListener::OnSongReady(std::shared_ptr<const eng::AudioClip> clip) {
   SoundManager::Instance()->AddSoundBGM(std::move(clip));
 }

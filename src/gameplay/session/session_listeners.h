@@ -17,6 +17,7 @@ class SessionBundleListener final : public AssetBundleListener {
   void OnDownloadProgress(float fraction) override;
   void OnDownloadStalled() override;
   bool IsLoadCancelled() const override;
+  bool IsStageReady() const override;
   void OnSongReady(std::shared_ptr<const eng::AudioClip> clip) override;
   void OnLoadAbandoned() override;
 };
