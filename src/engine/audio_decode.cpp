@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/audio_mp3.h"
 #include "engine/background_jobs.h"
 #include "engine/clip_pcm.h"
 #include "engine/frame_work.h"
@@ -92,9 +93,6 @@ bool ProbeVorbis(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string
   info.length = static_cast<double>(frames) / static_cast<double>(vi->rate);
   return true;
 }
-
-/// About six minutes of stereo at 44.1 kHz (128 MB of samples): longer than any song.
-constexpr uint64_t kMaxDecodedSamples = 32u << 20;
 
 // With `ready`, `out` is sized from the stream's length up front and never grows, so another
 // thread may read the frames published in `ready` while the rest decodes.
@@ -222,11 +220,15 @@ AudioFormat SniffAudio(const std::vector<uint8_t>& bytes) {
   if (bytes.size() >= 4 && Tag(bytes, 0) == "OggS") return AudioFormat::Vorbis;
   if (bytes.size() >= 12 && Tag(bytes, 0) == "RIFF" && Tag(bytes, 8) == "WAVE")
     return AudioFormat::Wav;
+  if (LooksLikeMp3(bytes)) return AudioFormat::Mp3;
   return AudioFormat::Unknown;
 }
 
-bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error) {
+bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error,
+                Mp3Timing timing) {
   switch (SniffAudio(bytes)) {
+    case AudioFormat::Mp3:
+      return ProbeMp3(bytes, timing, info, error);
     case AudioFormat::Vorbis:
       return ProbeVorbis(bytes, info, error);
     case AudioFormat::Wav: {
@@ -241,14 +243,16 @@ bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string&
     case AudioFormat::Unknown:
       break;
   }
-  error = "neither Ogg Vorbis nor WAV";
+  error = "neither Ogg Vorbis, WAV nor MP3";
   return false;
 }
 
 bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error,
-                 std::atomic<size_t>* ready) {
+                 std::atomic<size_t>* ready, Mp3Timing timing) {
   out.clear();
   switch (SniffAudio(bytes)) {
+    case AudioFormat::Mp3:
+      return DecodeMp3(bytes, timing, kMaxDecodedSamples, out, error, ready);
     case AudioFormat::Vorbis:
       return DecodeVorbis(bytes, out, error, ready);
     case AudioFormat::Wav: {
@@ -264,7 +268,7 @@ bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std
     case AudioFormat::Unknown:
       break;
   }
-  error = "neither Ogg Vorbis nor WAV";
+  error = "neither Ogg Vorbis, WAV nor MP3";
   return false;
 }
 
@@ -286,6 +290,38 @@ std::shared_ptr<AudioClip> MakeClip(std::shared_ptr<const std::vector<uint8_t>> 
 
 }  // namespace detail
 
+std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                              const std::string& name, Mp3Timing timing,
+                                              std::string& error) {
+  detail::AudioInfo info;
+  if (!bytes || bytes->empty()) {
+    error = "the file is empty";
+    return nullptr;
+  }
+  if (!detail::ProbeAudio(*bytes, info, error, timing)) return nullptr;
+  const double samples = info.length * info.frequency * info.channels;
+  if (samples > static_cast<double>(detail::kMaxDecodedSamples)) {
+    const auto limit = static_cast<int>(static_cast<double>(detail::kMaxDecodedSamples) /
+                                        (static_cast<double>(info.frequency) * info.channels));
+    const auto Clock = [](int s) {
+      std::string sec = std::to_string(s % 60);
+      return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+    };
+    error = "the clip is " + Clock(static_cast<int>(info.length)) + " long; the game plays " +
+            std::to_string(info.channels) + "-channel clips of " + std::to_string(info.frequency) +
+            " Hz up to " + Clock(limit);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->length = info.length;
+  clip->frequency = info.frequency;
+  clip->channels = info.channels;
+  clip->encoded = std::move(bytes);
+  clip->mp3Timing = timing;
+  return clip;
+}
+
 const std::vector<float>& AudioClip::Samples() const {
   if (pcm_) {
     pcm_->Wait();
@@ -295,7 +331,7 @@ const std::vector<float>& AudioClip::Samples() const {
   if (encoded) {
     detail::WorkTimer timer("decode clip", name);
     std::string error;
-    if (!detail::DecodeAudio(*encoded, pcm->samples, error)) {
+    if (!detail::DecodeAudio(*encoded, pcm->samples, error, nullptr, mp3Timing)) {
       pcm->samples.clear();
       Debug::LogError("Cannot decode audio clip " + name + ": " + error);
     }
@@ -314,9 +350,9 @@ std::shared_ptr<const detail::ClipPcm> AudioClip::DecodedPcm() const {
     return pcm_;
   }
   // The job holds the bytes and the buffer, not the clip: a clip dropped meanwhile is fine.
-  detail::RunInBackground([pcm = pcm_, bytes = encoded] {
+  detail::RunInBackground([pcm = pcm_, bytes = encoded, timing = mp3Timing] {
     std::string error;
-    if (!detail::DecodeAudio(*bytes, pcm->samples, error, &pcm->readyFrames))
+    if (!detail::DecodeAudio(*bytes, pcm->samples, error, &pcm->readyFrames, timing))
       pcm->error = error.empty() ? "cannot decode" : error;
     pcm->Finish();
   });
