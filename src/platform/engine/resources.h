@@ -240,6 +240,11 @@ std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<
                                               const std::string& name, Mp3Timing timing,
                                               std::string& error);
 
+/// A sprite over PNG bytes the player brings; null (and an error logged naming `name`) when
+/// they are no PNG.
+std::shared_ptr<Sprite> SpriteFromBytes(std::shared_ptr<const std::vector<uint8_t>> png,
+                                        const std::string& name);
+
 /// A new copy of the prefab under `parent` (or at the scene root).
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
 
