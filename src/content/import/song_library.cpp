@@ -9,6 +9,7 @@
 #include "content/import/folder_import.h"
 #include "platform/engine/app.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 
 namespace Core::Import {
 
@@ -16,16 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Library {
+// One per run: a new storage (a test's, a restarted app's) starts without songs.
+struct Library : eng::RuntimeService {
   std::vector<std::string> added;
   std::optional<std::vector<ImportedSong>> songs;
   std::string report;
 };
 
-Library& State() {
-  static Library library;
-  return library;
-}
+Library& State() { return eng::Runtime::Current().Service<Library>(); }
 
 using Bytes = std::shared_ptr<std::vector<uint8_t>>;
 
@@ -159,6 +158,11 @@ std::shared_ptr<eng::Sprite> SongLibrary::LoadPicture(const ImportedSong& song) 
   return nullptr;
 }
 
-void SongLibrary::Reset() { State() = {}; }
+void SongLibrary::Reset() {
+  Library& library = State();
+  library.added.clear();
+  library.songs.reset();
+  library.report.clear();
+}
 
 }  // namespace Core::Import
