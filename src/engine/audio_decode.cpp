@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -320,6 +321,43 @@ std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<
   clip->encoded = std::move(bytes);
   clip->mp3Timing = timing;
   return clip;
+}
+
+std::shared_ptr<AudioClip> ClipWithLeadIn(const AudioClip& clip, double seconds) {
+  const std::vector<float>& samples = clip.Samples();
+  if (samples.empty() || clip.channels <= 0 || clip.frequency <= 0) return nullptr;
+  const auto channels = static_cast<uint32_t>(clip.channels);
+  const auto rate = static_cast<uint32_t>(clip.frequency);
+  const auto silence = static_cast<size_t>(std::lround(seconds * rate)) * channels;
+  const uint64_t dataBytes = (silence + samples.size()) * sizeof(float);
+  if (dataBytes > 0xffffffffu - 64) return nullptr;
+  // A float WAV: the one form that keeps the decoded samples as they are.
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  bytes->reserve(44 + dataBytes);
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes->push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) { bytes->insert(bytes->end(), t, t + 4); };
+  tag("RIFF");
+  put(static_cast<uint32_t>(36 + dataBytes), 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(3, 2);  // IEEE float
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * channels * 4, 4);
+  put(channels * 4, 2);
+  put(32, 2);
+  tag("data");
+  put(static_cast<uint32_t>(dataBytes), 4);
+  bytes->resize(bytes->size() + silence * sizeof(float), 0);
+  const auto* raw = reinterpret_cast<const uint8_t*>(samples.data());
+  bytes->insert(bytes->end(), raw, raw + samples.size() * sizeof(float));
+  std::string error;
+  auto out = AudioClipFromBytes(std::move(bytes), clip.name, clip.mp3Timing, error);
+  if (!out) Debug::LogWarning("No lead-in for clip " + clip.name + ": " + error);
+  return out;
 }
 
 const std::vector<float>& AudioClip::Samples() const {

@@ -43,6 +43,8 @@ std::string Map(int keys, const std::string& name) {
     const int x = (512 * column + 256) / keys;
     text += std::to_string(x) + ",192," + std::to_string(1500 + 500 * i) + ",1,0,0:0:0:0:\n";
   }
+  // 50 ms after the first on its column: closer than the generated charts' thinning keeps.
+  text += "64,192,1550,1,0,0:0:0:0:\n";
   text += "64,192,5000,128,0,5400:0:0:0:0:\n";
   return text;
 }
@@ -54,7 +56,7 @@ void WriteStepSong(const std::string& dir) {
   Write(dir + "/Porch.ssc", kSteps);
   std::vector<double> clicks;
   for (double t = 2.0; t < 6.0; t += 0.5) clicks.push_back(t);
-  Write(dir + "/porch.wav", AsText(ClickTrackWav(clicks, 8.0, 22050)));
+  Write(dir + "/porch.wav", AsText(ClickTrackWav(clicks, 12.0, 22050)));
 }
 
 void WriteBeatmapArchive(const std::string& file) {

@@ -9,7 +9,8 @@ namespace tugbeat::test {
 /// hold, one jump) and a dance-double chart, which is refused. Notes from 2 s to 5.5 s of an 8 s
 /// clip.
 void WriteStepSong(const std::string& dir);
-/// An .osz of "Lamp" with "lamp.wav": a 4-key map of 8 notes (one a hold) and a 7-key map,
+/// An .osz of "Lamp" with "lamp.wav": a 4-key map of 9 notes (one a hold, two
+/// 50 ms apart on one column) and a 7-key map,
 /// which is refused. Notes from 1.5 s to 5 s of a 7 s clip.
 void WriteBeatmapArchive(const std::string& file);
 

@@ -240,6 +240,10 @@ std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<
                                               const std::string& name, Mp3Timing timing,
                                               std::string& error);
 
+/// The clip with `seconds` of silence laid before it, decoded now (main thread); null when it
+/// does not decode or would be longer than a clip may be.
+std::shared_ptr<AudioClip> ClipWithLeadIn(const AudioClip& clip, double seconds);
+
 /// A sprite over PNG bytes the player brings; null (and an error logged naming `name`) when
 /// they are no PNG.
 std::shared_ptr<Sprite> SpriteFromBytes(std::shared_ptr<const std::vector<uint8_t>> png,

@@ -7,6 +7,8 @@
 
 #include "content/import/song_library.h"
 #include "content/save/best_results.h"
+#include "gameplay/audio/sound_manager.h"
+#include "gameplay/link/battle_link.h"
 #include "hub_fixture.h"
 #include "support/song_folders.h"
 
@@ -90,6 +92,101 @@ TEST_F(MySongsTest, AnEmptySongsFolderSaysWhereToCopySongs) {
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(Active(Card(i))) << "card " << i;
   ASSERT_TRUE(Active("UISelectWeek/listSongs/txtMySongsEmpty"));
   EXPECT_NE(TextAt("UISelectWeek/listSongs/txtMySongsEmpty").find("/Songs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tugbeat::test::hub
+
+namespace tugbeat::test::hub {
+namespace {
+
+class MySongsBattleTest : public MySongsTest {
+ protected:
+  /// Starts the chart the card shows after `steps` presses of its right arrow.
+  void Play(int card, int steps) {
+    Tap("UISelectWeek/topBar/btnMySongs");
+    for (int i = 0; i < steps; ++i) Tap(Card(card, "goPlay/btnDifficultRight"));
+    Tap(Card(card, "goPlay/btnPlay"));
+  }
+  bool RunUntil(Core::GameState state, double seconds = 60) {
+    for (int i = 0; i < seconds * 60 && gm()->State() != state; ++i) Frames(1);
+    return gm()->State() == state;
+  }
+  void BackToTheList() {
+    Core::MenuLink::Get().GotoHome();
+    for (auto index : {Core::UIIndex::UIWin, Core::UIIndex::UILose}) screens()->HideUI(index);
+    screens()->ShowUI(Core::UIIndex::UISelectWeek);
+    Frames(2);
+  }
+};
+
+// Every 4-key chart of the step-file folder and of the beatmap archive, started from its card:
+// each plays to its end under autoplay without a miss, keeps all its notes, earns no coins and
+// keeps its best under its chart key (not the stage's catalogue place).
+TEST_F(MySongsBattleTest, EveryChartOfBothFilesPlaysToItsEndWithAutoplayAndNoMiss) {
+  gm()->SetAutoPlay(true);
+  const int coins = save().Coin;
+  const struct {
+    int card, steps;
+    size_t notes;
+  } charts[] = {{0, 0, 9}, {1, 0, 8}, {1, 1, 11}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE("card " + std::to_string(c.card) + ", chart " + std::to_string(c.steps));
+    Play(c.card, c.steps);
+    ASSERT_TRUE(RunUntil(Core::GameState::Playing)) << "the battle never began";
+    EXPECT_TRUE(gm()->IsImported());
+    EXPECT_EQ(gm()->Spawner().Timeline().size(), c.notes) << "no note thinned away";
+    const std::string key = gm()->Song().imported->chart.key;
+    ASSERT_TRUE(RunUntil(Core::GameState::EndGame));
+    EXPECT_EQ(gm()->Miss(), 0);
+    EXPECT_GT(gm()->Score(), 0);
+    EXPECT_TRUE(Shown(Core::UIIndex::UIWin));
+    const auto best = Core::BestResults::GetImported(key);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->misses, 0);
+    EXPECT_EQ(best->hits, static_cast<int>(c.notes));
+    BackToTheList();
+  }
+  EXPECT_EQ(save().Coin, coins) << "imported songs earn no coins";
+  EXPECT_EQ(save().ModeSaves[0].weekSaves[0].songSaves[1].score, 0) << "the stage's song";
+  EXPECT_FALSE(Core::BestResults::Get(0, 0, 1, 1).has_value());
+}
+
+// A first note before 2 s gets silence laid before the clip (so its arrow comes all the way
+// down); a late one, here made late by the song's own offset, starts the clip 3 s before it.
+TEST_F(MySongsBattleTest, AnEarlyFirstNoteGetsALeadInAndALongIntroIsSkipped) {
+  gm()->SetAutoPlay(true);
+  Play(0, 0);  // Lamp: first note at 1.5 s of a 7 s clip
+  ASSERT_TRUE(RunUntil(Core::GameState::Playing));
+  EXPECT_NEAR(gm()->Song().imported->preRoll, 0.5, 1e-9);
+  EXPECT_NEAR(Core::SoundManager::Instance()->GetSongLength(), 7.5f, 0.01f);
+  EXPECT_FLOAT_EQ(gm()->Spawner().Timeline().front().timerAppear, 2000.0f);
+  ASSERT_TRUE(RunUntil(Core::GameState::EndGame));
+  EXPECT_EQ(gm()->Miss(), 0);
+  BackToTheList();
+
+  // Porch's offset, kept in its converted copy: its first note moves from 2 s to 6.5 s.
+  Tap("UISelectWeek/topBar/btnMySongs");
+  Core::Import::SongLibrary::SetOffset(CardItem(1)->importedFile, 4.5);
+  Core::Import::SongLibrary::Scan();
+  EXPECT_DOUBLE_EQ(Core::Import::SongLibrary::Playable()[1]->offset, 4.5) << "kept on disk";
+  Play(1, 0);
+  ASSERT_TRUE(RunUntil(Core::GameState::Playing));
+  EXPECT_NEAR(gm()->MusicPosition(), 3.5f, 0.05f);
+  EXPECT_NEAR(gm()->TimerSong(), 12.0f - 3.5f, 0.1f);
+  ASSERT_TRUE(RunUntil(Core::GameState::EndGame));
+  EXPECT_EQ(gm()->Miss(), 0);
+}
+
+// A song whose music is missing goes back to the song list saying which file and why.
+TEST_F(MySongsBattleTest, ASongWithoutItsMusicGoesBackToTheListSayingWhy) {
+  fs::remove(Core::Import::SongLibrary::SongsFolder() + "/Pack/Porch/porch.wav");
+  LogCapture log;
+  Play(1, 0);
+  Frames(5);
+  EXPECT_TRUE(Shown(Core::UIIndex::UISelectWeek));
+  EXPECT_NE(gm()->State(), Core::GameState::Playing);
+  EXPECT_TRUE(log.Contains("Porch.ssc")) << "names the file";
 }
 
 }  // namespace
