@@ -1,6 +1,7 @@
 #include "menus/select_week/song_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "ads/advertisements.h"
@@ -75,6 +76,7 @@ void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
   chartLabels.clear();
   if (txtInfo) txtInfo->gameObject().SetActive(false);
   if (goInfo) goInfo->SetActive(false);
+  if (goOffset) goOffset->SetActive(false);
   indexMod = mode;
   indexWeek = week;
   indexSong = song;
@@ -132,12 +134,12 @@ void SongItem::OnSetupImported(UISelectWeek* owner, const Import::ImportedSong& 
   ShowDifficulty();
   ShowBest();
   if (txtNameSong) txtNameSong->text = song.title.empty() ? song.file : song.title;
-  if (txtInfo) {
-    txtInfo->gameObject().SetActive(true);
-    const char* source = song.source == Import::SourceKind::ManiaMap ? "beatmap" : "step file";
-    txtInfo->text = (song.artist.empty() ? std::string() : song.artist + " - ") + source;
-  }
+  source = (song.artist.empty() ? std::string() : song.artist + " - ") +
+           (song.source == Import::SourceKind::ManiaMap ? "beatmap" : "step file");
+  offset = song.offset;
+  ShowInfo();
   if (goInfo) goInfo->SetActive(true);
+  if (goOffset) goOffset->SetActive(true);
 
   ++loadGeneration_;
   if (!imgIcon) return;
@@ -145,6 +147,22 @@ void SongItem::OnSetupImported(UISelectWeek* owner, const Import::ImportedSong& 
   auto picture = Import::SongLibrary::LoadPicture(song);
   imgIcon->sprite = picture ? std::shared_ptr<const eng::Sprite>(std::move(picture)) : loading;
   imgIcon->SetNativeSize();
+}
+
+void SongItem::ShowInfo() {
+  if (!txtInfo) return;
+  txtInfo->gameObject().SetActive(true);
+  const long ms = std::lround(offset * 1000);
+  txtInfo->text = source + ", offset " + (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
+
+void SongItem::OnOffsetClick(int ms) {
+  PlayItemClick();
+  if (!IsImported()) return;
+  // As the game's own offset: at most 300 ms either way.
+  offset = std::clamp(offset + ms / 1000.0, -0.3, 0.3);
+  Import::SongLibrary::SetOffset(importedFile, offset);
+  ShowInfo();
 }
 
 void SongItem::OnInfoClick() {

@@ -26,6 +26,7 @@ class SongItem : public eng::Component {
   eng::Handle<eng::Text> txtDifficult;         // an imported chart's own name and meter
   eng::Handle<eng::Text> txtInfo;              // an imported song's artist and source
   eng::Handle<eng::GameObject> goInfo;         // an imported song's report button
+  eng::Handle<eng::GameObject> goOffset;       // an imported song's offset buttons
   eng::Handle<eng::GameObject> goPlay;         // shown for an unlocked song
   eng::Handle<eng::GameObject> goBought;       // shown for a locked song
   std::shared_ptr<const eng::Sprite> loading;  // placeholder while the picture loads
@@ -62,11 +63,16 @@ class SongItem : public eng::Component {
   void OnAdsClick();
   /// Shows what the import made of this song's file.
   void OnInfoClick();
+  /// Moves the imported song's own offset by `ms` (+ brings its notes later), kept beside
+  /// the song.
+  void OnOffsetClick(int ms);
 
   // Written by OnSetupImported.
   std::string importedFile;              // the song's file, as the library names it
   std::vector<std::string> chartKeys;    // by notes a second
   std::vector<std::string> chartLabels;  // "Hard 9" for each
+  double offset = 0;                     // the song's own, seconds
+  std::string source;                    // "Us - step file"
 
   /// The card's own background image.
   eng::Image* Frame() const { return GetComponent<eng::Image>(); }
@@ -76,6 +82,7 @@ class SongItem : public eng::Component {
   /// "Score: " and the best win at the chosen difficulty.
   void ShowBest();
   void ShowDifficulty();
+  void ShowInfo();
   int savedScore_ = 0;
   int loadGeneration_ = 0;  // a late picture of an earlier set-up must not land
 };

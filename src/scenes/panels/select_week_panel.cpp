@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "content/catalogue/config_gameplay.h"
 #include "menus/banner/banner_safe_area.h"
@@ -69,6 +70,16 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   Label(&info->gameObject(), "txtI", {0, 0}, {60, 60}, "i", 40);
   item->goInfo = &info->gameObject();
   item->goInfo->SetActive(false);
+  eng::GameObject* offset = Rect(card, "goOffset", {410, 90}, {140, 60});
+  for (const auto& [name, x, step, label] :
+       {std::tuple{"btnOffsetDown", -35.0f, -5, "-"}, std::tuple{"btnOffsetUp", 35.0f, 5, "+"}}) {
+    eng::Button* b =
+        Button<Core::SongItem>(offset, name, {x, 0}, {60, 60}, "UI/Common/btn_round", item,
+                               [step](Core::SongItem& s) { s.OnOffsetClick(step); });
+    Label(&b->gameObject(), "txt", {0, 0}, {50, 50}, label, 40);
+  }
+  item->goOffset = offset;
+  offset->SetActive(false);
 
   eng::GameObject* play = Rect(card, "goPlay", {0, 0}, {960, 250});
   Button<Core::SongItem>(play, "btnDifficultLeft", {-150, -65}, {90, 90}, "UI/Common/arrow_left",

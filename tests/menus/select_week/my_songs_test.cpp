@@ -36,9 +36,9 @@ TEST_F(MySongsTest, EachSongWithAChartToPlayHasAFreeCardWithItsOwnCharts) {
   // The archive sorts first by path; the broken file has no card.
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Active(Card(i)), i < 2) << "card " << i;
   EXPECT_EQ(TextAt(Card(0, "txtNameSong")), "Lamp");
-  EXPECT_EQ(TextAt(Card(0, "txtInfo")), "Them - beatmap");
+  EXPECT_EQ(TextAt(Card(0, "txtInfo")), "Them - beatmap, offset 0 ms");
   EXPECT_EQ(TextAt(Card(1, "txtNameSong")), "Porch");
-  EXPECT_EQ(TextAt(Card(1, "txtInfo")), "Us - step file");
+  EXPECT_EQ(TextAt(Card(1, "txtInfo")), "Us - step file, offset 0 ms");
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(Active(Card(i, "goPlay"))) << "free to play";
     EXPECT_FALSE(Active(Card(i, "goBought")));
@@ -59,12 +59,21 @@ TEST_F(MySongsTest, EachSongWithAChartToPlayHasAFreeCardWithItsOwnCharts) {
   Tap(Card(1, "goPlay/btnDifficultRight"));
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 4321");
 
+  // The song's own offset, in 5 ms steps, kept beside the song for the next run.
+  for (int i = 0; i < 3; ++i) Tap(Card(1, "goOffset/btnOffsetUp"));
+  Tap(Card(1, "goOffset/btnOffsetDown"));
+  EXPECT_EQ(TextAt(Card(1, "txtInfo")), "Us - step file, offset +10 ms");
+  Core::Import::SongLibrary::Reset();
+  Core::Import::SongLibrary::Scan();
+  EXPECT_DOUBLE_EQ(Core::Import::SongLibrary::Playable()[1]->offset, 0.010);
+
   // Back on a catalogue tab the cards are the catalogue's again.
   Tap("UISelectWeek/topBar/btnMode0");
   EXPECT_EQ(TextAt(Card(0, "txtNameSong")), "Tutorial");
   EXPECT_TRUE(Active(Card(0, "goPlay/imgDifficult")));
   EXPECT_FALSE(Active(Card(0, "goPlay/txtDifficult")));
   EXPECT_FALSE(Active(Card(0, "txtInfo")));
+  EXPECT_FALSE(Active(Card(0, "goOffset")));
   EXPECT_FALSE(Active("UISelectWeek/topBar/btnImportReport"));
 }
 
