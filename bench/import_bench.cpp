@@ -105,4 +105,23 @@ void BM_ImportFolderOf1000Charts(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFolderOf1000Charts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The same folder read again by the game: every file unchanged, so each comes from the
+// converted copy beside it (written by the first, untimed, pass).
+void BM_ImportFolderOf1000ChartsFromCopies(benchmark::State& state) {
+  const std::string dir = Folder().string();
+  Core::Import::ImportFolder(dir, true);
+  size_t notes = 0;
+  for (auto _ : state) {
+    auto songs = Core::Import::ImportFolder(dir, true);
+    notes = 0;
+    for (const auto& s : songs)
+      for (const auto& c : s.charts) notes += c.notes.size();
+    benchmark::DoNotOptimize(songs);
+  }
+  state.counters["notes/s"] =
+      benchmark::Counter(static_cast<double>(notes), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_MB"] = static_cast<double>(PeakResidentMb());
+}
+BENCHMARK(BM_ImportFolderOf1000ChartsFromCopies)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 }  // namespace

@@ -18,6 +18,7 @@ PACKAGES=(
   libfluidsynth-dev
   musescore-general-soundfont-small
   aubio-tools
+  libmpg123-dev lame
 )
 
 # The web tree (scripts/setup.sh web): the toolchain, the sources of the libraries it builds,

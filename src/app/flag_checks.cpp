@@ -76,6 +76,10 @@ std::optional<std::string> CheckFlags(const Options& o) {
     if (auto e = CheckStorage(o.storage)) return e;
   if (!o.screenshot.empty())
     if (auto e = CheckScreenshot(o.screenshot)) return e;
+  for (const std::string& dir : o.songsDirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "--songs: the folder '" + dir + "' does not exist";
+  }
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/catalogue/config_gameplay.h"
+#include "content/import/song_library.h"
 #include "framework/application_start.h"
 #include "framework/build_settings.h"
 #include "gameplay/audio/sound_manager.h"
@@ -55,6 +56,27 @@ const char* DifficultyName(Core::Difficult d) {
 }
 
 // Session fields for the driver's `state`.
+// The songs of the songs folders, with the key of each chart that plays and the reason of
+// each that does not.
+void AddMySongsState(nlohmann::json& s) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Core::Import::ImportedSong& song : Core::Import::SongLibrary::Songs()) {
+    nlohmann::json charts = nlohmann::json::array(), refused = nlohmann::json::array();
+    for (const auto& c : song.charts)
+      charts.push_back({{"name", c.name},
+                        {"meter", c.meter},
+                        {"key", c.key},
+                        {"notes", c.notes.size()},
+                        {"notesPerSecond", c.NotesPerSecond()}});
+    for (const auto& r : song.refused) refused.push_back({{"name", r.name}, {"reason", r.reason}});
+    nlohmann::json entry = {{"file", song.file}, {"title", song.title}, {"artist", song.artist},
+                            {"charts", charts},  {"refused", refused},  {"offset", song.offset}};
+    if (!song.Ok()) entry["error"] = song.error;
+    list.push_back(std::move(entry));
+  }
+  s["mySongs"] = std::move(list);
+}
+
 void AddSessionState(nlohmann::json& s) {
   auto* gm = eng::FindObjectOfType<Core::GameManager>();
   if (gm) {
@@ -162,6 +184,7 @@ void InstallGame(Host& host) {
   InstallStartup(host);
   SetUpAnalytics(host);  // after the start-up switches: it follows their consent flow
   host.driver().AddStateProvider(AddSessionState);
+  host.driver().AddStateProvider(AddMySongsState);
   // --autoplay holds for every battle of the run, however it was started.
   const bool autoplay = host.options().autoplay;
   host.driver().AddStateProvider([autoplay](nlohmann::json& s) {
@@ -199,6 +222,9 @@ int ListSongs(std::ostream& out) {
       for (int s = 0; s < ConfigGameplay::GetSongLength(m, w); ++s)
         if (const auto* data = ConfigGameplay::ConfigSongData(m, w, s))
           out << m << "," << w << "," << s << "  " << data->nameSong << "\n";
+  for (const Core::Import::ImportedSong* song : Core::Import::SongLibrary::Playable())
+    for (const Core::Import::ImportedChart& c : song->charts)
+      out << "my:" << c.key << "  " << song->title << " (" << c.name << ")\n";
   return 0;
 }
 

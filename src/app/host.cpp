@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "content/import/song_library.h"
 #include "platform/engine_all.h"
 #include "platform/wall_clock.h"
 
@@ -24,6 +25,8 @@ Host::Host(Options options) : options_(std::move(options)) {
   ro.seed = options_.seed;
   runtime_ = std::make_unique<eng::Runtime>(ro);
   driver_ = std::make_unique<Driver>(*runtime_);
+  Core::Import::SongLibrary::Reset();
+  for (const std::string& dir : options_.songsDirs) Core::Import::SongLibrary::AddFolder(dir);
 }
 
 Host::~Host() {

@@ -35,7 +35,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.demo = true;
     else if (a == "--list-songs")
       o.listSongs = true;
-    else if (a == "--import-report") {
+    else if (a == "--songs") {
+      if (!value(v)) return std::nullopt;
+      o.songsDirs.push_back(v);
+    } else if (a == "--import-report") {
       if (!value(o.importReport)) return std::nullopt;
     } else if (a == "--autoplay")
       o.autoplay = true;
@@ -134,7 +137,11 @@ Usage: tugbeat [flags]
   --scene NAME          first scene: Preload (the default) or Main (skips the start-up
                         screen and its SDKs; --song implies it)
   --song M,W,S          start this song (mode, week, song) directly
-  --list-songs          list the songs with their M,W,S, then leave
+  --list-songs          list the songs with their M,W,S, and the songs of the songs
+                        folders with their chart keys, then leave
+  --songs DIR           read community charts from DIR too (after <storage>/Songs/, where
+                        song folders, packs of them and .osz or .zip files can be copied);
+                        repeatable; they show in the song list's "My Songs" tab
   --import-report DIR   read the community charts of a songs folder (.sm, .ssc, .osu, .osz)
                         and print what each file gives and refuses, then leave
   --difficulty D        easy, normal or hard (with --song)

@@ -28,10 +28,11 @@ struct Options {
   std::string difficulty;
   unsigned long long seed = 1;
   long long frames = -1;
-  std::string analyticsUrl;  // event collector (POST); empty keeps events on the device
-  std::string configUrl;     // remote configuration document (file:// or http://)
-  bool events = false;       // list the queued events and leave
-  std::string importReport;  // a songs folder whose import report to print, then leave
+  std::string analyticsUrl;            // event collector (POST); empty keeps events on the device
+  std::string configUrl;               // remote configuration document (file:// or http://)
+  bool events = false;                 // list the queued events and leave
+  std::string importReport;            // a songs folder whose import report to print, then leave
+  std::vector<std::string> songsDirs;  // songs folders read after <storage>/Songs
   bool autoplay = false;
   bool stats = false;
 };

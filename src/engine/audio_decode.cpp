@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "engine/audio_mp3.h"
 #include "engine/background_jobs.h"
 #include "engine/clip_pcm.h"
 #include "engine/frame_work.h"
@@ -92,9 +94,6 @@ bool ProbeVorbis(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string
   info.length = static_cast<double>(frames) / static_cast<double>(vi->rate);
   return true;
 }
-
-/// About six minutes of stereo at 44.1 kHz (128 MB of samples): longer than any song.
-constexpr uint64_t kMaxDecodedSamples = 32u << 20;
 
 // With `ready`, `out` is sized from the stream's length up front and never grows, so another
 // thread may read the frames published in `ready` while the rest decodes.
@@ -222,11 +221,15 @@ AudioFormat SniffAudio(const std::vector<uint8_t>& bytes) {
   if (bytes.size() >= 4 && Tag(bytes, 0) == "OggS") return AudioFormat::Vorbis;
   if (bytes.size() >= 12 && Tag(bytes, 0) == "RIFF" && Tag(bytes, 8) == "WAVE")
     return AudioFormat::Wav;
+  if (LooksLikeMp3(bytes)) return AudioFormat::Mp3;
   return AudioFormat::Unknown;
 }
 
-bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error) {
+bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string& error,
+                Mp3Timing timing) {
   switch (SniffAudio(bytes)) {
+    case AudioFormat::Mp3:
+      return ProbeMp3(bytes, timing, info, error);
     case AudioFormat::Vorbis:
       return ProbeVorbis(bytes, info, error);
     case AudioFormat::Wav: {
@@ -241,14 +244,16 @@ bool ProbeAudio(const std::vector<uint8_t>& bytes, AudioInfo& info, std::string&
     case AudioFormat::Unknown:
       break;
   }
-  error = "neither Ogg Vorbis nor WAV";
+  error = "neither Ogg Vorbis, WAV nor MP3";
   return false;
 }
 
 bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std::string& error,
-                 std::atomic<size_t>* ready) {
+                 std::atomic<size_t>* ready, Mp3Timing timing) {
   out.clear();
   switch (SniffAudio(bytes)) {
+    case AudioFormat::Mp3:
+      return DecodeMp3(bytes, timing, kMaxDecodedSamples, out, error, ready);
     case AudioFormat::Vorbis:
       return DecodeVorbis(bytes, out, error, ready);
     case AudioFormat::Wav: {
@@ -264,7 +269,7 @@ bool DecodeAudio(const std::vector<uint8_t>& bytes, std::vector<float>& out, std
     case AudioFormat::Unknown:
       break;
   }
-  error = "neither Ogg Vorbis nor WAV";
+  error = "neither Ogg Vorbis, WAV nor MP3";
   return false;
 }
 
@@ -286,6 +291,75 @@ std::shared_ptr<AudioClip> MakeClip(std::shared_ptr<const std::vector<uint8_t>> 
 
 }  // namespace detail
 
+std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                              const std::string& name, Mp3Timing timing,
+                                              std::string& error) {
+  detail::AudioInfo info;
+  if (!bytes || bytes->empty()) {
+    error = "the file is empty";
+    return nullptr;
+  }
+  if (!detail::ProbeAudio(*bytes, info, error, timing)) return nullptr;
+  const double samples = info.length * info.frequency * info.channels;
+  if (samples > static_cast<double>(detail::kMaxDecodedSamples)) {
+    const auto limit = static_cast<int>(static_cast<double>(detail::kMaxDecodedSamples) /
+                                        (static_cast<double>(info.frequency) * info.channels));
+    const auto Clock = [](int s) {
+      std::string sec = std::to_string(s % 60);
+      return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+    };
+    error = "the clip is " + Clock(static_cast<int>(info.length)) + " long; the game plays " +
+            std::to_string(info.channels) + "-channel clips of " + std::to_string(info.frequency) +
+            " Hz up to " + Clock(limit);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->length = info.length;
+  clip->frequency = info.frequency;
+  clip->channels = info.channels;
+  clip->encoded = std::move(bytes);
+  clip->mp3Timing = timing;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> ClipWithLeadIn(const AudioClip& clip, double seconds) {
+  const std::vector<float>& samples = clip.Samples();
+  if (samples.empty() || clip.channels <= 0 || clip.frequency <= 0) return nullptr;
+  const auto channels = static_cast<uint32_t>(clip.channels);
+  const auto rate = static_cast<uint32_t>(clip.frequency);
+  const auto silence = static_cast<size_t>(std::lround(seconds * rate)) * channels;
+  const uint64_t dataBytes = (silence + samples.size()) * sizeof(float);
+  if (dataBytes > 0xffffffffu - 64) return nullptr;
+  // A float WAV: the one form that keeps the decoded samples as they are.
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  bytes->reserve(44 + dataBytes);
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes->push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) { bytes->insert(bytes->end(), t, t + 4); };
+  tag("RIFF");
+  put(static_cast<uint32_t>(36 + dataBytes), 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(3, 2);  // IEEE float
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * channels * 4, 4);
+  put(channels * 4, 2);
+  put(32, 2);
+  tag("data");
+  put(static_cast<uint32_t>(dataBytes), 4);
+  bytes->resize(bytes->size() + silence * sizeof(float), 0);
+  const auto* raw = reinterpret_cast<const uint8_t*>(samples.data());
+  bytes->insert(bytes->end(), raw, raw + samples.size() * sizeof(float));
+  std::string error;
+  auto out = AudioClipFromBytes(std::move(bytes), clip.name, clip.mp3Timing, error);
+  if (!out) Debug::LogWarning("No lead-in for clip " + clip.name + ": " + error);
+  return out;
+}
+
 const std::vector<float>& AudioClip::Samples() const {
   if (pcm_) {
     pcm_->Wait();
@@ -295,7 +369,7 @@ const std::vector<float>& AudioClip::Samples() const {
   if (encoded) {
     detail::WorkTimer timer("decode clip", name);
     std::string error;
-    if (!detail::DecodeAudio(*encoded, pcm->samples, error)) {
+    if (!detail::DecodeAudio(*encoded, pcm->samples, error, nullptr, mp3Timing)) {
       pcm->samples.clear();
       Debug::LogError("Cannot decode audio clip " + name + ": " + error);
     }
@@ -314,9 +388,9 @@ std::shared_ptr<const detail::ClipPcm> AudioClip::DecodedPcm() const {
     return pcm_;
   }
   // The job holds the bytes and the buffer, not the clip: a clip dropped meanwhile is fine.
-  detail::RunInBackground([pcm = pcm_, bytes = encoded] {
+  detail::RunInBackground([pcm = pcm_, bytes = encoded, timing = mp3Timing] {
     std::string error;
-    if (!detail::DecodeAudio(*bytes, pcm->samples, error, &pcm->readyFrames))
+    if (!detail::DecodeAudio(*bytes, pcm->samples, error, &pcm->readyFrames, timing))
       pcm->error = error.empty() ? "cannot decode" : error;
     pcm->Finish();
   });

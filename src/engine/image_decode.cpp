@@ -112,6 +112,16 @@ struct PixelJob {
 };
 }  // namespace detail
 
+std::shared_ptr<Sprite> SpriteFromBytes(std::shared_ptr<const std::vector<uint8_t>> png,
+                                        const std::string& name) {
+  auto sprite = detail::MakeSprite(std::move(png), nullptr, name);
+  if (sprite) {
+    sprite->name = name;
+    sprite->path = name;
+  }
+  return sprite;
+}
+
 uint64_t detail::PictureSerial::Next() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);

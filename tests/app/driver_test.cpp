@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/engine_fixture.h"
+#include "support/song_folders.h"
 #include "ui_manager/ui_manager.h"
 
 namespace {
@@ -288,6 +290,52 @@ TEST(DriverStartupTest, TheFirstScreenAsksForConsentThenOpensTheGameWithTheBanne
   EXPECT_EQ(done["banner"]["shown"], true);
   EXPECT_EQ(done["banner"]["position"], "bottom");
   EXPECT_EQ(done["screens"][0], "UISelectWeek");
+}
+
+}  // namespace
+
+namespace {
+
+// A songs folder given with --songs: the driver's state lists its songs, charts and refusals,
+// and its cards start the songs, which --autoplay plays to the end.
+TEST(DriverTest, ImportedSongsAreListedAndStartFromTheirCards) {
+  tugbeat::test::TempDir dir;
+  tugbeat::test::LogCapture quiet;
+  std::filesystem::create_directories(dir.path() + "/songs");
+  tugbeat::test::WriteBeatmapArchive(dir.path() + "/songs/Lamp.osz");
+  std::string error;
+  std::ofstream(dir.path() + "/x") << R"({"startup": {"ads": false}})";
+  auto options = tugbeat::app::ParseOptions(
+      {"--headless", "--scene", "Main", "--storage", dir.path() + "/s", "--sdk", dir.path() + "/x",
+       "--songs", dir.path() + "/songs", "--autoplay"},
+      error);
+  ASSERT_TRUE(options) << error;
+  tugbeat::app::Host host(*options);
+  host.Start();
+  tugbeat::app::Driver& driver = host.driver();
+  driver.Handle(R"({"cmd":"frames","n":60})");
+  const json listed = driver.Handle(R"({"cmd":"state"})")["mySongs"];
+  // One entry per map of the archive.
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]["title"], "Lamp");
+  ASSERT_EQ(listed[0]["charts"].size(), 1u);
+  EXPECT_EQ(listed[0]["charts"][0]["name"], "4K Normal");
+  EXPECT_EQ(listed[0]["charts"][0]["notes"], 9);
+  EXPECT_TRUE(listed[1]["charts"].empty());
+  ASSERT_EQ(listed[1]["refused"].size(), 1u);
+  EXPECT_EQ(listed[1]["refused"][0]["reason"], "7 keys: only maps of up to 4 keys play");
+
+  for (const char* path :
+       {"Canvas/UINotyNewSong/imgPanel/btnClose", "Canvas/UISelectWeek/topBar/btnMySongs",
+        "Canvas/UISelectWeek/listSongs/Content/SongItem0/goPlay/btnPlay"})
+    EXPECT_EQ(driver.Handle(std::string(R"({"cmd":"tap","path":")") + path + "\"}").dump(),
+              R"({"ok":true})");
+  driver.Handle(R"({"cmd":"seconds","s":15})");
+  const json state = driver.Handle(R"({"cmd":"state"})");
+  EXPECT_EQ(state["gameState"], "EndGame");
+  EXPECT_EQ(state["song"]["name"], "Lamp");
+  EXPECT_EQ(state["misses"], 0);
+  driver.Handle(R"({"cmd":"quit"})");
 }
 
 }  // namespace

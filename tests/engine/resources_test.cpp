@@ -123,7 +123,8 @@ TEST_F(ResourcesTest, BrokenFilesAreReportedByName) {
   } cases[] = {
       {"Bad/pic.png", "not a png at all", Resources::AssetKind::Sprite, "Bad/pic.png: not a PNG"},
       {"Bad/song.ogg", "OggS but nothing after", Resources::AssetKind::Audio, "Bad/song.ogg"},
-      {"Bad/noise.ogg", "RIFFxxxxJUNK", Resources::AssetKind::Audio, "neither Ogg Vorbis nor WAV"},
+      {"Bad/noise.ogg", "RIFFxxxxJUNK", Resources::AssetKind::Audio,
+       "neither Ogg Vorbis, WAV nor MP3"},
       {"Bad/a.controller.json", "{\"clips\":[", Resources::AssetKind::Controller, "not valid JSON"},
       {"Bad/b.controller.json", R"({"clips":[{"fps":12,"frames":[]}],"states":[]})",
        Resources::AssetKind::Controller, "clip 0 needs \"name\""},

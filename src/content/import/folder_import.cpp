@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "content/import/chart_cache.h"
+#include "content/import/chart_key.h"
 #include "content/import/map_archive.h"
 #include "content/import/osu_map_reader.h"
 #include "content/import/step_chart_reader.h"
@@ -56,16 +58,16 @@ ImportedSong Unreadable(const std::string& file, std::string why) {
   return song;
 }
 
-/// The file's text, or nothing with `why` set.
-std::optional<std::string> ReadText(const fs::path& p, std::string& why) {
+/// The file's bytes, or nothing with `why` set.
+std::optional<std::string> ReadBytes(const fs::path& p, std::string& why, uintmax_t limit) {
   std::error_code ec;
   const uintmax_t size = fs::file_size(p, ec);
   if (ec) {
     why = "cannot be read (" + ec.message() + ")";
     return std::nullopt;
   }
-  if (size > kMaxChartFileBytes) {
-    why = "the file is larger than " + std::to_string(kMaxChartFileBytes >> 20) + " MB";
+  if (size > limit) {
+    why = "the file is larger than " + std::to_string(limit >> 20) + " MB";
     return std::nullopt;
   }
   std::ifstream in(p, std::ios::binary);
@@ -77,17 +79,24 @@ std::optional<std::string> ReadText(const fs::path& p, std::string& why) {
   return text;
 }
 
-void ImportFile(const fs::path& p, std::vector<ImportedSong>& out) {
+std::optional<std::string> ReadText(const fs::path& p, std::string& why) {
+  return ReadBytes(p, why, kMaxChartFileBytes);
+}
+
+std::optional<std::string> ReadArchiveBytes(const fs::path& p, std::string& why) {
+  return ReadBytes(p, why, kMaxArchiveFileBytes);
+}
+
+void ReadFile(const fs::path& p, const std::string* text, std::vector<ImportedSong>& out) {
   const std::string ext = LowerExtension(p), name = p.string();
-  std::string why;
   if (ext == ".osz" || ext == ".zip") {
     MapArchive archive = OpenMapArchive(name);
     if (!archive.error.empty()) {
       out.push_back(Unreadable(name, archive.error));
       return;
     }
-    for (auto& [entry, text] : archive.maps) {
-      ImportedSong song = ReadManiaMap(text, name + ":" + entry);
+    for (auto& [entry, mapText] : archive.maps) {
+      ImportedSong song = ReadManiaMap(mapText, name + ":" + entry);
       // Names inside an archive are relative to the map's own folder in it.
       const size_t slash = entry.rfind('/');
       const std::string folder = slash == std::string::npos ? "" : entry.substr(0, slash + 1);
@@ -101,16 +110,38 @@ void ImportFile(const fs::path& p, std::vector<ImportedSong>& out) {
     }
     return;
   }
-  auto text = ReadText(p, why);
-  if (!text) {
-    out.push_back(Unreadable(name, why));
-    return;
-  }
   ImportedSong song =
       ext == ".osu" ? ReadManiaMap(*text, name) : ReadStepFile(*text, ext == ".ssc", name);
   if (auto found = FindMusic(song, FolderNames(p.parent_path())); !found.empty())
     song.musicPath = (p.parent_path() / found).string();
   out.push_back(std::move(song));
+}
+
+void ImportFile(const fs::path& p, bool useCache, std::vector<ImportedSong>& out) {
+  const std::string ext = LowerExtension(p), name = p.string();
+  const bool archive = ext == ".osz" || ext == ".zip";
+  std::string why;
+  std::optional<std::string> bytes;
+  if (!archive || useCache) {
+    // An archive is hashed whole (its clip too): any change in it reads it again.
+    bytes = archive ? ReadArchiveBytes(p, why) : ReadText(p, why);
+    if (!bytes) {
+      out.push_back(Unreadable(name, why));
+      return;
+    }
+  }
+  std::vector<ImportedSong> songs;
+  const std::string hash = useCache ? HashHex(*bytes) : std::string();
+  if (useCache)
+    if (auto kept = LoadCachedSongs(name, hash)) songs = std::move(*kept);
+  if (songs.empty()) {
+    ReadFile(p, bytes ? &*bytes : nullptr, songs);
+    if (useCache) StoreCachedSongs(name, hash, songs);
+  }
+  for (ImportedSong& s : songs) {
+    s.sourcePath = name;
+    out.push_back(std::move(s));
+  }
 }
 
 std::string Seconds(double s) {
@@ -133,7 +164,7 @@ const char* SourceName(SourceKind k) {
 
 }  // namespace
 
-std::vector<ImportedSong> ImportFolder(const std::string& dir) {
+std::vector<ImportedSong> ImportFolder(const std::string& dir, bool useCache) {
   std::vector<ImportedSong> out;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -161,7 +192,7 @@ std::vector<ImportedSong> ImportFolder(const std::string& dir) {
     if (LowerExtension(f) == ".ssc") withNewFormat.insert(f.parent_path());
   for (const auto& f : files) {
     if (LowerExtension(f) == ".sm" && withNewFormat.count(f.parent_path())) continue;
-    ImportFile(f, out);
+    ImportFile(f, useCache, out);
   }
   return out;
 }

@@ -11,10 +11,14 @@ namespace Core::Import {
 
 /// Chart files past this size are refused unread.
 inline constexpr uintmax_t kMaxChartFileBytes = 16u << 20;
+/// Archives (maps with their clip and pictures) past this size are refused unread.
+inline constexpr uintmax_t kMaxArchiveFileBytes = 256u << 20;
 
 /// One song per chart file found (an archive gives one per map inside), by path. In a folder
 /// that holds a new-format step file, the old-format ones are left out: the newer one wins.
-std::vector<ImportedSong> ImportFolder(const std::string& dir);
+/// With `useCache`, each file's converted copy beside it is used while the file is unchanged,
+/// and written when it is not there or stale (see chart_cache.h).
+std::vector<ImportedSong> ImportFolder(const std::string& dir, bool useCache = false);
 
 /// The report: each file with its charts (notes, holds, dropped items by kind), its refused
 /// charts and their reasons, or why it could not be read; then the totals.

@@ -61,6 +61,11 @@ struct ImportedSong {
   std::vector<ImportedChart> charts;  // the playable ones, in file order
   std::vector<RefusedChart> refused;
   std::string error;  // set when nothing of the file could be read
+  /// Seconds the player moves this song's notes by (+ later), on top of the game's own
+  /// offset; kept with the song's converted copy.
+  double offset = 0;
+  /// The chart file (or archive) the song was read from, on disk.
+  std::string sourcePath;
 
   bool Ok() const { return error.empty(); }
 };

@@ -120,33 +120,62 @@ std::string BestResults::Encode(const Table& table) {
   return doc.dump(2);
 }
 
+namespace {
+std::optional<BestResult> GetByKey(const std::string& key);
+bool OfferByKey(const std::string& key, const BestResult& result);
+}  // namespace
+
 std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
-  const Table& table = Stored().table;
-  auto it = table.find(ResultKey(mode, week, song, difficulty));
+  return GetByKey(ResultKey(mode, week, song, difficulty));
+}
+
+bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
+  return OfferByKey(ResultKey(mode, week, song, difficulty), result);
+}
+
+std::string BestResults::ImportedKey(std::string_view chartKey) {
+  return "my:" + std::string(chartKey);
+}
+
+std::optional<BestResult> BestResults::GetImported(std::string_view chartKey) {
+  return GetByKey(ImportedKey(chartKey));
+}
+
+bool BestResults::OfferImported(std::string_view chartKey, const BestResult& result) {
+  return OfferByKey(ImportedKey(chartKey), result);
+}
+
+namespace {
+
+std::optional<BestResult> GetByKey(const std::string& key) {
+  const BestResults::Table& table = Stored().table;
+  auto it = table.find(key);
   if (it == table.end()) return std::nullopt;
   return it->second;
 }
 
-bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
-  if (auto best = Get(mode, week, song, difficulty)) {
+bool OfferByKey(const std::string& key, const BestResult& result) {
+  if (auto best = GetByKey(key)) {
     const bool better =
         result.score > best->score || (result.score == best->score && result.misses < best->misses);
     if (!better) return false;
   }
   BestTable& best = Stored();
-  best.table[ResultKey(mode, week, song, difficulty)] = result;
-  if (!best.target || best.target->path != Path()) {
+  best.table[key] = result;
+  if (!best.target || best.target->path != BestResults::Path()) {
     best.writer.Flush();  // a write under way still reads the old target
-    best.target.emplace(Path());
+    best.target.emplace(BestResults::Path());
   }
   ReportFailure(best.writer.TakeError());
   try {
-    best.writer.Write(Encode(best.table), *best.target, best.hooks);
+    best.writer.Write(BestResults::Encode(best.table), *best.target, best.hooks);
   } catch (const std::exception& e) {
     ReportFailure(e.what());
   }
   return true;
 }
+
+}  // namespace
 
 void BestResults::Flush() {
   auto& best = eng::Runtime::Current().Service<BestTable>();

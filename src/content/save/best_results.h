@@ -19,7 +19,7 @@ class BestResults {
   static constexpr const char* kFileName = "best-results.json";
   static std::string Path();
 
-  /// Results by "mode,week,song,difficulty".
+  /// Results by "mode,week,song,difficulty", and imported charts' by ImportedKey.
   using Table = std::map<std::string, BestResult>;
   /// The table a file's text holds; nothing when the text is no results file. A field of the
   /// wrong type or out of range reads as 0, an entry that is no object is left out.
@@ -34,6 +34,11 @@ class BestResults {
   /// kept aside and a write that fails is logged, never thrown.
   /// The file is read once per run; on the desktop the write runs off the main thread.
   static bool Offer(int mode, int week, int song, int difficulty, const BestResult& result);
+  /// The results of an imported chart, kept under "my:<chart key>" in the same table: a key
+  /// of the notes, so a moved or re-imported file keeps its bests.
+  static std::string ImportedKey(std::string_view chartKey);
+  static std::optional<BestResult> GetImported(std::string_view chartKey);
+  static bool OfferImported(std::string_view chartKey, const BestResult& result);
   /// Waits for the last write (quitting).
   static void Flush();
 };

@@ -99,7 +99,8 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
                    });
 }
 
-void SoundManager::AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip) {
+void SoundManager::AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip, float startAt) {
+  startAt_ = startAt;
   if (clip) clip->LoadAudioData();
   lsSoundBGMs.clear();
   lsSoundBGMs.push_back(std::move(clip));
@@ -115,6 +116,10 @@ void SoundManager::PlaySoundBGM(float /*volume*/, bool /*isLoop*/) {
   if (!bgmSource) return;
   eng::AudioSource& src = *bgmSource;
   src.clip = lsSoundBGMs.empty() ? nullptr : lsSoundBGMs[0];
+  if (startAt_ > 0) {
+    src.Stop();
+    src.setTime(startAt_);  // cues the Play below
+  }
   src.Play();
   src.volume = 0;
   fadeTween_.Kill();

@@ -35,12 +35,13 @@ class SoundManager : public Kestrune::SingletonMono<SoundManager> {
   /// Loads the song's music: from its content bundle when `isStream`, else the packaged clip
   /// behind a one-second loading bar. Hands the clip to AddSoundBGM unless cancelled.
   void GetSongGameplay(int indexMod, const std::string& nameSong, bool isStream);
-  /// Holds `clip` as the song and starts the session's set-up with its length.
-  void AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip);
+  /// Holds `clip` as the song and starts the session's set-up with its length. The song
+  /// starts from `startAt` seconds into the clip (an imported song's long intro is skipped).
+  void AddSoundBGM(std::shared_ptr<const eng::AudioClip> clip, float startAt = 0);
   float GetSongLength() const;
 
-  /// Starts the held song from the beginning with a 0.25 s fade in. Both arguments are
-  /// ignored: the source's own loop setting applies.
+  /// Starts the held song from its start (see AddSoundBGM) with a 0.25 s fade in. Both
+  /// arguments are ignored: the source's own loop setting applies.
   void PlaySoundBGM(float volume = 1, bool isLoop = false);
   void PauseSoundBGM();
   void ResumeSoundBGM();
@@ -51,6 +52,7 @@ class SoundManager : public Kestrune::SingletonMono<SoundManager> {
  private:
   const SoundFXItem* Row(SoundIndex index);
   eng::tween::Tween loadTween_, fadeTween_;
+  float startAt_ = 0;
 };
 
 }  // namespace Core

@@ -46,6 +46,10 @@ void NoBattle::AbandonSetup(const std::string& reason) {
   BackToSongList();
 }
 
+void NoBattle::OnSetupImported(const std::string& chartKey) {
+  AbandonSetup("no battle to play the imported chart " + chartKey);
+}
+
 void NoBattle::LeaveLoading() { BackToSongList(); }
 
 }  // namespace Core

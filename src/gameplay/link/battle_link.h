@@ -75,6 +75,8 @@ class MenuLink {
   /// The session's shared save record (null before it is loaded).
   virtual GameSave* Save() const = 0;
   virtual void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) = 0;
+  /// Starts the imported chart of `chartKey` (a song of the songs folders).
+  virtual void OnSetupImported(const std::string& chartKey) = 0;
   virtual void RestartGame() = 0;
   virtual void GotoHome() = 0;
   virtual void ResumeGame() = 0;
@@ -116,6 +118,7 @@ class NoBattle : public BattleLink {
   std::shared_ptr<const eng::AnimatorController> LoadAnimator(const std::string& name) override;
   GameSave* Save() const override { return nullptr; }
   void OnSetup(int, int, int, Difficult) override {}
+  void OnSetupImported(const std::string& chartKey) override;
   void RestartGame() override {}
   void GotoHome() override {}
   void ResumeGame() override {}

@@ -42,7 +42,8 @@ int GameManager::TotalWin() { return eng::PlayerPrefs::GetInt(kTotalWinKey, 0); 
 void GameManager::SetTotalWin(int value) { eng::PlayerPrefs::SetInt(kTotalWinKey, value); }
 
 bool GameManager::IsTutorial() const {
-  return song_.configSongData && song_.configSongData->nameSong == kTutorialSong;
+  // An imported song may be called anything, the tutorial's name too.
+  return song_.configSongData && !song_.imported && song_.configSongData->nameSong == kTutorialSong;
 }
 
 void GameManager::Awake() {
@@ -174,8 +175,11 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
 
   // The arrow reaches its target when the note is heard, plus the player's own offset.
   const float arrivalDelay = static_cast<float>(PlaySettings::ArrivalDelay());
+  // A community chart keeps every note: the thinning and the tail minimum are the generated
+  // charts'.
   spawner_.Load(BuildArrowDataItems(songJsonItem_), song_.difficult,
-                song_.configSongData->valueBeat, IsTutorial(), arrivalDelay, sizeScreen);
+                song_.configSongData->valueBeat, IsTutorial(), arrivalDelay, sizeScreen,
+                !song_.imported);
   // Times in milliseconds, as the tutorial spawner reads them.
   lessonCues_.clear();
   if (IsTutorial()) lessonCues_ = LessonCues::Build(spawner_.Timeline(), 1000.0f, arrivalDelay);
@@ -188,7 +192,8 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   score_.Reset(rules);
   clock_ = 0;
   clockOnMusic_ = false;
-  SetTimerSong(timerSong);
+  SetTimerSong(song_.imported ? timerSong - static_cast<float>(song_.imported->clipStart)
+                              : timerSong);
 
   SetupCharacter();
 }

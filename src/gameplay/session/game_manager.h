@@ -90,6 +90,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
 
   // --- set-up ------------------------------------------------------------------------------
   void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult);
+  /// A chart of the songs folders, by its key (game_manager_imported.cpp): on a catalogue
+  /// stage, free, with no opponent notes, its bests kept by chart key.
+  void OnSetupImported(const std::string& chartKey);
+  bool IsImported() const { return song_.imported != nullptr; }
   /// The song's clip is in (`timerSong` its length): chart, timeline, screen and stage.
   void OnSetupGameplayUI(float timerSong);
   /// A battle whose song, chart, clip or stage cannot be used: logs why and returns the player
@@ -134,6 +138,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool CheckSceneReferences();
   void CheckSongTimer();
   bool LoadChart();
+  /// The imported chart's records, its notes moved by the song's offset and pre-roll.
+  void LoadImportedChart();
   void SetupCharacter();
   void DoFadeIn();
   void DoFadeOut();

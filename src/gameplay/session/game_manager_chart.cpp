@@ -14,6 +14,10 @@ bool GameManager::LoadChart() {
                                                  : static_cast<int>(difficult);
   if (row < 0 || row >= static_cast<int>(scene_.difficultSettingItems.size())) return false;
   spawner_.SetTravel(defaultTimeMoveArrow * scene_.difficultSettingItems[row].deltaSpeedArrow);
+  if (song_.imported) {
+    LoadImportedChart();
+    return true;
+  }
   const std::string path =
       "Jsons/" + song_.configSongData->nameJson + std::string(ChartSuffix(difficult));
   auto text = eng::Resources::Load<eng::TextAsset>(path);

@@ -33,7 +33,7 @@ void GameManager::CheckSongTimer() {
 void GameManager::ShowGameWin() {
   haptics::Cancel();
   // The card shows the song's best: a lower win goes to the results only.
-  if (gameSave_) {
+  if (gameSave_ && !song_.imported) {
     int& stored = gameSave_->ModeSaves[song_.indexMod]
                       .weekSaves[song_.indexWeek]
                       .songSaves[song_.indexSongOfWeek]
@@ -42,8 +42,10 @@ void GameManager::ShowGameWin() {
   }
   gameState_ = GameState::EndGame;
   WinParam param;
+  // Imported songs are free and earn nothing: a chart of one note would be a coin mine.
   param.valueCoinReward =
-      scene_.difficultSettingItems[static_cast<int>(song_.difficult)].valueReward;
+      song_.imported ? 0
+                     : scene_.difficultSettingItems[static_cast<int>(song_.difficult)].valueReward;
   param.summary = BuildSummary();
   KeepBest(param.summary, true);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
@@ -79,7 +81,10 @@ void GameManager::RestartGame() {
   judge_.DropAll();
   spawner_.ClearAllArrow();
   const BattleSong again = song_;
-  OnSetup(again.indexSongOfWeek, again.indexMod, again.indexWeek, again.difficult);
+  if (again.imported)
+    OnSetupImported(again.imported->chart.key);
+  else
+    OnSetup(again.indexSongOfWeek, again.indexMod, again.indexWeek, again.difficult);
   SoundManager::Instance()->StopSoundBGM();
 }
 

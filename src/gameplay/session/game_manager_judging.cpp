@@ -24,6 +24,7 @@ class GameManager::Reactions final : public JudgeListener,
   // --- the judge --------------------------------------------------------------------------
   void OnEmptyPress(int lane, float time) override {
     gm_.stage_.SetAnimationMain(pose::Miss(lane), 0, gm_.ArrowSpeed());
+    OpponentTaunts(lane);
     gm_.score_.Miss(time, Recording());
   }
   void OnHit(const JudgedNote& note, float error) override {
@@ -37,7 +38,12 @@ class GameManager::Reactions final : public JudgeListener,
   }
   void OnPassed(const JudgedNote& note) override {
     gm_.stage_.SetAnimationMain(pose::Miss(note.lane), 0, gm_.ArrowSpeed());
+    OpponentTaunts(note.lane);
     gm_.score_.Miss(gm_.clock_, Recording());
+  }
+  /// An imported song has no opponent part: the opponent answers the player's misses instead.
+  void OpponentTaunts(int lane) {
+    if (gm_.IsImported()) gm_.stage_.SetAnimationEnemy(pose::Sing(lane), 0, gm_.ArrowSpeed());
   }
   void OnOpponentNote(const JudgedNote& note) override {
     gm_.stage_.SetAnimationEnemy(pose::Sing(note.lane), note.hold, gm_.ArrowSpeed());

@@ -33,6 +33,17 @@ PlaySummary GameManager::BuildSummary() const {
 }
 
 void GameManager::KeepBest(PlaySummary& s, bool won) const {
+  if (song_.imported) {
+    // By the chart's key, never by the stage's place in the catalogue.
+    const std::string& key = song_.imported->chart.key;
+    if (auto before = BestResults::GetImported(key)) s.bestScore = before->score;
+    s.isNewBest = false;
+    if (!won) return;
+    const bool kept = BestResults::OfferImported(
+        key, {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
+    s.isNewBest = kept && s.score > s.bestScore;
+    return;
+  }
   const int diff = static_cast<int>(song_.difficult);
   const int mode = song_.indexMod, week = song_.indexWeek, song = song_.indexSongOfWeek;
   if (auto before = BestResults::Get(mode, week, song, diff)) s.bestScore = before->score;

@@ -42,10 +42,10 @@ void NoteSpawner::PlaceLanes(const UIGameplay& screen) {
 }
 
 void NoteSpawner::Load(std::vector<ArrowDataItem> timeline, Difficult difficult, float beat,
-                       bool tutorial, float arrivalDelay, float screenShape) {
+                       bool tutorial, float arrivalDelay, float screenShape, bool thin) {
   timeline_ = std::move(timeline);
   SortArrowDataItems(timeline_);
-  Optimize(timeline_, difficult);
+  if (thin) Optimize(timeline_, difficult);
   beat_ = beat > 0 ? beat : 1000.0f;
   tutorial_ = tutorial;
   screenShape_ = screenShape;

@@ -25,11 +25,12 @@ class NoteSpawner {
   void SetTravel(float timeMoveArrow) { timeMoveArrow_ = timeMoveArrow; }
   /// Takes the lanes' spawn points, targets and travel distance from the gameplay screen.
   void PlaceLanes(const UIGameplay& screen);
-  /// A song's timeline (sorted and thinned for `difficult` here), `beat` chart units per
-  /// second; the tutorial spawner reads times in milliseconds. Arrows reach their targets
-  /// `arrivalDelay` after the note's time. Spawning starts from the first note.
+  /// A song's timeline (sorted, and thinned for `difficult` here unless `thin` is false),
+  /// `beat` chart units per second; the tutorial spawner reads times in milliseconds. Arrows
+  /// reach their targets `arrivalDelay` after the note's time. Spawning starts from the first
+  /// note.
   void Load(std::vector<ArrowDataItem> timeline, Difficult difficult, float beat, bool tutorial,
-            float arrivalDelay, float screenShape);
+            float arrivalDelay, float screenShape, bool thin = true);
   /// Replaces the timeline as it is (neither sorted nor thinned) and starts from its first note.
   void SetTimeline(std::vector<ArrowDataItem> timeline);
 

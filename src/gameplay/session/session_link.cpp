@@ -71,6 +71,7 @@ GameSave* SessionLink::Save() const {
 void SessionLink::OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) {
   Gm()->OnSetup(indexSongOfWeek, indexMod, indexWeek, difficult);
 }
+void SessionLink::OnSetupImported(const std::string& chartKey) { Gm()->OnSetupImported(chartKey); }
 void SessionLink::RestartGame() {
   if (GameManager* gm = Found()) gm->RestartGame();
 }

@@ -26,6 +26,7 @@ class SessionLink final : public BattleLink {
   // The menus'.
   GameSave* Save() const override;
   void OnSetup(int indexSongOfWeek, int indexMod, int indexWeek, Difficult difficult) override;
+  void OnSetupImported(const std::string& chartKey) override;
   void RestartGame() override;
   void GotoHome() override;
   void ResumeGame() override;

@@ -1,6 +1,12 @@
 #include "menus/select_week/song_item.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 #include "ads/advertisements.h"
+#include "content/import/folder_import.h"
+#include "content/import/song_library.h"
 #include "content/save/best_results.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/link/battle_link.h"
@@ -13,8 +19,33 @@ namespace {
 void PlayItemClick() { SoundManager::Instance()->PlaySoundFX(SoundIndex::Click, false); }
 }  // namespace
 
+const std::string& SongItem::ChartKey() const {
+  static const std::string none;
+  if (indexDifficult < 0 || indexDifficult >= static_cast<int>(chartKeys.size())) return none;
+  return chartKeys[static_cast<size_t>(indexDifficult)];
+}
+
+void SongItem::ShowDifficulty() {
+  const bool imported = IsImported();
+  if (imgDifficult) imgDifficult->gameObject().SetActive(!imported);
+  if (txtDifficult) {
+    txtDifficult->gameObject().SetActive(imported);
+    if (imported && indexDifficult < static_cast<int>(chartLabels.size()))
+      txtDifficult->text = chartLabels[static_cast<size_t>(indexDifficult)];
+  }
+  if (!imported && imgDifficult && indexDifficult < static_cast<int>(lsSpriteDifficults.size())) {
+    imgDifficult->sprite = lsSpriteDifficults[static_cast<size_t>(indexDifficult)];
+    imgDifficult->SetNativeSize();
+  }
+}
+
 void SongItem::ShowBest() {
   if (!txtScore) return;
+  if (IsImported()) {
+    const auto r = BestResults::GetImported(ChartKey());
+    txtScore->text = "Score: " + std::to_string(r ? r->score : 0);
+    return;
+  }
   int best = 0;
   bool any = false;
   for (int d = 0; d < 3; ++d)
@@ -40,12 +71,18 @@ void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
   }
 
   parent = owner;
+  importedFile.clear();
+  chartKeys.clear();
+  chartLabels.clear();
+  if (txtInfo) txtInfo->gameObject().SetActive(false);
+  if (goInfo) goInfo->SetActive(false);
+  if (goOffset) goOffset->SetActive(false);
   indexMod = mode;
   indexWeek = week;
   indexSong = song;
   price = songPrice;
   indexDifficult = 0;
-  if (imgDifficult && !lsSpriteDifficults.empty()) imgDifficult->sprite = lsSpriteDifficults[0];
+  ShowDifficulty();
 
   savedScore_ = score;
   ShowBest();
@@ -72,6 +109,69 @@ void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
   });
 }
 
+void SongItem::OnSetupImported(UISelectWeek* owner, const Import::ImportedSong& song, int index) {
+  if (eng::Image* frame = Frame(); frame && !lsFrames.empty())
+    frame->sprite = lsFrames[static_cast<size_t>(index) % lsFrames.size()];
+  ShowBuyItem();  // free to play: no price, no advert
+  parent = owner;
+  importedFile = song.file;
+  indexMod = indexWeek = indexSong = -1;
+  price = 0;
+  // The file's own charts, easiest (fewest notes a second) first.
+  std::vector<size_t> order(song.charts.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return song.charts[a].NotesPerSecond() < song.charts[b].NotesPerSecond();
+  });
+  chartKeys.clear();
+  chartLabels.clear();
+  for (size_t i : order) {
+    const Import::ImportedChart& c = song.charts[i];
+    chartKeys.push_back(c.key);
+    chartLabels.push_back(c.name + (c.meter > 0 ? " " + std::to_string(c.meter) : ""));
+  }
+  indexDifficult = 0;
+  ShowDifficulty();
+  ShowBest();
+  if (txtNameSong) txtNameSong->text = song.title.empty() ? song.file : song.title;
+  source = (song.artist.empty() ? std::string() : song.artist + " - ") +
+           (song.source == Import::SourceKind::ManiaMap ? "beatmap" : "step file");
+  offset = song.offset;
+  ShowInfo();
+  if (goInfo) goInfo->SetActive(true);
+  if (goOffset) goOffset->SetActive(true);
+
+  ++loadGeneration_;
+  if (!imgIcon) return;
+  imgIcon->transform().localScale = {0.6f, 0.6f, 1};
+  auto picture = Import::SongLibrary::LoadPicture(song);
+  imgIcon->sprite = picture ? std::shared_ptr<const eng::Sprite>(std::move(picture)) : loading;
+  imgIcon->SetNativeSize();
+}
+
+void SongItem::ShowInfo() {
+  if (!txtInfo) return;
+  txtInfo->gameObject().SetActive(true);
+  const long ms = std::lround(offset * 1000);
+  txtInfo->text = source + ", offset " + (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
+
+void SongItem::OnOffsetClick(int ms) {
+  PlayItemClick();
+  if (!IsImported()) return;
+  // As the game's own offset: at most 300 ms either way.
+  offset = std::clamp(offset + ms / 1000.0, -0.3, 0.3);
+  Import::SongLibrary::SetOffset(importedFile, offset);
+  ShowInfo();
+}
+
+void SongItem::OnInfoClick() {
+  PlayItemClick();
+  if (!parent) return;
+  for (const Import::ImportedSong& s : Import::SongLibrary::Songs())
+    if (s.file == importedFile) parent->ShowImportReport(Import::ImportReport({s}));
+}
+
 void SongItem::ClearCache() {
   ++loadGeneration_;
   if (imgIcon) imgIcon->sprite.reset();
@@ -84,19 +184,20 @@ void SongItem::ShowBuyItem() {
 
 void SongItem::OnDifficultClick(int step) {
   PlayItemClick();
-  const int count = static_cast<int>(lsSpriteDifficults.size());
+  const int count = static_cast<int>(IsImported() ? chartKeys.size() : lsSpriteDifficults.size());
   indexDifficult += step;
   if (indexDifficult < 0) indexDifficult = count - 1;
   if (indexDifficult >= count) indexDifficult = 0;
-  if (imgDifficult && count > 0) {
-    imgDifficult->sprite = lsSpriteDifficults[static_cast<size_t>(indexDifficult)];
-    imgDifficult->SetNativeSize();
-  }
+  if (count > 0) ShowDifficulty();
   ShowBest();
 }
 
 void SongItem::StartSong() {
   if (parent) UIManager::Instance()->HideUI(parent.get());
+  if (IsImported()) {
+    MenuLink::Get().OnSetupImported(ChartKey());
+    return;
+  }
   MenuLink::Get().OnSetup(indexSong, indexMod, indexWeek, static_cast<Difficult>(indexDifficult));
 }
 
@@ -110,7 +211,7 @@ void SongItem::OnPlayClick() {
   };
   auto* save = MenuLink::Get().Save();
   auto* ads = Kestrune::Ads::Advertisements::Instance();
-  if (save && save->isFirstOpen && ads)
+  if (save && save->isFirstOpen && ads && !IsImported())
     ads->ShowInterstitial(play, "", true);
   else
     play();

@@ -12,6 +12,9 @@
 namespace Core {
 
 class UISelectWeek;
+namespace Import {
+struct ImportedSong;
+}
 
 class SongItem : public eng::Component {
  public:
@@ -20,9 +23,13 @@ class SongItem : public eng::Component {
   eng::Handle<eng::Image> imgDifficult;
   std::vector<std::shared_ptr<const eng::Sprite>> lsSpriteDifficults;  // Easy, Normal, Hard
   eng::Handle<eng::Text> txtScore, txtNameSong, txtPrice;
-  eng::Handle<eng::GameObject> goPlay;                       // shown for an unlocked song
-  eng::Handle<eng::GameObject> goBought;                     // shown for a locked song
-  std::shared_ptr<const eng::Sprite> loading;                // placeholder while the picture loads
+  eng::Handle<eng::Text> txtDifficult;         // an imported chart's own name and meter
+  eng::Handle<eng::Text> txtInfo;              // an imported song's artist and source
+  eng::Handle<eng::GameObject> goInfo;         // an imported song's report button
+  eng::Handle<eng::GameObject> goOffset;       // an imported song's offset buttons
+  eng::Handle<eng::GameObject> goPlay;         // shown for an unlocked song
+  eng::Handle<eng::GameObject> goBought;       // shown for a locked song
+  std::shared_ptr<const eng::Sprite> loading;  // placeholder while the picture loads
   std::vector<std::shared_ptr<const eng::Sprite>> lsFrames;  // cycled by song index
 
   // Written by OnSetup.
@@ -35,6 +42,13 @@ class SongItem : public eng::Component {
   void OnSetup(UISelectWeek* parent, int indexMode, int indexWeek, int indexSong,
                const std::string& nameSong, const std::string& spritePath, int score, int price,
                bool isBought);
+  /// Fills the card for a song of the songs folders: free, its charts (by notes a second) in
+  /// place of the three difficulties, its banner when it has one.
+  void OnSetupImported(UISelectWeek* parent, const Import::ImportedSong& song, int index);
+  /// Whether the card shows an imported song.
+  bool IsImported() const { return !importedFile.empty(); }
+  /// The chart the picker shows (imported songs).
+  const std::string& ChartKey() const;
   /// Drops the card's picture (and forgets a picture still loading).
   void ClearCache();
   /// Shows the play group in place of the purchase group.
@@ -47,6 +61,18 @@ class SongItem : public eng::Component {
   void OnBuyClick();
   /// Plays the locked song once after a rewarded advert; it stays locked.
   void OnAdsClick();
+  /// Shows what the import made of this song's file.
+  void OnInfoClick();
+  /// Moves the imported song's own offset by `ms` (+ brings its notes later), kept beside
+  /// the song.
+  void OnOffsetClick(int ms);
+
+  // Written by OnSetupImported.
+  std::string importedFile;              // the song's file, as the library names it
+  std::vector<std::string> chartKeys;    // by notes a second
+  std::vector<std::string> chartLabels;  // "Hard 9" for each
+  double offset = 0;                     // the song's own, seconds
+  std::string source;                    // "Us - step file"
 
   /// The card's own background image.
   eng::Image* Frame() const { return GetComponent<eng::Image>(); }
@@ -55,6 +81,8 @@ class SongItem : public eng::Component {
   void StartSong();
   /// "Score: " and the best win at the chosen difficulty.
   void ShowBest();
+  void ShowDifficulty();
+  void ShowInfo();
   int savedScore_ = 0;
   int loadGeneration_ = 0;  // a late picture of an earlier set-up must not land
 };

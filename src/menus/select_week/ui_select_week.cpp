@@ -5,6 +5,7 @@
 
 #include "content/catalogue/config_gameplay.h"
 #include "content/catalogue/config_skin.h"
+#include "content/import/song_library.h"
 #include "content/save/save_manager.h"
 #include "framework/timer.h"
 #include "gameplay/audio/sound_manager.h"
@@ -37,12 +38,18 @@ void UISelectWeek::OnInit() {
   for (auto& marker : lsImgSelectModes)
     if (marker) marker->SetActive(false);
   if (goSelectHot) goSelectHot->SetActive(false);
+  if (goSelectMySongs) goSelectMySongs->SetActive(false);
+  HideImportReport();
 }
 
 // A tab opens on its first card, wherever the last one was scrolled to.
 void UISelectWeek::ShowTabMarker(eng::GameObject* marker) {
   if (goSelectMode) goSelectMode->SetActive(false);
   if (goSelectHot) goSelectHot->SetActive(false);
+  if (goSelectMySongs) goSelectMySongs->SetActive(false);
+  if (btnImportReport) btnImportReport->SetActive(marker && marker == goSelectMySongs.get());
+  if (txtMySongsEmpty) txtMySongsEmpty->gameObject().SetActive(false);
+  HideImportReport();
   if (marker) marker->SetActive(true);
   if (listScroll) listScroll->ScrollToTop();
 }
@@ -160,6 +167,48 @@ void UISelectWeek::OnNewHotClick() {
     const HotNewSong& hot = save->NewHotListSongs[j];
     if (songItems[j]) SetupCard(*songItems[j], hot.indexMode, hot.indexWeek, hot.indexSong);
   }
+}
+
+void UISelectWeek::OnMySongsClick() {
+  PlayHubClick();
+  // Read afresh each time the tab opens: songs copied in meanwhile show (unchanged files come
+  // from their converted copies).
+  Import::SongLibrary::Scan();
+  const auto songs = Import::SongLibrary::Playable();
+  while (songItems.size() < songs.size() && addCard)
+    if (SongItem* card = addCard())
+      songItems.emplace_back(card);
+    else
+      break;
+  for (size_t i = 0; i < songItems.size(); ++i) {
+    if (!songItems[i]) continue;
+    songItems[i]->gameObject().SetActive(i < songs.size());
+    if (i >= songs.size()) songItems[i]->ClearCache();
+  }
+  for (size_t i = 0; i < songs.size() && i < songItems.size(); ++i)
+    if (songItems[i]) songItems[i]->OnSetupImported(this, *songs[i], static_cast<int>(i));
+  ShowTabMarker(goSelectMySongs.get());
+  if (txtMySongsEmpty && songs.empty()) {
+    txtMySongsEmpty->text =
+        "No songs yet: copy StepMania song folders or osu!mania beatmaps "
+        "(.osz) into " +
+        Import::SongLibrary::SongsFolder();
+    txtMySongsEmpty->gameObject().SetActive(true);
+  }
+}
+
+void UISelectWeek::OnImportReportClick() {
+  PlayHubClick();
+  ShowImportReport(Import::SongLibrary::Report());
+}
+
+void UISelectWeek::ShowImportReport(const std::string& text) {
+  if (txtImportReport) txtImportReport->text = text;
+  if (goImportReport) goImportReport->SetActive(true);
+}
+
+void UISelectWeek::HideImportReport() {
+  if (goImportReport) goImportReport->SetActive(false);
 }
 
 void UISelectWeek::BuildNewHotList(GameSave& save) {

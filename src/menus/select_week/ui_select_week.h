@@ -2,7 +2,9 @@
 // The song-selection hub: the first menu of the game scene and the screen every result,
 // pause and shop screen returns to. Lists one mode's songs as cards, the daily hot list, and
 // the buttons to the other menus.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/save/game_save.h"
@@ -30,6 +32,14 @@ class UISelectWeek : public BaseUI {
   eng::Handle<SongListScroll> listScroll;                      // the card column's pager
   eng::Handle<eng::GameObject> notifyReward;                   // daily-login badge
   eng::Handle<eng::GameObject> notifySpin;                     // lucky-draw badge
+  eng::Handle<eng::GameObject> goSelectMySongs;                // the "My Songs" tab's marker
+  eng::Handle<eng::GameObject> btnImportReport;                // shown on the "My Songs" tab
+  eng::Handle<eng::GameObject> goImportReport;                 // the report popup
+  eng::Handle<eng::Text> txtImportReport;
+  eng::Handle<eng::Text> txtMySongsEmpty;  // where to copy songs, while there are none
+  /// Makes one more card at the end of the column (the songs folders may hold more songs
+  /// than the catalogue's largest mode).
+  std::function<SongItem*()> addCard;
 
   /// Seconds until the free lucky-draw spin (negative once it is ready).
   double timerCountdown = 0;
@@ -42,6 +52,12 @@ class UISelectWeek : public BaseUI {
   // Buttons.
   void OnSelectMode(int index);
   void OnNewHotClick();
+  /// The songs of the songs folders: one card per file that has a chart to play.
+  void OnMySongsClick();
+  /// The import report of every file of the songs folders, those that cannot be read too.
+  void OnImportReportClick();
+  void ShowImportReport(const std::string& text);
+  void HideImportReport();
   /// Default close, then shown again at once (set up afresh).
   void OnCloseClick() override;
   void OnOptionClick();

@@ -98,12 +98,19 @@ namespace detail {
 struct ClipPcm;
 }
 
+/// Where an MP3's first sound falls, as the players charts are timed on put it. Gapless: the
+/// encoder's delay and padding are trimmed by its tag. Untrimmed: nothing is trimmed, and a
+/// constant-bitrate file's "Info" tag frame plays as a frame of silence (a variable-bitrate
+/// "Xing" frame does not play).
+enum class Mp3Timing { Gapless, Untrimmed };
+
 class AudioClip : public Asset {
  public:
   double length = 0;  // seconds
   int frequency = 44100;
   int channels = 2;
-  std::shared_ptr<const std::vector<uint8_t>> encoded;  // Ogg Vorbis or WAV bytes
+  std::shared_ptr<const std::vector<uint8_t>> encoded;  // Ogg Vorbis, WAV or MP3 bytes
+  Mp3Timing mp3Timing = Mp3Timing::Gapless;
   /// Interleaved float samples, decoded once on demand (waiting for a background decode
   /// under way). Empty when the bytes do not decode. Main thread.
   const std::vector<float>& Samples() const;
@@ -225,6 +232,22 @@ class AssetBundle {
   std::string name_;
   std::unique_ptr<Impl> impl_;
 };
+
+/// A clip over encoded bytes (Ogg Vorbis, WAV, or MP3 where the build reads it), for files the
+/// player brings; null with `error` set when the bytes do not read or the clip is longer than
+/// the game plays.
+std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                              const std::string& name, Mp3Timing timing,
+                                              std::string& error);
+
+/// The clip with `seconds` of silence laid before it, decoded now (main thread); null when it
+/// does not decode or would be longer than a clip may be.
+std::shared_ptr<AudioClip> ClipWithLeadIn(const AudioClip& clip, double seconds);
+
+/// A sprite over PNG bytes the player brings; null (and an error logged naming `name`) when
+/// they are no PNG.
+std::shared_ptr<Sprite> SpriteFromBytes(std::shared_ptr<const std::vector<uint8_t>> png,
+                                        const std::string& name);
 
 /// A new copy of the prefab under `parent` (or at the scene root).
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);

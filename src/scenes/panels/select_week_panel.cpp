@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "content/catalogue/config_gameplay.h"
 #include "menus/banner/banner_safe_area.h"
@@ -61,12 +62,32 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   item->imgIcon->raycastTarget = false;
   item->txtNameSong = Label(card, "txtNameSong", {40, 70}, {560, 70}, "", 48);
   item->txtScore = Label(card, "txtScore", {40, 15}, {560, 50}, "Score: 0", 34);
+  item->txtInfo = Label(card, "txtInfo", {40, 110}, {560, 30}, "", 24);
+  item->txtInfo->gameObject().SetActive(false);
+  eng::Button* info =
+      Button<Core::SongItem>(card, "btnInfo", {-440, 90}, {70, 70}, "UI/Common/btn_round", item,
+                             [](Core::SongItem& s) { s.OnInfoClick(); });
+  Label(&info->gameObject(), "txtI", {0, 0}, {60, 60}, "i", 40);
+  item->goInfo = &info->gameObject();
+  item->goInfo->SetActive(false);
+  eng::GameObject* offset = Rect(card, "goOffset", {410, 90}, {140, 60});
+  for (const auto& [name, x, step, label] :
+       {std::tuple{"btnOffsetDown", -35.0f, -5, "-"}, std::tuple{"btnOffsetUp", 35.0f, 5, "+"}}) {
+    eng::Button* b =
+        Button<Core::SongItem>(offset, name, {x, 0}, {60, 60}, "UI/Common/btn_round", item,
+                               [step](Core::SongItem& s) { s.OnOffsetClick(step); });
+    Label(&b->gameObject(), "txt", {0, 0}, {50, 50}, label, 40);
+  }
+  item->goOffset = offset;
+  offset->SetActive(false);
 
   eng::GameObject* play = Rect(card, "goPlay", {0, 0}, {960, 250});
   Button<Core::SongItem>(play, "btnDifficultLeft", {-150, -65}, {90, 90}, "UI/Common/arrow_left",
                          item, [](Core::SongItem& s) { s.OnDifficultClick(-1); });
   item->imgDifficult =
       AddImage(Rect(play, "imgDifficult", {-20, -65}, {180, 64}), "UI/Difficulty/label_easy");
+  item->txtDifficult = Label(play, "txtDifficult", {-20, -65}, {200, 64}, "", 30);
+  item->txtDifficult->gameObject().SetActive(false);
   Button<Core::SongItem>(play, "btnDifficultRight", {110, -65}, {90, 90}, "UI/Common/arrow_right",
                          item, [](Core::SongItem& s) { s.OnDifficultClick(1); });
   Button<Core::SongItem>(play, "btnPlay", {340, -55}, {240, 110}, "UI/SongSelect/btn_play", item,
@@ -109,6 +130,14 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   content->transform().anchorMin = content->transform().anchorMax = {0.5f, 1};
   content->transform().pivot = {0.5f, 1};
   for (int i = 0; i < kCards; ++i) ui->songItems.emplace_back(BuildCard(content, i));
+  eng::Handle<eng::GameObject> column(content);
+  eng::Handle<UI> list_(ui);
+  ui->addCard = [column, list_]() -> Core::SongItem* {
+    if (!column || !list_) return nullptr;
+    return BuildCard(column.get(), static_cast<int>(list_->songItems.size()));
+  };
+  ui->txtMySongsEmpty = Label(list, "txtMySongsEmpty", {0, 0}, {900, 400}, "", 36);
+  ui->txtMySongsEmpty->gameObject().SetActive(false);
   auto* scroll = list->AddComponent<Core::SongListScroll>();
   scroll->content = content;
   scroll->cardSpacing = kCardSpacing;
@@ -148,6 +177,17 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
   eng::GameObject* hotMarker = Rect(&hot->gameObject(), "imgSelect", {0, 0}, {266, 116});
   AddImage(hotMarker, "UI/SongSelect/tab_marker")->raycastTarget = false;
   ui->goSelectHot = hotMarker;
+  eng::Button* mine = Button<UI>(top, "btnMySongs", {150, -5}, {300, 90}, "UI/Common/btn_purple",
+                                 ui, &UI::OnMySongsClick);
+  Label(&mine->gameObject(), "txtMySongs", {0, 0}, {280, 80}, "MY SONGS", 40);
+  eng::GameObject* mineMarker = Rect(&mine->gameObject(), "imgSelect", {0, 0}, {316, 106});
+  AddImage(mineMarker, "UI/SongSelect/tab_marker")->raycastTarget = false;
+  ui->goSelectMySongs = mineMarker;
+  eng::Button* report = Button<UI>(top, "btnImportReport", {-100, -5}, {200, 80},
+                                   "UI/Common/btn_blue", ui, &UI::OnImportReportClick);
+  Label(&report->gameObject(), "txtImportReport", {0, 0}, {190, 70}, "REPORT", 34);
+  ui->btnImportReport = &report->gameObject();
+  ui->btnImportReport->SetActive(false);
 
   eng::GameObject* bottom = Rect(root, "bottomBar", {0, -820}, {1080, 280});
   bottom->AddComponent<Core::BannerSafeArea>();  // above the advert banner's strip
@@ -171,6 +211,19 @@ Core::UISelectWeek* BuildUISelectWeekPanel(eng::GameObject* canvas) {
       bottom, "btnScrollDown", {420, -60}, {90, 90}, "UI/Common/arrow_right", scroll,
       [](Core::SongListScroll& s) { s.OnScrollClick(1); });
   down->transform().localEulerAngles = {0, 0, -90};
+
+  // Over everything: what the import made of the songs folders, closed by a tap anywhere.
+  eng::GameObject* popup = Fill(root, "goImportReport");
+  AddImage(popup)->color = {0, 0, 0, 0.75f};
+  popup->AddComponent<eng::Button>()->onClick.AddListener([self = eng::Handle<UI>(ui)] {
+    if (self) self->HideImportReport();
+  });
+  AddImage(Rect(popup, "imgPanel", {0, 0}, {1000, 1500}), "UI/Common/panel_large")->raycastTarget =
+      false;
+  ui->txtImportReport = Label(popup, "txtReport", {0, 0}, {920, 1400}, "", 26);
+  ui->txtImportReport->alignment = eng::Text::Align::Left;
+  ui->goImportReport = popup;
+  popup->SetActive(false);
   return ui;
 }
 

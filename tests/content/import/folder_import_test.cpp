@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "content/content_fixture.h"
+#include "content/import/chart_cache.h"
 #include "content/import/chart_key.h"
 #include "content/import/map_archive.h"
 #include "content/import/osu_map_reader.h"
@@ -202,6 +203,52 @@ TEST(ChartKeyTest, TheKeyFollowsTheNotesAndNothingElse) {
   // Known FNV-1a digests: keys kept in a save must mean the same on every build.
   EXPECT_EQ(HashHex(""), "cbf29ce484222325");
   EXPECT_EQ(HashHex("a"), "af63dc4c8601ec8c");
+}
+
+}  // namespace
+}  // namespace tugbeat::test
+
+namespace tugbeat::test {
+namespace {
+
+// The converted copy is what a second import reads (shown here by a title changed only in the
+// copy), a changed source is read again, and the player's offset survives the reconversion.
+TEST_F(FolderImportTest, TheConvertedCopyIsReadUntilTheSourceChanges) {
+  const std::string dir = StoragePath("cached"), file = dir + "/Porch/Porch.sm";
+  fs::create_directories(dir + "/Porch");
+  WriteText(file, kStepFile);
+  auto first = ImportFolder(dir, true);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_TRUE(fs::exists(CachePath(file)));
+  EXPECT_EQ(first[0].sourcePath, file);
+
+  std::string copy = ReadText(CachePath(file));
+  copy.replace(copy.find("\"Porch\""), 7, "\"Kept\"");
+  WriteText(CachePath(file), copy);
+  ASSERT_TRUE(StoreSongOffset(file, file, 0.035));
+  auto second = ImportFolder(dir, true);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].title, "Kept");
+  EXPECT_DOUBLE_EQ(second[0].offset, 0.035);
+  EXPECT_EQ(second[0].charts[0].notes, first[0].charts[0].notes);
+
+  std::string changed = kStepFile;
+  changed.replace(changed.find("0001"), 4, "1001");
+  WriteText(file, changed);
+  auto third = ImportFolder(dir, true);
+  ASSERT_EQ(third.size(), 1u);
+  EXPECT_EQ(third[0].title, "Porch");
+  EXPECT_EQ(third[0].charts[0].notes.size(), 5u);
+  EXPECT_DOUBLE_EQ(third[0].offset, 0.035);
+
+  // A damaged copy is read past, never trusted.
+  WriteText(CachePath(file), "{\"version\":1,\"path\":\"" + file + "\",\"hash\":\"" +
+                                 HashHex(changed) + "\",\"songs\":[{\"x\":1}]}");
+  EXPECT_EQ(ImportFolder(dir, true)[0].charts[0].notes.size(), 5u);
+  // Without the cache nothing is written beside the songs.
+  fs::remove(CachePath(file));
+  ImportFolder(dir);
+  EXPECT_FALSE(fs::exists(CachePath(file)));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // beat 0 at -offset), never taken from the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +218,68 @@ TEST(StepFileTest, FirstNoteAndLastEndOfAChartWithEveryTimingKind) {
   EXPECT_NEAR(c.notes[1].time, 6 * b - 0.05, 0.001);  // before its stop
   EXPECT_NEAR(c.notes.back().time, 8 * b + 0.3 + 4 * b2 + 0.2 - 0.05, 0.001);
   EXPECT_NEAR(c.LastEnd(), 8 * b + 0.3 + 6 * b2 + 0.2 - 0.05, 0.001);
+}
+
+}  // namespace
+}  // namespace tugbeat::test
+
+namespace tugbeat::test {
+namespace {
+
+/// The counts a new-format file keeps for each dance-single chart in #RADARVALUES (the first
+/// player's: notes, jumps, holds, mines and rolls sit at 5, 7, 8, 9 and 11), in file order;
+/// nothing for a chart whose values are all zero (never computed) or a file before 0.83.
+std::vector<std::optional<std::array<int, 5>>> StoredCounts(const std::string& ssc) {
+  std::vector<std::optional<std::array<int, 5>>> out;
+  const size_t version = ssc.find("#VERSION:");
+  if (version == std::string::npos || std::stod(ssc.substr(version + 9)) < 0.83) return out;
+  for (size_t at = ssc.find("#NOTEDATA:"); at != std::string::npos;
+       at = ssc.find("#NOTEDATA:", at + 1)) {
+    const size_t next = ssc.find("#NOTEDATA:", at + 1);
+    const std::string chart = ssc.substr(at, next == std::string::npos ? next : next - at);
+    if (chart.find("#STEPSTYPE:dance-single;") == std::string::npos) continue;
+    const size_t radar = chart.find("#RADARVALUES:");
+    std::vector<double> values;
+    if (radar != std::string::npos) {
+      std::stringstream list(chart.substr(radar + 13, chart.find(';', radar) - radar - 13));
+      for (std::string v; std::getline(list, v, ',');) values.push_back(std::stod(v));
+    }
+    if (values.size() < 12 ||
+        std::all_of(values.begin(), values.end(), [](double v) { return v == 0; })) {
+      out.push_back(std::nullopt);
+      continue;
+    }
+    out.push_back(std::array<int, 5>{static_cast<int>(values[5]), static_cast<int>(values[7]),
+                                     static_cast<int>(values[8]), static_cast<int>(values[9]),
+                                     static_cast<int>(values[11])});
+  }
+  return out;
+}
+
+TEST(StepFileTest, CountsMatchTheRadarValuesAFileKeeps) {
+  const std::string rows =
+      "1000\n0110\n2000\n0000\n,\n3M00\n0400\n00M0\n0300\n,\n1001\n0000\n0000\n0000\n;\n";
+  const std::string values = "0.5,0.4,0.1,0.2,0,7,5,2,1,2,0,1,0,0";
+  const std::string ssc =
+      "#VERSION:0.83;\n#TITLE:Radar;\n#BPMS:0=120;\n"
+      "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#RADARVALUES:" +
+      values + "," + values + ";\n#NOTES:\n" + rows +
+      "#NOTEDATA:;\n#STEPSTYPE:dance-double;\n#DIFFICULTY:Hard;\n#NOTES:\n10000000\n;\n"
+      "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Easy;\n"
+      "#RADARVALUES:0,0,0,0,0,0,0,0,0,0,0,0,0,0;\n#NOTES:\n1000\n;\n";
+  const ImportedSong song = ReadStepFile(ssc, true, "radar.ssc");
+  const auto stored = StoredCounts(ssc);
+  ASSERT_EQ(song.charts.size(), stored.size());
+  int compared = 0;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (!stored[i]) continue;  // values never computed: nothing to compare with
+    const ImportedChart& c = song.charts[i];
+    const std::array<int, 5> got = {static_cast<int>(c.notes.size()), c.jumps, c.holds - c.rolls,
+                                    c.mines, c.rolls};
+    EXPECT_EQ(got, *stored[i]) << c.name << ": notes, jumps, holds, mines, rolls";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 1);
 }
 
 }  // namespace

@@ -12,20 +12,24 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// The bars' buttons must be on the screen and apart, or a finger lands on the wrong one.
+// The bars' buttons must be on the screen and apart, or a finger lands on the wrong one; the
+// "My Songs" tab adds its report button.
 TEST_F(HubTest, TheBarButtonsLieOnTheScreenWithoutOverlapping) {
-  std::vector<eng::Button*> buttons;
-  for (const char* bar : {"UISelectWeek/topBar", "UISelectWeek/bottomBar"})
-    At(bar)->GetComponentsInChildren(buttons);
-  ASSERT_EQ(buttons.size(), 15u);
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const eng::Rect r = buttons[i]->transform().CanvasRect();
-    const std::string name = buttons[i]->gameObject().name();
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1080 && r.y + r.height <= 1920)
-        << name << " is off the screen";
-    for (size_t j = 0; j < i; ++j)
-      EXPECT_FALSE(Overlap(r, buttons[j]->transform().CanvasRect()))
-          << name << " overlaps " << buttons[j]->gameObject().name();
+  for (size_t expected : {16u, 17u}) {
+    if (expected == 17u) Tap("UISelectWeek/topBar/btnMySongs");
+    std::vector<eng::Button*> buttons;
+    for (const char* bar : {"UISelectWeek/topBar", "UISelectWeek/bottomBar"})
+      At(bar)->GetComponentsInChildren(buttons);
+    ASSERT_EQ(buttons.size(), expected);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const eng::Rect r = buttons[i]->transform().CanvasRect();
+      const std::string name = buttons[i]->gameObject().name();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1080 && r.y + r.height <= 1920)
+          << name << " is off the screen";
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(Overlap(r, buttons[j]->transform().CanvasRect()))
+            << name << " overlaps " << buttons[j]->gameObject().name();
+    }
   }
 }
 
