@@ -16,6 +16,7 @@ PACKAGES=(
   clang-tidy
   clang-format
   libfluidsynth-dev
+  libsoundtouch-dev
   musescore-general-soundfont-small
   aubio-tools
   libmpg123-dev lame

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/audio_rate.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
@@ -32,6 +33,8 @@ std::optional<double> AudioOutputDelay() {
   AudioBackend* out = Output();
   return out ? out->OutputDelay() : std::optional<double>(0.0);
 }
+
+bool CanKeepPitch() { return detail::AudioRate::CanKeepPitch(); }
 
 float AudioListener::volume() { return g_listenerVolume.load(std::memory_order_relaxed); }
 
@@ -98,6 +101,20 @@ void AudioSource::setTime(float seconds) {
   if (AudioBackend* out = cued_ ? nullptr : Output()) out->OnSeek(*this);
 }
 
+void AudioSource::setRate(double rate, bool keepPitch) {
+  if (!std::isfinite(rate)) return;
+  rate = std::clamp(rate, 0.5, 2.0);
+  keepPitch = keepPitch && CanKeepPitch();
+  if (rate == rate_ && keepPitch == keepPitch_) return;
+  // The position reached so far was reached at the old rate.
+  const double now = Runtime::Current().clock().unscaledTime;
+  if (playing_) position_ = TimeAt(now);
+  positionAt_ = now;
+  rate_ = rate;
+  keepPitch_ = keepPitch;
+  if (AudioBackend* out = playing_ || paused_ ? Output() : nullptr) out->OnRate(*this);
+}
+
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
@@ -116,7 +133,7 @@ void AudioSource::SetPositionFromDevice(double seconds) {
 
 double AudioSource::TimeAt(double realTime) const {
   if (!playing_) return position_;
-  const double at = position_ + (realTime - positionAt_);
+  const double at = position_ + (realTime - positionAt_) * rate_;
   const double length = clip ? clip->length : 0;
   return std::clamp(at, 0.0, std::max(length, position_));
 }

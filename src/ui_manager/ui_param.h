@@ -34,6 +34,12 @@ struct PlaySummary {
   bool hasPlay = false;            // false: nothing to show (a screen shown without a song)
   bool isNewBest = false;
   int32_t bestScore = 0;  // the best score before this song, 0 for a first play
+  // Timing tiers of the hits (real time), the accuracy in percent and its marks.
+  int32_t perfect = 0, great = 0, good = 0, ok = 0;
+  double accuracy = 0;
+  bool fullCombo = false, allPerfect = false;
+  float bestAccuracy = 0;     // the best accuracy before this song
+  int32_t ratePercent = 100;  // the rate the song was played at, in hundredths
 };
 
 class LoseParam : public UIParam {

@@ -94,6 +94,20 @@ TEST_F(AudioTest, PauseFreezesThePositionAndResumeContinuesExactlyFromIt) {
   EXPECT_TRUE(music_->isPlaying());
 }
 
+TEST_F(AudioTest, ARateMovesTheClockAndAPressDatedInsideAFrameFromThePositionReached) {
+  music_->setRate(2.0);
+  music_->Play();
+  Frames(15);
+  EXPECT_NEAR(music_->timeExact(), 0.5, kTight) << "a quarter second at 2.0x";
+  const double frameStart = Time::unscaledTime();
+  EXPECT_NEAR(music_->TimeAt(frameStart + 0.01), 0.52, kTight);
+  music_->setRate(0.5);
+  Frames(30);
+  EXPECT_NEAR(music_->timeExact(), 0.75, kTight) << "half a second more at 0.5x";
+  music_->setRate(9);
+  EXPECT_EQ(music_->rate(), 2.0) << "kept within 0.5x to 2.0x";
+}
+
 TEST_F(AudioTest, ClipEndStopsAPlainSourceAndWrapsALoopingOne) {
   music_->clip = Clip(0.5);
   music_->Play();

@@ -1,5 +1,6 @@
 #include "content/save/best_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,11 +17,6 @@ namespace Core {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string ResultKey(int mode, int week, int song, int difficulty) {
-  return std::to_string(mode) + "," + std::to_string(week) + "," + std::to_string(song) + "," +
-         std::to_string(difficulty);
-}
 
 int IntField(const Json& j, const char* key) {
   auto it = j.find(key);
@@ -104,6 +100,11 @@ std::optional<BestResults::Table> BestResults::Decode(std::string_view text) {
     r.maxCombo = IntField(entry, "maxCombo");
     r.meanErrorMs = FloatField(entry, "meanErrorMs");
     r.spreadErrorMs = FloatField(entry, "spreadErrorMs");
+    r.accuracy = FloatField(entry, "accuracy");
+    r.fullCombo = entry.contains("fullCombo") && entry["fullCombo"].is_boolean() &&
+                  entry["fullCombo"].get<bool>();
+    r.allPerfect = entry.contains("allPerfect") && entry["allPerfect"].is_boolean() &&
+                   entry["allPerfect"].get<bool>();
   }
   return table;
 }
@@ -116,66 +117,65 @@ std::string BestResults::Encode(const Table& table) {
                            {"misses", r.misses},
                            {"maxCombo", r.maxCombo},
                            {"meanErrorMs", r.meanErrorMs},
-                           {"spreadErrorMs", r.spreadErrorMs}};
+                           {"spreadErrorMs", r.spreadErrorMs},
+                           {"accuracy", r.accuracy},
+                           {"fullCombo", r.fullCombo},
+                           {"allPerfect", r.allPerfect}};
   return doc.dump(2);
 }
 
-namespace {
-std::optional<BestResult> GetByKey(const std::string& key);
-bool OfferByKey(const std::string& key, const BestResult& result);
-}  // namespace
-
-std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
-  return GetByKey(ResultKey(mode, week, song, difficulty));
+std::string BestResults::SongKey(int mode, int week, int song, int difficulty) {
+  return std::to_string(mode) + "," + std::to_string(week) + "," + std::to_string(song) + "," +
+         std::to_string(difficulty);
 }
 
-bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
-  return OfferByKey(ResultKey(mode, week, song, difficulty), result);
+std::string BestResults::ChartKey(const std::string& chartKey) { return "chart:" + chartKey; }
+
+std::string BestResults::AtRate(const std::string& key, int ratePercent) {
+  return ratePercent == 100 ? key : key + "@" + std::to_string(ratePercent);
 }
 
-std::string BestResults::ImportedKey(std::string_view chartKey) {
-  return "my:" + std::string(chartKey);
-}
-
-std::optional<BestResult> BestResults::GetImported(std::string_view chartKey) {
-  return GetByKey(ImportedKey(chartKey));
-}
-
-bool BestResults::OfferImported(std::string_view chartKey, const BestResult& result) {
-  return OfferByKey(ImportedKey(chartKey), result);
-}
-
-namespace {
-
-std::optional<BestResult> GetByKey(const std::string& key) {
-  const BestResults::Table& table = Stored().table;
+std::optional<BestResult> BestResults::Get(const std::string& key) {
+  const Table& table = Stored().table;
   auto it = table.find(key);
   if (it == table.end()) return std::nullopt;
   return it->second;
 }
 
-bool OfferByKey(const std::string& key, const BestResult& result) {
-  if (auto best = GetByKey(key)) {
-    const bool better =
+std::optional<BestResult> BestResults::Get(int mode, int week, int song, int difficulty) {
+  return Get(SongKey(mode, week, song, difficulty));
+}
+
+bool BestResults::Offer(int mode, int week, int song, int difficulty, const BestResult& result) {
+  return Offer(SongKey(mode, week, song, difficulty), result);
+}
+
+bool BestResults::Offer(const std::string& key, const BestResult& result) {
+  BestResult kept = result;
+  bool better = true;
+  if (auto best = Get(key)) {
+    better =
         result.score > best->score || (result.score == best->score && result.misses < best->misses);
-    if (!better) return false;
+    if (!better) kept = *best;
+    kept.accuracy = std::max(best->accuracy, result.accuracy);
+    kept.fullCombo = best->fullCombo || result.fullCombo;
+    kept.allPerfect = best->allPerfect || result.allPerfect;
+    if (kept == *best) return false;
   }
   BestTable& best = Stored();
-  best.table[key] = result;
-  if (!best.target || best.target->path != BestResults::Path()) {
+  best.table[key] = kept;
+  if (!best.target || best.target->path != Path()) {
     best.writer.Flush();  // a write under way still reads the old target
-    best.target.emplace(BestResults::Path());
+    best.target.emplace(Path());
   }
   ReportFailure(best.writer.TakeError());
   try {
-    best.writer.Write(BestResults::Encode(best.table), *best.target, best.hooks);
+    best.writer.Write(Encode(best.table), *best.target, best.hooks);
   } catch (const std::exception& e) {
     ReportFailure(e.what());
   }
-  return true;
+  return better;
 }
-
-}  // namespace
 
 void BestResults::Flush() {
   auto& best = eng::Runtime::Current().Service<BestTable>();

@@ -29,7 +29,7 @@ void AudioClock::Tick(const FrameClock& clock) {
   AudioBackend* backend = Runtime::Current().audioOutput();
   bool driven = backend && backend->DrivesPositions();
   for (size_t i = 0; i < sources_.size(); ++i)
-    if (AudioSource* s = sources_[i].get(); s && !driven) s->AdvanceBy(dt);
+    if (AudioSource* s = sources_[i].get(); s && !driven) s->AdvanceBy(dt * s->rate());
   std::erase_if(sources_, [](const Handle<AudioSource>& h) {
     AudioSource* s = h.get();
     return !s || (!s->isPlaying() && !s->isPaused());

@@ -96,37 +96,22 @@ void SdlAudio::Mix(float* out, int frames) {
     if (v.waiting) {
       // Start once the decoder is a couple of seconds ahead (it runs hundreds of times faster
       // than playback); until then nothing is heard and the position stays put.
-      size_t need = static_cast<size_t>(v.frame) + static_cast<size_t>(kDecodeLead * rate);
+      // Two seconds of playback: more of the clip at a faster rate.
+      size_t need = static_cast<size_t>(std::max(0.0, v.reader.NextFrame())) +
+                    static_cast<size_t>(kDecodeLead * v.reader.Step() * spec_.freq);
       if (!decoded && ready < need) continue;
       v.waiting = false;
     }
     // What the player hears at the filtered callback time was mixed one buffer ago.
-    v.heardAt = std::max(0.0, v.frame / rate - latency_ * v.step * spec_.freq / rate);
+    const double step = v.reader.Step();
+    v.heardAt = std::max(0.0, (v.reader.NextFrame() - latency_ * step * spec_.freq) / rate);
+    if (v.loop && v.clip->length > 0) v.heardAt = std::fmod(v.heardAt, v.clip->length);
     v.heardValid = true;
     if (v.paused) continue;
-    const auto& s = v.pcm->samples;
-    size_t clipFrames = ready;
-    float gain = v.volume * master;
-    for (int i = 0; i < frames; ++i) {
-      size_t f = static_cast<size_t>(v.frame);
-      if (f >= clipFrames) {
-        if (!decoded) break;  // the decoder fell behind: silence rather than old samples
-        if (v.loop && clipFrames > 0) {
-          v.frame = std::fmod(v.frame, static_cast<double>(clipFrames));
-          f = static_cast<size_t>(v.frame);
-        } else {
-          v.finished = true;
-          break;
-        }
-      }
-      const ptrdiff_t at = static_cast<ptrdiff_t>(f) * v.channels;
-      float l = s[at];
-      float r = v.channels > 1 ? s[at + 1] : l;
-      const ptrdiff_t to = static_cast<ptrdiff_t>(i) * outChannels;
-      out[to] += l * gain;
-      if (outChannels > 1) out[to + 1] += r * gain;
-      v.frame += v.step;
-    }
+    detail::AudioRate::Clip clip{v.pcm->samples.data(), ready, decoded, v.loop};
+    bool finished = false;
+    v.reader.Mix(clip, out, frames, outChannels, v.volume * master, finished);
+    if (finished) v.finished = true;
   }
   for (int i = 0; i < frames * outChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -151,16 +136,21 @@ void SdlAudio::Start(AudioSource& source) {
   v->pcm = std::move(pcm);
   v->waiting = true;
   v->channels = std::max(1, source.clip->channels);
-  v->step = static_cast<double>(source.clip->frequency) / spec_.freq;
-  v->frame = source.timeExact() * source.clip->frequency;
   v->volume = source.mute ? 0 : source.volume;
   v->loop = source.loop;
   v->paused = source.isPaused();  // a seek while paused stays silent
   v->finished = false;
-  v->heardAt = source.timeExact();
-  v->heardValid = false;
-  v->syncs = 0;
-  v->clock.Reset(source.timeExact());
+  Restart(*v, source);
+}
+
+void SdlAudio::Restart(Voice& v, const AudioSource& source) {
+  const int frequency = v.clip->frequency;
+  v.reader.Start(v.channels, frequency, spec_.freq, source.rate(), source.keepPitch(),
+                 source.timeExact() * frequency);
+  v.heardAt = source.timeExact();
+  v.heardValid = false;
+  v.syncs = 0;
+  v.clock.Reset(source.timeExact());
 }
 
 void SdlAudio::OnPlay(AudioSource& source) { Start(source); }
@@ -175,12 +165,13 @@ void SdlAudio::OnUnPause(AudioSource& source) {
   Lock lock(device_);
   if (Voice* v = Find(source)) {
     v->paused = false;
-    v->frame = source.timeExact() * v->clip->frequency;
-    v->heardAt = source.timeExact();
-    v->heardValid = false;
-    v->syncs = 0;
-    v->clock.Reset(source.timeExact());
+    Restart(*v, source);
   }
+}
+
+void SdlAudio::OnRate(AudioSource& source) {
+  Lock lock(device_);
+  if (Voice* v = Find(source)) Restart(*v, source);
 }
 
 void SdlAudio::OnStop(AudioSource& source) {
@@ -194,7 +185,7 @@ void SdlAudio::OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> c
   Lock lock(device_);
   auto v = std::make_unique<Voice>();
   v->channels = std::max(1, clip->channels);
-  v->step = static_cast<double>(clip->frequency) / spec_.freq;
+  v->reader.Start(v->channels, clip->frequency, spec_.freq, 1.0, false, 0);
   v->volume = volume * source.volume;
   v->pcm = std::move(pcm);
   v->clip = std::move(clip);
@@ -238,13 +229,14 @@ void SdlAudio::Sync(double frameSeconds) {
     }
     // Clip seconds advance at the device rate: one period of them per filtered callback span.
     double device =
-        v.heardAt + fraction * periodSeconds * (v.step * spec_.freq / v.clip->frequency);
+        v.heardAt + fraction * periodSeconds * (v.reader.Step() * spec_.freq / v.clip->frequency);
     double length = v.clip->length;
     if (!v.loop && device > length) device = length;
     // The first sample heard starts the clock where the device is; after that it follows.
     if (v.syncs == 0) v.clock.Reset(device);
-    double smoothed =
-        v.syncs == 0 ? device : v.clock.Advance(frameSeconds * rate, device, v.loop ? length : 0);
+    double smoothed = v.syncs == 0 ? device
+                                   : v.clock.Advance(frameSeconds * rate * src->rate(), device,
+                                                     v.loop ? length : 0);
     if (v.loop && length > 0 && smoothed >= length) {
       v.clock.Reset(std::fmod(smoothed, length));
       smoothed = v.clock.position();

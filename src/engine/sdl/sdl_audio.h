@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio_rate.h"
 #include "engine/clip_pcm.h"
 #include "engine/sdl/music_clock.h"
 #include "platform/engine/audio.h"
@@ -25,6 +26,7 @@ class SdlAudio : public AudioBackend {
   void OnUnPause(AudioSource& source) override;
   void OnStop(AudioSource& source) override;
   void OnSeek(AudioSource& source) override;
+  void OnRate(AudioSource& source) override;
   void OnOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) override;
   bool DrivesPositions() const override { return device_ != 0; }
   bool DecodesClips() const override { return device_ != 0; }
@@ -51,8 +53,7 @@ class SdlAudio : public AudioBackend {
     bool waiting = true;
     bool errorLogged = false;
     int channels = 2;
-    double frame = 0;  // read position in clip frames
-    double step = 1;   // clip frames per device frame
+    detail::AudioRate reader;  // clip frames at the source's rate, resampled or stretched
     float volume = 1;
     bool loop = false;
     bool paused = false;
@@ -66,6 +67,8 @@ class SdlAudio : public AudioBackend {
   void Mix(float* out, int frames);
   Voice* Find(AudioSource& source);
   void Start(AudioSource& source);
+  /// Restarts the voice's reader at the source's position and rate.
+  void Restart(Voice& v, const AudioSource& source);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};

@@ -27,4 +27,9 @@ HitWindows HitWindows::For(Difficult difficult) {
   }
 }
 
+HitWindows HitWindows::AtRate(double rate) const {
+  const auto r = static_cast<float>(rate);
+  return {tap * r, holdHead * r, tailPerHoldSecond * r};
+}
+
 }  // namespace Core

@@ -14,6 +14,9 @@
 namespace Core {
 
 struct HitWindows {
+  /// Grows whenever the numbers below change, so a replay judged with other windows is known.
+  static constexpr int kVersion = 1;
+
   /// A tap counts this long either side of its arrival.
   float tap = 0;
   /// A held note counts from this long before its arrival ...
@@ -24,6 +27,10 @@ struct HitWindows {
 
   /// The windows of a difficulty; a value outside the three names is Easy, as for charts.
   static HitWindows For(Difficult difficult);
+  /// The same windows in music seconds for music played at `rate` (2.0: twice as fast), so
+  /// they stay as wide in real time; the arrows' travel stays as long in real time too, so a
+  /// held note's tail takes as long to pass.
+  HitWindows AtRate(double rate) const;
 };
 
 /// The geometry the windows come from; the scene test checks the scene still has it.

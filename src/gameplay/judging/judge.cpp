@@ -8,6 +8,7 @@ void Judge::Reset(const HitWindows& windows) {
   windows_ = windows;
   notes_.clear();
   for (bool& h : held_) h = false;
+  horizon_ = std::numeric_limits<float>::lowest();
 }
 
 void Judge::Add(const void* owner, int lane, float arrival, float hold, bool mustHit) {
@@ -35,6 +36,7 @@ JudgedNote Judge::Take(int index) {
 }
 
 void Judge::Advance(float time, JudgeListener& listener) {
+  if (time > horizon_) horizon_ = time;
   for (;;) {
     // The earliest thing due: an opponent reaching its target or a player note leaving its.
     int due = -1;

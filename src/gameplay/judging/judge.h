@@ -11,6 +11,7 @@
 // it reaches its target. Presses are judged at their own moment, so the frame they arrive in
 // does not move them.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "gameplay/judging/hit_windows.h"
@@ -69,6 +70,9 @@ class Judge {
   /// Forgets every note unjudged (a restart's old arrows).
   void DropAll();
 
+  /// The furthest music time judging has moved on to (Advance, Press); lowest float after a
+  /// reset.
+  float horizon() const { return horizon_; }
   /// The lane is held down.
   bool Held(int lane) const { return lane >= 0 && lane < kLanes && held_[lane]; }
   /// Notes being judged.
@@ -84,6 +88,7 @@ class Judge {
   HitWindows windows_;
   std::vector<JudgedNote> notes_;  // in the order added
   bool held_[kLanes] = {};
+  float horizon_ = std::numeric_limits<float>::lowest();
 };
 
 }  // namespace Core

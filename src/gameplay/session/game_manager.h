@@ -29,6 +29,9 @@ namespace Core {
 class ArrowHost;
 class UIGameplay;
 
+/// Fills the timing tiers, accuracy and marks of `summary` from its hits, played at `rate`.
+void AddAccuracy(PlaySummary& summary, double rate);
+
 class GameManager : public Kestrune::SingletonMono<GameManager> {
  public:
   GameManager();

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "content/catalogue/mod_records.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "gameplay/ui/ui_gameplay.h"

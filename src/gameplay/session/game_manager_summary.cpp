@@ -3,6 +3,7 @@
 
 #include "content/save/best_results.h"
 #include "gameplay/audio/sound_manager.h"
+#include "gameplay/judging/accuracy.h"
 #include "gameplay/session/game_manager.h"
 
 namespace Core {
@@ -29,30 +30,45 @@ PlaySummary GameManager::BuildSummary() const {
     s.spreadErrorMs = static_cast<float>(std::sqrt(squares / static_cast<double>(s.lsHits.size())));
   }
   s.lsMissTimes = score_.MissTimes();
+  AddAccuracy(s, 1.0);
   return s;
 }
 
+void AddAccuracy(PlaySummary& s, double rate) {
+  // Judged in real time: at 2.0x a hit 40 ms of music off was 20 ms off to the player.
+  std::vector<float> realMs;
+  realMs.reserve(s.lsHits.size());
+  for (const PlaySummary::Hit& h : s.lsHits) realMs.push_back(static_cast<float>(h.errorMs / rate));
+  const Accuracy a = Accuracy::Of(realMs, s.misses);
+  s.perfect = a.perfect;
+  s.great = a.great;
+  s.good = a.good;
+  s.ok = a.ok;
+  s.accuracy = a.percent;
+  s.fullCombo = a.fullCombo;
+  s.allPerfect = a.allPerfect;
+  s.ratePercent = static_cast<int32_t>(std::lround(rate * 100));
+}
+
 void GameManager::KeepBest(PlaySummary& s, bool won) const {
-  if (song_.imported) {
-    // By the chart's key, never by the stage's place in the catalogue.
-    const std::string& key = song_.imported->chart.key;
-    if (auto before = BestResults::GetImported(key)) s.bestScore = before->score;
-    s.isNewBest = false;
-    if (!won) return;
-    const bool kept = BestResults::OfferImported(
-        key, {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
-    s.isNewBest = kept && s.score > s.bestScore;
-    return;
+  // An imported chart by its key, never by the stage's place in the catalogue.
+  const std::string key = BestResults::AtRate(
+      song_.imported ? BestResults::ChartKey(song_.imported->chart.key)
+                     : BestResults::SongKey(song_.indexMod, song_.indexWeek, song_.indexSongOfWeek,
+                                            static_cast<int>(song_.difficult)),
+      s.ratePercent);
+  if (auto before = BestResults::Get(key)) {
+    s.bestScore = before->score;
+    s.bestAccuracy = before->accuracy;
   }
-  const int diff = static_cast<int>(song_.difficult);
-  const int mode = song_.indexMod, week = song_.indexWeek, song = song_.indexSongOfWeek;
-  if (auto before = BestResults::Get(mode, week, song, diff)) s.bestScore = before->score;
   s.isNewBest = false;
   if (!won) return;
   // Same score with fewer misses is kept, but only a higher score is news to the player.
-  const bool kept =
-      BestResults::Offer(mode, week, song, diff,
-                         {s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs});
+  BestResult result{s.score, s.hits, s.misses, s.maxCombo, s.meanErrorMs, s.spreadErrorMs};
+  result.accuracy = static_cast<float>(s.accuracy);
+  result.fullCombo = s.fullCombo;
+  result.allPerfect = s.allPerfect;
+  const bool kept = BestResults::Offer(key, result);
   s.isNewBest = kept && s.score > s.bestScore;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gameplay/judging/accuracy.h"
 #include "platform/engine/ui.h"
 
 namespace Core {
@@ -28,6 +29,11 @@ std::string ResultSummary::TimingText(const PlaySummary& s) {
   return buf;
 }
 
+std::string ResultSummary::TiersText(const PlaySummary& s) {
+  return "Perfect " + std::to_string(s.perfect) + "  Great " + std::to_string(s.great) + "  Good " +
+         std::to_string(s.good) + "  OK " + std::to_string(s.ok);
+}
+
 void ResultSummary::Show(const PlaySummary& s) {
   gameObject().SetActive(s.hasPlay);
   if (!s.hasPlay) return;
@@ -36,7 +42,16 @@ void ResultSummary::Show(const PlaySummary& s) {
   SetText(txtMisses, "Misses " + std::to_string(s.misses));
   SetText(txtCombo, "Longest combo " + std::to_string(s.maxCombo));
   SetText(txtTiming, TimingText(s));
-  SetText(txtBest, s.isNewBest ? std::string("NEW BEST!") : "Best " + std::to_string(s.bestScore));
+  std::string best = s.isNewBest ? std::string("NEW BEST!") : "Best " + std::to_string(s.bestScore);
+  if (s.ratePercent != 100) {
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%.2fx", s.ratePercent / 100.0);
+    best += std::string("  at ") + rate;
+  }
+  SetText(txtBest, best);
+  SetText(txtGrade, Accuracy::Mark(Accuracy::GradeOf(s.accuracy), s.fullCombo, s.allPerfect));
+  SetText(txtAccuracy, "Accuracy " + Accuracy::PercentText(s.accuracy));
+  SetText(txtTiers, TiersText(s));
 
   // More hits than dots: an even sample over the song keeps its shape.
   const float length = s.songLength > 0 ? s.songLength : 1;

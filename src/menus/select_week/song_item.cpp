@@ -9,6 +9,7 @@
 #include "content/import/song_library.h"
 #include "content/save/best_results.h"
 #include "gameplay/audio/sound_manager.h"
+#include "gameplay/judging/accuracy.h"
 #include "gameplay/link/battle_link.h"
 #include "menus/select_week/ui_select_week.h"
 #include "ui_manager/ui_manager.h"
@@ -41,20 +42,25 @@ void SongItem::ShowDifficulty() {
 
 void SongItem::ShowBest() {
   if (!txtScore) return;
-  if (IsImported()) {
-    const auto r = BestResults::GetImported(ChartKey());
-    txtScore->text = "Score: " + std::to_string(r ? r->score : 0);
-    return;
-  }
-  int best = 0;
+  std::optional<BestResult> shown;
   bool any = false;
-  for (int d = 0; d < 3; ++d)
-    if (auto r = BestResults::Get(indexMod, indexWeek, indexSong, d)) {
-      any = true;
-      if (d == indexDifficult) best = r->score;
-    }
+  if (IsImported()) {
+    shown = BestResults::Get(BestResults::AtRate(BestResults::ChartKey(ChartKey()), ratePercent));
+    any = true;
+  }
+  for (int d = 0; d < 3 && !IsImported(); ++d) {
+    const std::string key = BestResults::SongKey(indexMod, indexWeek, indexSong, d);
+    if (BestResults::Get(key)) any = true;
+    if (d == indexDifficult) shown = BestResults::Get(BestResults::AtRate(key, ratePercent));
+  }
   // A save from before the bests were kept per difficulty has only its one score.
-  txtScore->text = "Score: " + std::to_string(any ? best : savedScore_);
+  std::string text = "Score: " + std::to_string(shown ? shown->score : any ? 0 : savedScore_);
+  if (shown && shown->accuracy > 0)
+    text +=
+        "  " +
+        Accuracy::Mark(Accuracy::GradeOf(shown->accuracy), shown->fullCombo, shown->allPerfect) +
+        " " + Accuracy::PercentText(shown->accuracy);
+  txtScore->text = text;
 }
 
 void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,

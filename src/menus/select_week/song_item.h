@@ -35,6 +35,8 @@ class SongItem : public eng::Component {
   // Written by OnSetup.
   int indexMod = 0, indexWeek = 0, indexSong = 0;
   int indexDifficult = 0;
+  /// The rate chosen on the card, in hundredths; its bests are the ones shown.
+  int ratePercent = 100;
   int price = 0;
   eng::Handle<UISelectWeek> parent;
 
@@ -79,7 +81,7 @@ class SongItem : public eng::Component {
 
  private:
   void StartSong();
-  /// "Score: " and the best win at the chosen difficulty.
+  /// "Score: " and the best win at the chosen difficulty and rate, with its grade and accuracy.
   void ShowBest();
   void ShowDifficulty();
   void ShowInfo();

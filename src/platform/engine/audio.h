@@ -43,6 +43,12 @@ class AudioSource : public Component {
   double TimeAt(double realTime) const;
   /// Moves the position (kept within the clip); while stopped it cues the next Play.
   void setTime(float seconds);
+  /// Playback rate (0.5 to 2.0): music seconds per second of real time. The pitch follows it,
+  /// unless `keepPitch` and the build can stretch time (CanKeepPitch()). Takes effect at once,
+  /// from the position reached.
+  void setRate(double rate, bool keepPitch = false);
+  double rate() const { return rate_; }
+  bool keepPitch() const { return keepPitch_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -62,6 +68,8 @@ class AudioSource : public Component {
   bool cued_ = false;
   double position_ = 0;
   double positionAt_ = 0;  // the real time position_ was set for
+  double rate_ = 1;
+  bool keepPitch_ = false;
   uint64_t playId_ = 0;
 };
 
@@ -81,6 +89,8 @@ class AudioBackend {
   virtual void OnUnPause(AudioSource&) {}
   virtual void OnStop(AudioSource&) {}
   virtual void OnSeek(AudioSource&) {}
+  /// The source's rate or keep-pitch changed while playing or paused.
+  virtual void OnRate(AudioSource&) {}
   // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the backend keeps the clip
   virtual void OnOneShot(AudioSource&, std::shared_ptr<const AudioClip>, float /*volume*/) {}
   /// True when the backend sets positions itself (the headless runner then leaves them).
@@ -95,6 +105,8 @@ class AudioBackend {
 /// (null goes back to it); without any, sources are silent and the headless clock keeps time.
 void SetAudioBackend(AudioBackend* backend);
 AudioBackend* GetAudioBackend();
+/// Whether playing at a rate can keep the pitch (time-stretching is built in; not on the web).
+bool CanKeepPitch();
 /// The sound output's delay; 0 without one (headless: nothing is heard
 /// late), empty when the backend cannot tell.
 std::optional<double> AudioOutputDelay();

@@ -30,15 +30,18 @@ Core::ResultSummary* BuildResultSummary(eng::GameObject* parent, eng::Vec2 pos) 
   AddImage(box)->color = {0.09f, 0.07f, 0.16f, 0.88f};
   auto* s = box->AddComponent<Core::ResultSummary>();
   const eng::Color gold{1, 0.84f, 0.3f, 1}, soft{0.85f, 0.85f, 0.95f, 1};
-  s->txtScore = SummaryText(box, "txtScore", {0, 210}, 860, 60);
-  s->txtBest = SummaryText(box, "txtBest", {0, 150}, 860, 34, gold);
+  s->txtScore = SummaryText(box, "txtScore", {-60, 210}, 640, 60);
+  s->txtGrade = SummaryText(box, "txtGrade", {330, 190}, 220, 84, gold);
+  s->txtBest = SummaryText(box, "txtBest", {-60, 150}, 640, 34, gold);
   s->txtHits = SummaryText(box, "txtHits", {-220, 92}, 420, 38);
   s->txtMisses = SummaryText(box, "txtMisses", {220, 92}, 420, 38);
-  s->txtCombo = SummaryText(box, "txtCombo", {0, 40}, 860, 38);
-  s->txtTiming = SummaryText(box, "txtTiming", {0, -12}, 860, 34, soft);
+  s->txtCombo = SummaryText(box, "txtCombo", {-220, 40}, 420, 38);
+  s->txtAccuracy = SummaryText(box, "txtAccuracy", {220, 40}, 420, 38);
+  s->txtTiers = SummaryText(box, "txtTiers", {0, -6}, 860, 28, soft);
+  s->txtTiming = SummaryText(box, "txtTiming", {0, -44}, 860, 28, soft);
 
   // The hit errors over the song: late above the line, early below, misses on top in red.
-  eng::GameObject* chart = Rect(box, "imgChart", {0, -150}, {kChartW + 40, kChartH + 36});
+  eng::GameObject* chart = Rect(box, "imgChart", {0, -165}, {kChartW + 40, kChartH + 20});
   AddImage(chart)->color = {0, 0, 0, 0.45f};
   AddImage(Rect(chart, "imgCentre", {0, -8}, {kChartW + 20, 3}))->color = {1, 1, 1, 0.6f};
   SummaryText(chart, "txtLate", {-kChartW / 2 + 20, kChartH / 2 - 16}, 120, 22, soft)->text =

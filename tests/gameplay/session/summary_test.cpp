@@ -39,6 +39,13 @@ TEST_F(SummaryTest, AutoplaySongIsCentredAndBecomesTheBest) {
   EXPECT_EQ(s.txtMisses->text, "Misses 0");
   EXPECT_EQ(s.txtCombo->text, "Longest combo " + std::to_string(notes));
   EXPECT_EQ(s.txtBest->text, "NEW BEST!");
+  // Every hit within half a frame: all perfect, and the card's best says so.
+  EXPECT_EQ(s.txtGrade->text, "S AP");
+  EXPECT_EQ(s.txtAccuracy->text, "Accuracy 100.00%");
+  const auto kept = Core::BestResults::Get(0, 1, 0, static_cast<int>(Difficult::Easy));
+  ASSERT_TRUE(kept);
+  EXPECT_FLOAT_EQ(kept->accuracy, 100);
+  EXPECT_TRUE(kept->allPerfect);
   // Autoplay presses on the frame nearest each arrival: never more than half a frame off.
   const Core::PlaySummary summary = gm()->BuildSummary();
   EXPECT_LT(summary.spreadErrorMs, 1000.0f / 120);

@@ -55,7 +55,7 @@ TEST_F(MySongsTest, EachSongWithAChartToPlayHasAFreeCardWithItsOwnCharts) {
 
   // The best is the chart's, by its key.
   Core::SongItem* porch = CardItem(1);
-  Core::BestResults::OfferImported(porch->chartKeys[1], {.score = 4321});
+  Core::BestResults::Offer(Core::BestResults::ChartKey(porch->chartKeys[1]), {.score = 4321});
   Tap(Card(1, "goPlay/btnDifficultRight"));
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 4321");
 
@@ -150,7 +150,7 @@ TEST_F(MySongsBattleTest, EveryChartOfBothFilesPlaysToItsEndWithAutoplayAndNoMis
     EXPECT_EQ(gm()->Miss(), 0);
     EXPECT_GT(gm()->Score(), 0);
     EXPECT_TRUE(Shown(Core::UIIndex::UIWin));
-    const auto best = Core::BestResults::GetImported(key);
+    const auto best = Core::BestResults::Get(Core::BestResults::ChartKey(key));
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->misses, 0);
     EXPECT_EQ(best->hits, static_cast<int>(c.notes));

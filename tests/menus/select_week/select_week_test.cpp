@@ -106,8 +106,8 @@ TEST_F(HubTest, TheDifficultyArrowsWrapAtBothEnds) {
   EXPECT_EQ(CardItem(1)->indexDifficult, 0) << "every set-up starts on the first label";
 }
 
-// The card's score is the best win at the difficulty it shows; a save from before bests were
-// kept per difficulty shows its one stored score.
+// The card's score is the best win at the difficulty it shows, with the best grade and accuracy;
+// a save from before bests were kept per difficulty shows its one stored score.
 TEST_F(HubTest, TheCardShowsTheBestOfTheChosenDifficulty) {
   Core::SongItem& card = *CardItem(1);
   const int week = card.indexWeek, song = card.indexSong;
@@ -115,14 +115,24 @@ TEST_F(HubTest, TheCardShowsTheBestOfTheChosenDifficulty) {
   Tap("UISelectWeek/topBar/btnMode0");
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 300");
   Core::BestResults::Offer(0, week, song, 0, {500, 5, 0, 5, 0, 0});
-  Core::BestResults::Offer(0, week, song, 2, {900, 9, 0, 9, 0, 0});
+  Core::BestResult hard{900, 9, 0, 9, 0, 0};
+  hard.accuracy = 92.5f;
+  hard.fullCombo = true;
+  Core::BestResults::Offer(0, week, song, 2, hard);
   Tap("UISelectWeek/topBar/btnMode0");
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 500");
   Tap(Card(1, "goPlay/btnDifficultRight"));
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 0") << "no win at normal yet";
   Tap(Card(1, "goPlay/btnDifficultRight"));
-  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 900");
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 900  A FC 92.50%");
   EXPECT_EQ(TextAt(Card(0, "txtScore")), "Score: 0") << "another song's bests stay its own";
+  // A lower score with a better accuracy keeps the score and raises the grade to beat.
+  Core::BestResult later{800, 8, 1, 8, 0, 0};
+  later.accuracy = 96;
+  EXPECT_FALSE(Core::BestResults::Offer(0, week, song, 2, later));
+  Tap("UISelectWeek/topBar/btnMode0");
+  Tap(Card(1, "goPlay/btnDifficultLeft"));
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 900  S FC 96.00%");
 }
 
 TEST_F(HubTest, BuyingWithExactlyEnoughCoinsUnlocksAndSavesAtOnce) {
