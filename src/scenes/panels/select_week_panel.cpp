@@ -75,7 +75,7 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
        {std::tuple{"btnOffsetDown", -35.0f, -5, "-"}, std::tuple{"btnOffsetUp", 35.0f, 5, "+"}}) {
     eng::Button* b =
         Button<Core::SongItem>(offset, name, {x, 0}, {60, 60}, "UI/Common/btn_round", item,
-                               [step](Core::SongItem& s) { s.OnOffsetClick(step); });
+                               [step = step](Core::SongItem& s) { s.OnOffsetClick(step); });
     Label(&b->gameObject(), "txt", {0, 0}, {50, 50}, label, 40);
   }
   item->goOffset = offset;
