@@ -242,8 +242,9 @@ TEST_F(FolderImportTest, TheConvertedCopyIsReadUntilTheSourceChanges) {
   EXPECT_DOUBLE_EQ(third[0].offset, 0.035);
 
   // A damaged copy is read past, never trusted.
-  WriteText(CachePath(file), "{\"version\":1,\"path\":\"" + file + "\",\"hash\":\"" +
-                                 HashHex(changed) + "\",\"songs\":[{\"x\":1}]}");
+  std::string damaged = ReadText(CachePath(file));
+  damaged.resize(damaged.size() - 20);  // notes cut short
+  WriteText(CachePath(file), damaged);
   EXPECT_EQ(ImportFolder(dir, true)[0].charts[0].notes.size(), 5u);
   // Without the cache nothing is written beside the songs.
   fs::remove(CachePath(file));
