@@ -59,6 +59,7 @@ std::vector<ImportedNote> NotesFrom(const char*& p, const char* end, size_t coun
 
 /// A copy: one line of JSON, then the notes of every chart in order (NotesText), which a JSON
 /// string would make several times slower to read.
+// NOLINTNEXTLINE(bugprone-exception-escape): json's default constructor is not noexcept
 struct Copy {
   json doc;
   std::string notes;
@@ -121,21 +122,21 @@ ImportedSong SongFrom(const json& j, const char*& notes, const char* end) {
   return s;
 }
 
-std::optional<Copy> ReadCopy(const std::string& source) {
+/// False when there is no copy for `source` of this version.
+bool ReadCopy(const std::string& source, Copy& copy) {
   std::ifstream in(CachePath(source), std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
+  if (!in) return false;
   std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
   in.seekg(0);
-  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return false;
   const size_t line = text.find('\n');
-  if (line == std::string::npos) return std::nullopt;
-  Copy copy;
+  if (line == std::string::npos) return false;
   copy.doc = json::parse(std::string_view(text).substr(0, line), nullptr, false);
   if (!copy.doc.is_object() || copy.doc.value("version", 0) != kCacheVersion ||
       copy.doc.value("path", "") != source)
-    return std::nullopt;
+    return false;
   copy.notes = text.substr(line + 1);
-  return copy;
+  return true;
 }
 
 bool WriteCopy(const std::string& source, const Copy& copy) {
@@ -157,13 +158,13 @@ std::string CachePath(const std::string& source) { return source + ".tugbeat.jso
 
 std::optional<std::vector<ImportedSong>> LoadCachedSongs(const std::string& source,
                                                          const std::string& sourceHash) {
-  auto copy = ReadCopy(source);
-  if (!copy || copy->doc.value("hash", "") != sourceHash) return std::nullopt;
+  Copy copy;
+  if (!ReadCopy(source, copy) || copy.doc.value("hash", "") != sourceHash) return std::nullopt;
   try {
     std::vector<ImportedSong> songs;
-    const char* notes = copy->notes.data();
-    const char* end = notes + copy->notes.size();
-    for (const json& s : copy->doc.at("songs")) songs.push_back(SongFrom(s, notes, end));
+    const char* notes = copy.notes.data();
+    const char* end = notes + copy.notes.size();
+    for (const json& s : copy.doc.at("songs")) songs.push_back(SongFrom(s, notes, end));
     return songs;
   } catch (const json::exception&) {
     return std::nullopt;  // a damaged copy: the source is read again
@@ -175,9 +176,9 @@ std::optional<std::vector<ImportedSong>> LoadCachedSongs(const std::string& sour
 bool StoreCachedSongs(const std::string& source, const std::string& sourceHash,
                       std::vector<ImportedSong>& songs) {
   std::map<std::string, double> offsets;
-  if (auto old = ReadCopy(source);
-      old && old->doc.contains("songs") && old->doc["songs"].is_array())
-    for (const json& s : old->doc["songs"])
+  Copy old;
+  if (ReadCopy(source, old) && old.doc.contains("songs") && old.doc["songs"].is_array())
+    for (const json& s : old.doc["songs"])
       if (s.is_object() && s.value("file", json()).is_string() &&
           s.value("offset", json()).is_number())
         offsets[s["file"].get<std::string>()] = s["offset"].get<double>();
@@ -192,15 +193,16 @@ bool StoreCachedSongs(const std::string& source, const std::string& sourceHash,
 }
 
 bool StoreSongOffset(const std::string& source, const std::string& file, double offset) {
-  auto copy = ReadCopy(source);
-  if (!copy || !copy->doc.contains("songs") || !copy->doc["songs"].is_array()) return false;
+  Copy copy;
+  if (!ReadCopy(source, copy) || !copy.doc.contains("songs") || !copy.doc["songs"].is_array())
+    return false;
   bool found = false;
-  for (json& s : copy->doc["songs"])
+  for (json& s : copy.doc["songs"])
     if (s.is_object() && s.value("file", "") == file) {
       s["offset"] = offset;
       found = true;
     }
-  return found && WriteCopy(source, *copy);
+  return found && WriteCopy(source, copy);
 }
 
 }  // namespace Core::Import
