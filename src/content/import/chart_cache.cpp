@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,10 @@ std::vector<ImportedNote> NotesFrom(const char*& p, const char* end, size_t coun
     field(n.time, std::chars_format::hex);
     field(n.lane);
     field(n.end, std::chars_format::hex);
+    // Only what a reader makes: a copy edited by hand into anything else is not trusted.
+    if (n.lane < 0 || n.lane > 3 || !std::isfinite(n.time) || !std::isfinite(n.end) ||
+        n.end < n.time)
+      throw std::out_of_range("a note no reader makes");
     notes.push_back(n);
   }
   return notes;
@@ -122,6 +127,18 @@ ImportedSong SongFrom(const json& j, const char*& notes, const char* end) {
   return s;
 }
 
+/// False when `text` is no copy for `source` of this version.
+bool ParseCopy(std::string_view text, const std::string& source, Copy& copy) {
+  const size_t line = text.find('\n');
+  if (line == std::string::npos) return false;
+  copy.doc = json::parse(text.substr(0, line), nullptr, false);
+  if (!copy.doc.is_object() || copy.doc.value("version", 0) != kCacheVersion ||
+      copy.doc.value("path", "") != source)
+    return false;
+  copy.notes = std::string(text.substr(line + 1));
+  return true;
+}
+
 /// False when there is no copy for `source` of this version.
 bool ReadCopy(const std::string& source, Copy& copy) {
   std::ifstream in(CachePath(source), std::ios::binary | std::ios::ate);
@@ -129,14 +146,22 @@ bool ReadCopy(const std::string& source, Copy& copy) {
   std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
   in.seekg(0);
   if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return false;
-  const size_t line = text.find('\n');
-  if (line == std::string::npos) return false;
-  copy.doc = json::parse(std::string_view(text).substr(0, line), nullptr, false);
-  if (!copy.doc.is_object() || copy.doc.value("version", 0) != kCacheVersion ||
-      copy.doc.value("path", "") != source)
-    return false;
-  copy.notes = text.substr(line + 1);
-  return true;
+  return ParseCopy(text, source, copy);
+}
+
+std::optional<std::vector<ImportedSong>> SongsOf(const Copy& copy, const std::string& sourceHash) {
+  if (copy.doc.value("hash", "") != sourceHash) return std::nullopt;
+  try {
+    std::vector<ImportedSong> songs;
+    const char* notes = copy.notes.data();
+    const char* end = notes + copy.notes.size();
+    for (const json& s : copy.doc.at("songs")) songs.push_back(SongFrom(s, notes, end));
+    return songs;
+  } catch (const json::exception&) {
+    return std::nullopt;  // a damaged copy: the source is read again
+  } catch (const std::out_of_range&) {
+    return std::nullopt;
+  }
 }
 
 bool WriteCopy(const std::string& source, const Copy& copy) {
@@ -159,18 +184,16 @@ std::string CachePath(const std::string& source) { return source + ".tugbeat.jso
 std::optional<std::vector<ImportedSong>> LoadCachedSongs(const std::string& source,
                                                          const std::string& sourceHash) {
   Copy copy;
-  if (!ReadCopy(source, copy) || copy.doc.value("hash", "") != sourceHash) return std::nullopt;
-  try {
-    std::vector<ImportedSong> songs;
-    const char* notes = copy.notes.data();
-    const char* end = notes + copy.notes.size();
-    for (const json& s : copy.doc.at("songs")) songs.push_back(SongFrom(s, notes, end));
-    return songs;
-  } catch (const json::exception&) {
-    return std::nullopt;  // a damaged copy: the source is read again
-  } catch (const std::out_of_range&) {
-    return std::nullopt;
-  }
+  if (!ReadCopy(source, copy)) return std::nullopt;
+  return SongsOf(copy, sourceHash);
+}
+
+std::optional<std::vector<ImportedSong>> DecodeCachedSongs(std::string_view text,
+                                                           const std::string& source,
+                                                           const std::string& sourceHash) {
+  Copy copy;
+  if (!ParseCopy(text, source, copy)) return std::nullopt;
+  return SongsOf(copy, sourceHash);
 }
 
 bool StoreCachedSongs(const std::string& source, const std::string& sourceHash,
