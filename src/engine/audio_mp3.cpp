@@ -14,18 +14,29 @@ namespace eng::detail {
 
 namespace {
 
+bool FrameHeaderAt(const std::vector<uint8_t>& b, size_t at) {
+  // Sync, a layer, a bitrate other than "bad" and a sampling rate other than "reserved".
+  return at + 4 <= b.size() && b[at] == 0xff && (b[at + 1] & 0xe0) == 0xe0 &&
+         (b[at + 1] & 0x06) != 0 && (b[at + 2] & 0xf0) != 0xf0 && (b[at + 2] & 0x0c) != 0x0c;
+}
+
+}  // namespace
+
+bool LooksLikeMp3(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) return true;
+  return FrameHeaderAt(bytes, 0);
+}
+
+#if TUGBEAT_HAVE_MP3
+
+namespace {
+
 /// Where the first frame starts: past an ID3v2 tag (and its footer), if any.
 size_t Mp3FirstFrame(const std::vector<uint8_t>& b) {
   if (b.size() < 10 || std::memcmp(b.data(), "ID3", 3) != 0) return 0;
   const size_t size = (size_t{b[6]} & 0x7f) << 21 | (size_t{b[7]} & 0x7f) << 14 |
                       (size_t{b[8]} & 0x7f) << 7 | (size_t{b[9]} & 0x7f);
   return 10 + size + ((b[5] & 0x10) ? 10 : 0);
-}
-
-bool FrameHeaderAt(const std::vector<uint8_t>& b, size_t at) {
-  // Sync, a layer, a bitrate other than "bad" and a sampling rate other than "reserved".
-  return at + 4 <= b.size() && b[at] == 0xff && (b[at + 1] & 0xe0) == 0xe0 &&
-         (b[at + 1] & 0x06) != 0 && (b[at + 2] & 0xf0) != 0xf0 && (b[at + 2] & 0x0c) != 0x0c;
 }
 
 /// The encoder's tag in the first frame: "Info" for a constant bitrate, "Xing" for a variable
@@ -43,17 +54,6 @@ std::string_view EncoderTag(const std::vector<uint8_t>& b) {
   }
   return {};
 }
-
-}  // namespace
-
-bool LooksLikeMp3(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) return true;
-  return FrameHeaderAt(bytes, 0);
-}
-
-#if TUGBEAT_HAVE_MP3
-
-namespace {
 
 struct Mp3Memory {
   const std::vector<uint8_t>* bytes;

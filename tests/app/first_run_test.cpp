@@ -74,6 +74,8 @@ TEST_F(FirstRunTest, UnusableFlagsAreOneClearLineAndStatusTwo) {
        "needs the game's window"},
       {"unknown difficulty", "--headless --frames 1 --song 0,1,0 --difficulty impossible",
        "--difficulty takes easy, normal or hard"},
+      {"songs folder that is not there", "--headless --frames 1 --songs " + dir.path() + "/none",
+       "--songs: the folder '" + dir.path() + "/none' does not exist"},
   };
   for (const BadFlagCase& c : cases) {
     std::string storage =

@@ -1,10 +1,14 @@
 #include "content/import/chart_cache.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace Core::Import {
 
@@ -13,23 +17,71 @@ namespace {
 using nlohmann::json;
 
 // Raised when the readers change what they make, so that older copies are read again.
-constexpr int kCacheVersion = 1;
+constexpr int kCacheVersion = 2;
 
-json NoteJson(const ImportedNote& n) { return json::array({n.time, n.lane, n.end}); }
+// The notes as one text of "time lane end" lines, the times in hexadecimal floating point:
+// exact, and read far faster than a JSON array per note (a copy must be quicker to read than
+// the chart it stands for).
+std::string NotesText(const std::vector<ImportedNote>& notes) {
+  std::string out;
+  out.reserve(notes.size() * 40);
+  char buf[64];
+  for (const ImportedNote& n : notes) {
+    auto r = std::to_chars(buf, buf + sizeof buf, n.time, std::chars_format::hex);
+    *r.ptr++ = ' ';
+    r = std::to_chars(r.ptr, buf + sizeof buf, n.lane);
+    *r.ptr++ = ' ';
+    r = std::to_chars(r.ptr, buf + sizeof buf, n.end, std::chars_format::hex);
+    *r.ptr++ = '\n';
+    out.append(buf, r.ptr);
+  }
+  return out;
+}
 
-json ChartJson(const ImportedChart& c) {
-  json notes = json::array();
-  for (const auto& n : c.notes) notes.push_back(NoteJson(n));
+/// `count` notes of NotesText from `p` on (moved past them); throws std::out_of_range on a
+/// damaged text.
+std::vector<ImportedNote> NotesFrom(const char*& p, const char* end, size_t count) {
+  std::vector<ImportedNote> notes;
+  notes.reserve(std::min<size_t>(count, static_cast<size_t>(end - p) / 6));
+  auto field = [&](auto& value, auto... format) {
+    auto r = std::from_chars(p, end, value, format...);
+    if (r.ec != std::errc() || r.ptr == end) throw std::out_of_range("a damaged note");
+    p = r.ptr + 1;  // the separator
+  };
+  for (size_t i = 0; i < count; ++i) {
+    ImportedNote n;
+    field(n.time, std::chars_format::hex);
+    field(n.lane);
+    field(n.end, std::chars_format::hex);
+    // Only what a reader makes: a copy edited by hand into anything else is not trusted.
+    if (n.lane < 0 || n.lane > 3 || !std::isfinite(n.time) || !std::isfinite(n.end) ||
+        n.end < n.time)
+      throw std::out_of_range("a note no reader makes");
+    notes.push_back(n);
+  }
+  return notes;
+}
+
+/// A copy: one line of JSON, then the notes of every chart in order (NotesText), which a JSON
+/// string would make several times slower to read.
+// NOLINTNEXTLINE(bugprone-exception-escape): json's default constructor is not noexcept
+struct Copy {
+  json doc;
+  std::string notes;
+};
+
+json ChartJson(const ImportedChart& c, std::string& notes) {
+  notes += NotesText(c.notes);
   return {{"name", c.name},       {"description", c.description},
-          {"meter", c.meter},     {"notes", notes},
+          {"meter", c.meter},     {"notes", c.notes.size()},
           {"holds", c.holds},     {"rolls", c.rolls},
           {"jumps", c.jumps},     {"mines", c.mines},
           {"dropped", c.dropped}, {"key", c.key}};
 }
 
-json SongJson(const ImportedSong& s) {
+json SongJson(const ImportedSong& s, std::string& notes) {
   json charts = json::array(), refused = json::array();
-  for (const auto& c : s.charts) charts.push_back(ChartJson(c));
+  for (const auto& c : s.charts) charts.push_back(ChartJson(c, notes));
   for (const auto& r : s.refused) refused.push_back({{"name", r.name}, {"reason", r.reason}});
   return {{"file", s.file},     {"source", static_cast<int>(s.source)},
           {"title", s.title},   {"artist", s.artist},
@@ -39,13 +91,12 @@ json SongJson(const ImportedSong& s) {
           {"error", s.error},   {"offset", s.offset}};
 }
 
-ImportedChart ChartFrom(const json& j) {
+ImportedChart ChartFrom(const json& j, const char*& notes, const char* end) {
   ImportedChart c;
   c.name = j.at("name").get<std::string>();
   c.description = j.at("description").get<std::string>();
   c.meter = j.at("meter").get<int32_t>();
-  for (const json& n : j.at("notes"))
-    c.notes.push_back({n.at(0).get<double>(), n.at(1).get<int32_t>(), n.at(2).get<double>()});
+  c.notes = NotesFrom(notes, end, j.at("notes").get<size_t>());
   c.holds = j.at("holds").get<int32_t>();
   c.rolls = j.at("rolls").get<int32_t>();
   c.jumps = j.at("jumps").get<int32_t>();
@@ -55,7 +106,7 @@ ImportedChart ChartFrom(const json& j) {
   return c;
 }
 
-ImportedSong SongFrom(const json& j) {
+ImportedSong SongFrom(const json& j, const char*& notes, const char* end) {
   ImportedSong s;
   s.file = j.at("file").get<std::string>();
   const int source = j.at("source").get<int>();
@@ -68,7 +119,7 @@ ImportedSong SongFrom(const json& j) {
   s.musicPath = j.at("musicPath").get<std::string>();
   s.banner = j.at("banner").get<std::string>();
   s.background = j.at("background").get<std::string>();
-  for (const json& c : j.at("charts")) s.charts.push_back(ChartFrom(c));
+  for (const json& c : j.at("charts")) s.charts.push_back(ChartFrom(c, notes, end));
   for (const json& r : j.at("refused"))
     s.refused.push_back({r.at("name").get<std::string>(), r.at("reason").get<std::string>()});
   s.error = j.at("error").get<std::string>();
@@ -76,22 +127,49 @@ ImportedSong SongFrom(const json& j) {
   return s;
 }
 
-std::optional<json> ReadCopy(const std::string& source) {
-  std::ifstream in(CachePath(source), std::ios::binary);
-  if (!in) return std::nullopt;
-  json doc = json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
-  if (!doc.is_object() || doc.value("version", 0) != kCacheVersion ||
-      doc.value("path", "") != source)
-    return std::nullopt;
-  return doc;
+/// False when `text` is no copy for `source` of this version.
+bool ParseCopy(std::string_view text, const std::string& source, Copy& copy) {
+  const size_t line = text.find('\n');
+  if (line == std::string::npos) return false;
+  copy.doc = json::parse(text.substr(0, line), nullptr, false);
+  if (!copy.doc.is_object() || copy.doc.value("version", 0) != kCacheVersion ||
+      copy.doc.value("path", "") != source)
+    return false;
+  copy.notes = std::string(text.substr(line + 1));
+  return true;
 }
 
-bool WriteCopy(const std::string& source, const json& doc) {
+/// False when there is no copy for `source` of this version.
+bool ReadCopy(const std::string& source, Copy& copy) {
+  std::ifstream in(CachePath(source), std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return false;
+  return ParseCopy(text, source, copy);
+}
+
+std::optional<std::vector<ImportedSong>> SongsOf(const Copy& copy, const std::string& sourceHash) {
+  if (copy.doc.value("hash", "") != sourceHash) return std::nullopt;
+  try {
+    std::vector<ImportedSong> songs;
+    const char* notes = copy.notes.data();
+    const char* end = notes + copy.notes.size();
+    for (const json& s : copy.doc.at("songs")) songs.push_back(SongFrom(s, notes, end));
+    return songs;
+  } catch (const json::exception&) {
+    return std::nullopt;  // a damaged copy: the source is read again
+  } catch (const std::out_of_range&) {
+    return std::nullopt;
+  }
+}
+
+bool WriteCopy(const std::string& source, const Copy& copy) {
   // Written aside and renamed: a copy cut short by a crash must not be read as whole.
   const std::string path = CachePath(source), aside = path + ".new";
   {
     std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << doc.dump()) || !out.flush()) return false;
+    if (!out || !(out << copy.doc.dump() << '\n' << copy.notes) || !out.flush()) return false;
   }
   std::error_code ec;
   std::filesystem::rename(aside, path, ec);
@@ -105,47 +183,49 @@ std::string CachePath(const std::string& source) { return source + ".tugbeat.jso
 
 std::optional<std::vector<ImportedSong>> LoadCachedSongs(const std::string& source,
                                                          const std::string& sourceHash) {
-  auto doc = ReadCopy(source);
-  if (!doc || doc->value("hash", "") != sourceHash) return std::nullopt;
-  try {
-    std::vector<ImportedSong> songs;
-    for (const json& s : doc->at("songs")) songs.push_back(SongFrom(s));
-    return songs;
-  } catch (const json::exception&) {
-    return std::nullopt;  // a damaged copy: the source is read again
-  } catch (const std::out_of_range&) {
-    return std::nullopt;
-  }
+  Copy copy;
+  if (!ReadCopy(source, copy)) return std::nullopt;
+  return SongsOf(copy, sourceHash);
+}
+
+std::optional<std::vector<ImportedSong>> DecodeCachedSongs(std::string_view text,
+                                                           const std::string& source,
+                                                           const std::string& sourceHash) {
+  Copy copy;
+  if (!ParseCopy(text, source, copy)) return std::nullopt;
+  return SongsOf(copy, sourceHash);
 }
 
 bool StoreCachedSongs(const std::string& source, const std::string& sourceHash,
                       std::vector<ImportedSong>& songs) {
   std::map<std::string, double> offsets;
-  if (auto old = ReadCopy(source); old && old->contains("songs") && (*old)["songs"].is_array())
-    for (const json& s : (*old)["songs"])
+  Copy old;
+  if (ReadCopy(source, old) && old.doc.contains("songs") && old.doc["songs"].is_array())
+    for (const json& s : old.doc["songs"])
       if (s.is_object() && s.value("file", json()).is_string() &&
           s.value("offset", json()).is_number())
         offsets[s["file"].get<std::string>()] = s["offset"].get<double>();
   json list = json::array();
+  Copy copy;
   for (ImportedSong& s : songs) {
     if (auto it = offsets.find(s.file); it != offsets.end()) s.offset = it->second;
-    list.push_back(SongJson(s));
+    list.push_back(SongJson(s, copy.notes));
   }
-  return WriteCopy(
-      source,
-      {{"version", kCacheVersion}, {"path", source}, {"hash", sourceHash}, {"songs", list}});
+  copy.doc = {{"version", kCacheVersion}, {"path", source}, {"hash", sourceHash}, {"songs", list}};
+  return WriteCopy(source, copy);
 }
 
 bool StoreSongOffset(const std::string& source, const std::string& file, double offset) {
-  auto doc = ReadCopy(source);
-  if (!doc || !doc->contains("songs") || !(*doc)["songs"].is_array()) return false;
+  Copy copy;
+  if (!ReadCopy(source, copy) || !copy.doc.contains("songs") || !copy.doc["songs"].is_array())
+    return false;
   bool found = false;
-  for (json& s : (*doc)["songs"])
+  for (json& s : copy.doc["songs"])
     if (s.is_object() && s.value("file", "") == file) {
       s["offset"] = offset;
       found = true;
     }
-  return found && WriteCopy(source, *doc);
+  return found && WriteCopy(source, copy);
 }
 
 }  // namespace Core::Import

@@ -4,6 +4,7 @@
 // the player's own offset for each song of the file, which a reconversion carries over.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/import/imported_song.h"
@@ -16,6 +17,10 @@ std::string CachePath(const std::string& source);
 /// same path; nothing when there is no such copy (or it does not read).
 std::optional<std::vector<ImportedSong>> LoadCachedSongs(const std::string& source,
                                                          const std::string& sourceHash);
+/// The same from the copy's text (the fuzz target's way in).
+std::optional<std::vector<ImportedSong>> DecodeCachedSongs(std::string_view text,
+                                                           const std::string& source,
+                                                           const std::string& sourceHash);
 /// Writes the copy; false when the folder cannot be written (the songs still play, and are
 /// read again next time). Offsets already kept for songs of the same name are carried over.
 bool StoreCachedSongs(const std::string& source, const std::string& sourceHash,

@@ -97,6 +97,10 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// stage, free, with no opponent notes, its bests kept by chart key.
   void OnSetupImported(const std::string& chartKey);
   bool IsImported() const { return song_.imported != nullptr; }
+  /// The level name analytics hear: an imported song's title stays on the device.
+  std::string AnalyticsLevel() const {
+    return song_.imported ? std::string("My Songs") : song_.currentLevelName;
+  }
   /// The song's clip is in (`timerSong` its length): chart, timeline, screen and stage.
   void OnSetupGameplayUI(float timerSong);
   /// A battle whose song, chart, clip or stage cannot be used: logs why and returns the player

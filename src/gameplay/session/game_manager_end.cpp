@@ -50,7 +50,7 @@ void GameManager::ShowGameWin() {
   param.summary = BuildSummary();
   KeepBest(param.summary, true);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
-  analytics::LogEvent("level_engage", {{"Level", song_.currentLevelName}, {"Result", "Win"}});
+  analytics::LogEvent("level_engage", {{"Level", AnalyticsLevel()}, {"Result", "Win"}});
   SetTotalWin(TotalWin() + 1);
   analytics::LogEvent("level_engage", {{"level_engage_passed", int64_t{TotalWin()}}});
 }
@@ -70,7 +70,7 @@ void GameManager::ShowGameLose() {
   param.summary = BuildSummary();
   KeepBest(param.summary, false);
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
-  analytics::LogEvent("level_engage", {{"Level", song_.currentLevelName}, {"Result", "Lose"}});
+  analytics::LogEvent("level_engage", {{"Level", AnalyticsLevel()}, {"Result", "Lose"}});
 }
 
 void GameManager::RestartGame() {

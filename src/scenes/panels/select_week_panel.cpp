@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 
 #include "content/catalogue/config_gameplay.h"
 #include "menus/banner/banner_safe_area.h"
@@ -71,12 +70,19 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   item->goInfo = &info->gameObject();
   item->goInfo->SetActive(false);
   eng::GameObject* offset = Rect(card, "goOffset", {410, 90}, {140, 60});
-  for (const auto& [name, x, step, label] :
-       {std::tuple{"btnOffsetDown", -35.0f, -5, "-"}, std::tuple{"btnOffsetUp", 35.0f, 5, "+"}}) {
+  struct OffsetButton {
+    const char* name;
+    float x;
+    int step;
+    const char* label;
+  };
+  for (const OffsetButton& o :
+       {OffsetButton{"btnOffsetDown", -35, -5, "-"}, OffsetButton{"btnOffsetUp", 35, 5, "+"}}) {
+    const int step = o.step;
     eng::Button* b =
-        Button<Core::SongItem>(offset, name, {x, 0}, {60, 60}, "UI/Common/btn_round", item,
-                               [step = step](Core::SongItem& s) { s.OnOffsetClick(step); });
-    Label(&b->gameObject(), "txt", {0, 0}, {50, 50}, label, 40);
+        Button<Core::SongItem>(offset, o.name, {o.x, 0}, {60, 60}, "UI/Common/btn_round", item,
+                               [step](Core::SongItem& s) { s.OnOffsetClick(step); });
+    Label(&b->gameObject(), "txt", {0, 0}, {50, 50}, o.label, 40);
   }
   item->goOffset = offset;
   offset->SetActive(false);

@@ -242,9 +242,23 @@ TEST_F(FolderImportTest, TheConvertedCopyIsReadUntilTheSourceChanges) {
   EXPECT_DOUBLE_EQ(third[0].offset, 0.035);
 
   // A damaged copy is read past, never trusted.
-  WriteText(CachePath(file), "{\"version\":1,\"path\":\"" + file + "\",\"hash\":\"" +
-                                 HashHex(changed) + "\",\"songs\":[{\"x\":1}]}");
+  std::string damaged = ReadText(CachePath(file));
+  damaged.resize(damaged.size() - 20);  // notes cut short
+  WriteText(CachePath(file), damaged);
   EXPECT_EQ(ImportFolder(dir, true)[0].charts[0].notes.size(), 5u);
+  // Notes no reader makes (a lane past the four, a hold that ends before it starts, a time
+  // that is no number) leave the copy untrusted.
+  const std::string head = R"({"version":2,"path":"x.sm","hash":"h","songs":[{"file":"x.sm",)"
+                           R"("source":0,"title":"","artist":"","music":"","musicPath":"",)"
+                           R"("banner":"","background":"","charts":[{"name":"","description":"",)"
+                           R"("meter":0,"notes":1,"holds":0,"rolls":0,"jumps":0,"mines":0,)"
+                           R"("dropped":{},"key":""}],"refused":[],"error":"","offset":0}]})"
+                           "\n";
+  EXPECT_TRUE(DecodeCachedSongs(head + "1p+0 3 1p+0\n", "x.sm", "h"));
+  for (const char* note : {"1p+0 4 1p+0\n", "1p+1 0 1p+0\n", "nan 0 1p+0\n", "1p+0 0\n"})
+    EXPECT_FALSE(DecodeCachedSongs(head + note, "x.sm", "h")) << note;
+  EXPECT_FALSE(DecodeCachedSongs(head + "1p+0 3 1p+0\n", "x.sm", "other hash"));
+
   // Without the cache nothing is written beside the songs.
   fs::remove(CachePath(file));
   ImportFolder(dir);

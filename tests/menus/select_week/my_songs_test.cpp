@@ -10,6 +10,7 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/link/battle_link.h"
 #include "hub_fixture.h"
+#include "sdk/analytics_recorder.h"
 #include "support/song_folders.h"
 
 namespace tugbeat::test::hub {
@@ -157,6 +158,14 @@ TEST_F(MySongsBattleTest, EveryChartOfBothFilesPlaysToItsEndWithAutoplayAndNoMis
     BackToTheList();
   }
   EXPECT_EQ(save().Coin, coins) << "imported songs earn no coins";
+  // The player's titles stay on the device.
+  int reports = 0;
+  for (const auto& e : analytics::AnalyticsRecorder::Current().EventsNamed("level_engage"))
+    if (e.Param("Result") == "Win") {
+      EXPECT_EQ(e.Param("Level"), "My Songs");
+      ++reports;
+    }
+  EXPECT_EQ(reports, 3);
   EXPECT_EQ(save().ModeSaves[0].weekSaves[0].songSaves[1].score, 0) << "the stage's song";
   EXPECT_FALSE(Core::BestResults::Get(0, 0, 1, 1).has_value());
 }
