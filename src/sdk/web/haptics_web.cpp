@@ -10,9 +10,10 @@ namespace {
 constexpr int kPopMilliseconds = 50;
 
 // The page may leave vibration out (navigator.vibrate missing, or refused without a gesture).
+// (No "!==" in here: the formatter takes the script for C++ and splits it.)
 EM_JS(void, WebVibrate, (int ms), {
   try {
-    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+    if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate(ms);
   } catch (e) {
   }
 });
