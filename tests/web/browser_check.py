@@ -261,6 +261,31 @@ def check_battle_by_touch(game, _):
         raise AssertionError("the screen lock was not taken again: %s" % json.dumps(phone))
 
 
+NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"
+NO_WASM = "Object.defineProperty(window, 'WebAssembly', {value: undefined, configurable: true});"
+
+
+def page_text(game, element):
+    return game.b.eval("document.getElementById('%s').textContent" % element)
+
+
+def check_without_webassembly(game, _):
+    """A browser without WebAssembly is told so on the page, not left with a blank screen."""
+    game.b.wait_for("document.getElementById('status').textContent.includes('WebAssembly')", 20,
+                    "the message")
+    if not game.b.eval("getComputedStyle(document.getElementById('veil')).display !== 'none'"):
+        raise AssertionError("the message is hidden")
+
+
+def check_streamed_song_without_storage(game, song):
+    """Without IndexedDB the page says once that nothing is kept, and the game plays on: a
+    streamed song downloads from the server and plays to the win."""
+    play_to_the_win(game, song)
+    notice = page_text(game, "notice")
+    if "keeps no game data" not in notice:
+        raise AssertionError("no word of the missing storage: %r" % notice)
+
+
 def play_to_the_win(game, song):
     game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
                     "the game to start")
@@ -329,18 +354,20 @@ def main():
          "?args=--song%200,1,0", check_battle_by_touch),
         ("a packaged song plays to the win with autoplay; a reload keeps its coins",
          autoplay + "0,0,1", lambda g, _: check_win_is_kept(g, (0, 0))),
-        ("a streamed song downloads from the server and plays to the win", autoplay + "1,0,0",
-         lambda g, _: play_to_the_win(g, (1, 0))),
+        ("without IndexedDB, said on the page: a streamed song downloads and plays to the win",
+         autoplay + "1,0,0", lambda g, _: check_streamed_song_without_storage(g, (1, 0)),
+         NO_INDEXEDDB),
+        ("a browser without WebAssembly is told so", "", check_without_webassembly, NO_WASM),
         # Last: it stops the server.
         ("a reload keeps what the game saved" + ("; offline" if args.server_pid else ""), "",
          lambda g, shot: check_reload_keeps_the_answer(
              g, shot, stop_server if args.server_pid else None)),
     ]
     passed = failed = 0
-    for name, query, fn in checks:
+    for name, query, fn, *stub in checks:
         browser = Browser()
         try:
-            browser.add_init_script(PHONE_STUB)
+            browser.add_init_script(PHONE_STUB + "".join(stub))
             browser.navigate(args.url + query)
             fn(Game(browser), args.screenshot)
             print("[ passed ] " + name)
