@@ -23,4 +23,4 @@ for _ in $(seq 50); do
   /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
   sleep 0.1
 done
-/usr/bin/python3 "$root/tests/web/browser_check.py" --url "http://127.0.0.1:$port/" "$@"
+/usr/bin/python3 "$root/tests/web/browser_check.py" --url "http://127.0.0.1:$port/" --server-pid "$server" "$@"

@@ -20,14 +20,22 @@ Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
   if (typeof indexedDB === 'undefined') return;
   // Files are written whole and renamed into place, so a copy taken between two writes is
-  // always a whole save: copy every second, and when the page is hidden or closed.
+  // always a whole save. The game asks for a copy after each write it makes (and counts the
+  // write as done only when the copy is in IndexedDB); the rest is copied every second, and
+  // when the page is hidden or closed.
   // A copy can meet a file that a writer renames away under it (a file-system error): that copy
   // is dropped and the next one takes the file. An error of the browser's own storage (quota,
-  // private mode) is the one the player is told about.
-  var busy = false, again = false;
-  function persist() {
+  // private mode) is the one the player is told about, and counts as done: the game plays on
+  // with what it has in memory.
+  var busy = false, again = false, waiting = [];
+  function persist(done) {
+    if (typeof done === 'function') waiting.push(done);
     if (busy) { again = true; return; }
     busy = true;
+    again = false;
+    // A copy started now holds every write finished before this call.
+    var running = waiting;
+    waiting = [];
     FS.syncfs(false, function (err) {
       busy = false;
       var refused = !!err && typeof DOMException !== 'undefined' && err instanceof DOMException;
@@ -35,11 +43,48 @@ Module.postRun.push(function () {
         Module.tugbeatStorageProblem = 'Progress cannot be kept in this browser (' + err + ').';
         if (Module.onStorageProblem) Module.onStorageProblem(Module.tugbeatStorageProblem);
       }
-      if (again || (err && !refused)) { again = false; setTimeout(persist, 250); }
+      if (err && !refused) {
+        waiting = running.concat(waiting);
+        setTimeout(persist, 250);
+        return;
+      }
+      running.forEach(function (f) { f(); });
+      if (again || waiting.length) setTimeout(persist, 0);
     });
   }
   Module.tugbeatPersist = persist;
-  setInterval(persist, 1000);
-  document.addEventListener('visibilitychange', persist);
-  window.addEventListener('pagehide', persist);
+  setInterval(function () { persist(); }, 1000);
+  document.addEventListener('visibilitychange', function () { persist(); });
+  window.addEventListener('pagehide', function () { persist(); });
 });
+// The screen stays awake while the game asks it to (Screen Wake Lock, where the browser has
+// it). The browser drops the lock when the page is hidden; it is taken again on the way back.
+(function () {
+  var want = false, lock = null, asking = false;
+  function take() {
+    if (!want || lock || asking || document.hidden) return;
+    if (typeof navigator === 'undefined' || !navigator.wakeLock) return;
+    asking = true;
+    navigator.wakeLock.request('screen').then(function (l) {
+      asking = false;
+      lock = l;
+      l.addEventListener('release', function () { if (lock === l) lock = null; });
+      if (!want) { lock = null; l.release(); }
+    }, function () { asking = false; });
+  }
+  Module.tugbeatKeepAwake = function (on) {
+    want = on;
+    if (on) take();
+    else if (lock) { var l = lock; lock = null; l.release(); }
+  };
+  if (typeof document !== 'undefined')
+    document.addEventListener('visibilitychange', take);
+})();
+// How long the browser held each input event before the page saw it: the game dates a touch
+// or a key by when it happened (the event's own time stamp), not by when it was delivered.
+(function () {
+  if (typeof window === 'undefined' || typeof performance === 'undefined') return;
+  function note(e) { Module.tugbeatInputLag = Math.max(0, (performance.now() - e.timeStamp) / 1000); }
+  ['touchstart', 'touchend', 'touchcancel', 'keydown', 'keyup', 'mousedown', 'mouseup'].forEach(
+    function (type) { window.addEventListener(type, note, {capture: true, passive: true}); });
+})();

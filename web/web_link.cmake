@@ -17,10 +17,12 @@ target_link_options(tugbeat PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_FUNCS}
   -sENVIRONMENT=web,worker
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_tugbeat.js"
   # (SHELL: keeps each flag with its value: CMake drops repeated flags otherwise.)
   "SHELL:--preload-file ${TUGBEAT_ASSETS_DIR}@/assets"
   "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf")
 target_link_libraries(tugbeat PRIVATE ${SDL2_STATIC_LDFLAGS})
-# The page script is linked in: a change to it links the game again.
-set_property(TARGET tugbeat APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+# The page scripts are linked in: a change to them links the game again.
+set_property(TARGET tugbeat APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
+  ${CMAKE_SOURCE_DIR}/web/library_tugbeat.js)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime_state.h"
+#include "platform/engine/save_writer.h"
 #include "platform/engine_all.h"
 
 namespace tugbeat::app {
@@ -74,7 +75,8 @@ json Driver::State() const {
             {"frame", eng::Time::frameCount()},
             {"time", eng::Time::time()},
             {"realTime", eng::Time::unscaledTime()},
-            {"timeScale", eng::Time::timeScale()}};
+            {"timeScale", eng::Time::timeScale()},
+            {"writing", eng::SaveWriter::WritesUnderWay()}};
   for (auto& p : providers_) p(s);
   return s;
 }
@@ -191,6 +193,7 @@ json Driver::Handle(const std::string& line) {
       return {{"ok", true}, {"tree", Tree(*go)}};
     }
     if (name == "state") return State();
+    if (auto it = commands_.find(name); it != commands_.end()) return it->second(cmd);
     if (name == "quit") {
       runtime_.Quit();
       quit_ = true;
@@ -199,8 +202,9 @@ json Driver::Handle(const std::string& line) {
   } catch (const std::exception& e) {
     return Error(name + " failed: " + e.what());
   }
-  return Error("unknown command '" + name +
-               "' (frames, seconds, key, tap, pointer, touch, tree, state, quit)");
+  std::string known = "frames, seconds, key, tap, pointer, touch, where, tree, state, quit";
+  for (const auto& [extra, handler] : commands_) known += ", " + extra;
+  return Error("unknown command '" + name + "' (" + known + ")");
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {

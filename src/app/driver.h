@@ -2,6 +2,7 @@
 // The headless driver: one JSON command per line in, one JSON answer per line out.
 #include <functional>
 #include <istream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -15,11 +16,16 @@ namespace tugbeat::app {
 
 /// Extra fields for the `state` answer, added by the game layers that exist.
 using StateProvider = std::function<void(nlohmann::json&)>;
+/// A command of a game layer: takes the whole command object and returns the answer.
+using CommandHandler = std::function<nlohmann::json(const nlohmann::json&)>;
 
 class Driver {
  public:
   explicit Driver(eng::Runtime& runtime);
   void AddStateProvider(StateProvider provider) { providers_.push_back(std::move(provider)); }
+  void AddCommand(const std::string& name, CommandHandler handler) {
+    commands_[name] = std::move(handler);
+  }
 
   /// Answers one command line. Never throws.
   nlohmann::json Handle(const std::string& line);
@@ -35,6 +41,7 @@ class Driver {
  private:
   eng::Runtime& runtime_;
   std::vector<StateProvider> providers_;
+  std::map<std::string, CommandHandler> commands_;
   bool quit_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
@@ -110,8 +111,32 @@ void AddSessionState(nlohmann::json& s) {
                  {"CurrentDay", save.CurrentDay},
                  {"NewHotListSongs", hot},
                  {"OptionUpsroll", save.OptionUpsroll},
+                 {"VibrateOn", save.VibrateOn},
                  {"isFirstOpen", save.isFirstOpen}};
   }
+}
+
+// The driver's "notes": the battle's chart from now on is the given notes, for a driver that
+// needs a chord or a pattern at a known moment (the browser test's two-finger chord).
+nlohmann::json ReplaceNotes(const nlohmann::json& cmd) {
+  auto error = [](const std::string& why) { return nlohmann::json{{"ok", false}, {"error", why}}; };
+  auto* gm = Core::GameManager::Instance();
+  if (!gm || gm->State() != Core::GameState::Playing) return error("\"notes\" needs a battle");
+  if (!cmd.contains("notes") || !cmd["notes"].is_array())
+    return error("\"notes\" needs a list \"notes\" of {\"at\": seconds, \"lane\": 0 to 3}");
+  const auto* song = gm->Song().configSongData;
+  const float beat = song ? song->valueBeat : 1000.0f;
+  std::vector<Core::ArrowDataItem> notes;
+  for (const auto& n : cmd["notes"]) {
+    if (!n.is_object() || !n.contains("at") || !n["at"].is_number() || !n.contains("lane") ||
+        !n["lane"].is_number_integer() || n["lane"].get<int>() < 0 || n["lane"].get<int>() > 3)
+      return error("each note needs \"at\" (music seconds) and \"lane\" (0 to 3): " + n.dump());
+    notes.emplace_back(n["at"].get<float>() * beat, n["lane"].get<int>(), 0.0f, true);
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const auto& a, const auto& b) { return a.timerAppear < b.timerAppear; });
+  gm->Spawner().SetTimeline(std::move(notes));
+  return {{"ok", true}};
 }
 
 struct SongChoice {
@@ -185,6 +210,7 @@ void InstallGame(Host& host) {
   SetUpAnalytics(host);  // after the start-up switches: it follows their consent flow
   host.driver().AddStateProvider(AddSessionState);
   host.driver().AddStateProvider(AddMySongsState);
+  host.driver().AddCommand("notes", ReplaceNotes);
   // --autoplay holds for every battle of the run, however it was started.
   const bool autoplay = host.options().autoplay;
   host.driver().AddStateProvider([autoplay](nlohmann::json& s) {

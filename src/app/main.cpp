@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     std::cerr << "tugbeat: " << lock->why() << "\n";
     return 2;
   }
+  tugbeat::app::ConnectPageStorage();
   try {
     if (options->events) return tugbeat::app::ListQueuedEvents(options->storage, std::cout);
 #ifdef __EMSCRIPTEN__

@@ -4,12 +4,51 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/threading.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+
+#include "platform/engine/save_writer.h"
 
 namespace {
 tugbeat::app::Host* g_host = nullptr;
 std::string g_answer;
+
+// Copies to IndexedDB, numbered: a write waits for the copy asked for after it.
+std::mutex g_commitMutex;
+std::condition_variable g_committed;
+int g_asked = 0;
+int g_done = 0;
+
+// Asks the page for a copy; `ticket` comes back through tugbeat_committed when it is done.
+EM_JS(void, AskPageCopy, (int ticket), {
+  if (Module.tugbeatPersist)
+    Module.tugbeatPersist(function() { _tugbeat_committed(ticket); });
+  else
+    _tugbeat_committed(ticket);
+});
+
+void AskPageCopyOnMain(int ticket) { AskPageCopy(ticket); }
+
+// On the main thread the page's copy is asked for and not waited for: its answer comes from
+// the browser's event loop, which this thread would be holding. A writer thread waits for it,
+// but not forever: a main thread waiting for that writer (a flush) holds the answer back.
+void CommitToIndexedDb() {
+  if (emscripten_is_main_runtime_thread()) {
+    EM_ASM({
+      if (Module.tugbeatPersist) Module.tugbeatPersist();
+    });
+    return;
+  }
+  std::unique_lock lock(g_commitMutex);
+  const int ticket = ++g_asked;
+  emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI,
+                                              reinterpret_cast<void*>(&AskPageCopyOnMain), ticket);
+  g_committed.wait_for(lock, std::chrono::seconds(3), [&] { return g_done >= ticket; });
+}
 }  // namespace
 
 // The answer stays valid until the next call.
@@ -18,9 +57,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tugbeat_drive(const char* line) {
   g_answer = g_host->driver().Handle(line ? line : "").dump();
   return g_answer.c_str();
 }
+
+// The page's copy numbered `ticket` (and every one before it) is in IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void tugbeat_committed(int ticket) {
+  {
+    std::lock_guard lock(g_commitMutex);
+    if (ticket > g_done) g_done = ticket;
+  }
+  g_committed.notify_all();
+}
 #endif
 
 namespace tugbeat::app {
+void ConnectPageStorage() {
+#ifdef __EMSCRIPTEN__
+  eng::SaveWriter::SetCommit(CommitToIndexedDb);
+#endif
+}
+
 void ExposeToPage([[maybe_unused]] Host& host) {
 #ifdef __EMSCRIPTEN__
   g_host = &host;

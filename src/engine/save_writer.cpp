@@ -12,7 +12,14 @@ namespace {
 // 0 unset, 1 off, 2 on.
 std::atomic<int> everywhere{0};
 std::atomic<long> allWrites{0};
+std::atomic<long> underWay{0};
 thread_local long threadWrites = 0;
+// Set once at start-up, before any writer runs.
+std::function<void()> commitHook;
+
+void Commit() {
+  if (commitHook) commitHook();
+}
 }  // namespace
 
 SaveWriter::~SaveWriter() {
@@ -29,6 +36,8 @@ void SaveWriter::SetBackgroundEverywhere(std::optional<bool> on) {
   everywhere = on ? (*on ? 2 : 1) : 0;
 }
 
+void SaveWriter::SetCommit(std::function<void()> commit) { commitHook = std::move(commit); }
+
 void SaveWriter::CountWrite() {
   ++threadWrites;
   ++allWrites;
@@ -37,6 +46,8 @@ void SaveWriter::CountWrite() {
 long SaveWriter::WritesOnThisThread() { return threadWrites; }
 
 long SaveWriter::WritesEverywhere() { return allWrites.load(); }
+
+long SaveWriter::WritesUnderWay() { return underWay.load(); }
 
 bool SaveWriter::Background() const {
   if (background_) return *background_;
@@ -49,7 +60,12 @@ bool SaveWriter::Background() const {
 void SaveWriter::Write(std::string_view bytes, Replace replace) {
   if (!Background()) {
     Flush();  // an earlier background write must not land after this one
+    ++underWay;
+    struct Done {
+      ~Done() { --underWay; }
+    } done;
     replace(bytes);
+    Commit();
     std::lock_guard lock(mutex_);
     ++landed_;
     return;
@@ -58,6 +74,7 @@ void SaveWriter::Write(std::string_view bytes, Replace replace) {
     std::lock_guard lock(mutex_);
     next_.assign(bytes);
     nextReplace_ = std::move(replace);
+    if (!pending_ && !busy_) ++underWay;
     pending_ = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
@@ -92,11 +109,13 @@ void SaveWriter::Run() {
     std::optional<std::string> failed;
     try {
       replacing_(writing_);
+      Commit();
     } catch (const std::exception& e) {
       failed = e.what();
     }
     lock.lock();
     busy_ = false;
+    if (!pending_) --underWay;
     if (failed)
       error_ = std::move(failed);
     else

@@ -246,6 +246,39 @@ TEST(DriverTest, ATouchPressesWhatIsOnTopAtItsPlace) {
   driver.Handle(R"({"cmd":"quit"})");
 }
 
+// A crafted chart: a chord of the driver's own notes, hit with two lane keys at its moment.
+TEST(DriverTest, NotesMakeTheBattlesChartFromNow) {
+  tugbeat::test::TempDir dir;
+  tugbeat::test::LogCapture quiet;
+  std::string error;
+  auto options = tugbeat::app::ParseOptions(
+      {"--headless", "--storage", dir.path() + "/s", "--song", "0,1,0"}, error);
+  ASSERT_TRUE(options) << error;
+  tugbeat::app::Host host(*options);
+  host.Start();
+  tugbeat::app::Driver& driver = host.driver();
+  EXPECT_EQ(driver.Handle(R"({"cmd":"notes","notes":[]})")["error"], "\"notes\" needs a battle");
+  json s;
+  for (int i = 0; i < 60 * 20 && (s = driver.State())["gameState"] != "Playing"; ++i)
+    driver.Handle(R"({"cmd":"frames","n":1})");
+  ASSERT_EQ(s["gameState"], "Playing");
+  for (const char* bad : {R"({"cmd":"notes"})", R"({"cmd":"notes","notes":[{"at":1,"lane":4}]})",
+                          R"({"cmd":"notes","notes":[{"lane":1}]})"})
+    EXPECT_EQ(driver.Handle(bad)["ok"], false) << bad;
+  const double at = s["music"].get<double>() + 3;
+  const json notes = {{"cmd", "notes"},
+                      {"notes", {{{"at", at}, {"lane", 0}}, {{"at", at}, {"lane", 2}}}}};
+  ASSERT_EQ(driver.Handle(notes.dump())["ok"], true);
+  while (driver.State()["music"].get<double>() < at - 1.0 / 60)
+    driver.Handle(R"({"cmd":"frames","n":1})");
+  for (const char* key : {"A", "W"}) driver.Handle(json{{"cmd", "key"}, {"key", key}}.dump());
+  driver.Handle(R"({"cmd":"frames","n":3})");
+  s = driver.State();
+  EXPECT_EQ(s["combo"], 2) << "both notes of the chord";
+  EXPECT_EQ(s["misses"], 0) << "and no other note in the way";
+  driver.Handle(R"({"cmd":"quit"})");
+}
+
 }  // namespace
 
 namespace {

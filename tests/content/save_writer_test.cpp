@@ -69,5 +69,47 @@ TEST(SaveWriterTest, AFailedBackgroundWriteIsReportedOnceAndKeepsTheOldFile) {
   EXPECT_EQ(ReadText(target.path), "old");
 }
 
+TEST(SaveWriterTest, AWriteCountsAsLandedOnlyOnceItIsCommitted) {
+  // The browser's storage: the file is in place after the rename, but on disk only once the
+  // commit has copied it; until then the write must not count as done.
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background" : "foreground");
+    TempDir dir;
+    const FileHelper::ReplaceTarget target(dir.path() + "/game-save.json");
+    Core::SaveWriter writer;
+    writer.SetBackground(background);
+    std::vector<std::string> committed;
+    std::vector<long> landedAtCommit, underWayAtCommit;
+    eng::SaveWriter::SetCommit([&] {
+      committed.push_back(ReadText(target.path));
+      landedAtCommit.push_back(writer.Landed());
+      underWayAtCommit.push_back(eng::SaveWriter::WritesUnderWay());
+    });
+    writer.Write("1", target, {});
+    writer.Flush();
+    writer.Write("2", target, {});
+    writer.Flush();
+    eng::SaveWriter::SetCommit(nullptr);
+    EXPECT_EQ(committed, (std::vector<std::string>{"1", "2"})) << "committed after the rename";
+    EXPECT_EQ(landedAtCommit, (std::vector<long>{0, 1}));
+    EXPECT_EQ(underWayAtCommit, (std::vector<long>{1, 1})) << "still under way while committing";
+    EXPECT_EQ(writer.Landed(), 2);
+    EXPECT_EQ(eng::SaveWriter::WritesUnderWay(), 0);
+    // A failed write is not committed.
+    FileHelper::ReplaceHooks full;
+    full.beforeRename = [](const std::string&) { throw std::runtime_error("disk full"); };
+    int commits = 0;
+    eng::SaveWriter::SetCommit([&] { ++commits; });
+    try {
+      writer.Write("3", target, full);
+    } catch (const std::runtime_error&) {
+    }
+    writer.Flush();
+    eng::SaveWriter::SetCommit(nullptr);
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(eng::SaveWriter::WritesUnderWay(), 0) << "a failed write is no longer under way";
+  }
+}
+
 }  // namespace
 }  // namespace tugbeat::test

@@ -18,6 +18,38 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
 
 
+# The phone's own services, recorded: the vibrations asked for and the screen locks taken and
+# let go. A hidden page lets its lock go, as browsers do.
+PHONE_STUB = r"""
+window.__phone = {vibrate: [], locks: 0, held: 0};
+Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true,
+  value: function (p) { window.__phone.vibrate.push(p); return true; }});
+Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: function () {
+  return {request: function (type) {
+    var lock = new EventTarget();
+    lock.type = type;
+    lock.released = false;
+    lock.release = function () {
+      if (!lock.released) { lock.released = true; window.__phone.held--;
+        lock.dispatchEvent(new Event('release')); }
+      return Promise.resolve();
+    };
+    window.__phone.locks++;
+    window.__phone.held++;
+    window.__phone.lock = lock;
+    return Promise.resolve(lock);
+  }};
+}});
+window.__setHidden = function (hidden) {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return hidden; }});
+  Object.defineProperty(document, 'visibilityState', {configurable: true,
+    get: function () { return hidden ? 'hidden' : 'visible'; }});
+  if (hidden && window.__phone.lock) window.__phone.lock.release();
+  document.dispatchEvent(new Event('visibilitychange'));
+};
+"""
+
+
 class Game:
     def __init__(self, browser):
         self.b = browser
@@ -30,7 +62,7 @@ class Game:
     def state(self):
         return self.drive({"cmd": "state"})
 
-    def wait(self, what, test, timeout=60):
+    def wait(self, what, test, timeout=60, every=0.25):
         end = time.time() + timeout
         last = None
         while time.time() < end:
@@ -40,7 +72,7 @@ class Game:
                     return last
             except RuntimeError:
                 pass
-            self.b.pump(0.25)
+            self.b.pump(every)
         raise AssertionError("timed out waiting for %s; last state: %s; console:\n  %s" % (
             what, json.dumps(last)[:800], "\n  ".join(self.b.console[-20:])))
 
@@ -57,6 +89,16 @@ class Game:
         ox = (width - w["width"] * scale) / 2
         oy = (height - w["height"] * scale) / 2
         return left + ox + w["x"] * scale, top + oy + (w["height"] - w["y"]) * scale
+
+    def phone(self):
+        return self.b.eval("window.__phone")
+
+    def started(self, what="the game to start"):
+        self.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120, what)
+
+    def reload(self):
+        self.b.call("Page.reload", ignoreCache=False)
+        self.started("the game to start again")
 
     def touch(self, path, finger=1):
         x, y = self.css_point(path)
@@ -87,16 +129,28 @@ def check_first_run(game, screenshot):
     game.b.pump(2)
     if screenshot:
         game.b.screenshot(screenshot)
+    # The screen stays awake: the game asks never to sleep from its first screen on.
+    if game.phone()["held"] != 1:
+        raise AssertionError("no screen lock held: %s" % json.dumps(game.phone()))
 
 
-def check_reload_keeps_the_answer(game, _):
-    """What the game wrote is in IndexedDB: after a reload the consent question is not asked
-    again and the answer stands."""
+def canvas_pixels(game):
+    return game.b.eval("[document.getElementById('canvas').width,"
+                       " document.getElementById('canvas').height]")
+
+
+def check_reload_keeps_the_answer(game, _, stop_server=None):
+    """What the game wrote is in IndexedDB: a reload as soon as the game's writes are done does
+    not ask the consent question again, and the answer stands. With the server gone, the page
+    and the game start from what the service worker cached."""
     check_first_run(game, None)
-    game.b.pump(2.5)  # the page copies its files to IndexedDB every second
-    game.b.call("Page.reload", ignoreCache=False)
-    game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
-                    "the game to start again")
+    if stop_server:
+        game.b.wait_for("navigator.serviceWorker.controller !== null && caches.open('tugbeat-v1')"
+                        ".then(c => c.keys()).then(k => k.some(r => r.url.endsWith('.data')))",
+                        90, "the service worker to cache the game")
+        stop_server()
+    game.wait("the writes to be done", lambda s: s["writing"] == 0, 30, every=0)
+    game.reload()
     s = game.wait("the first screen to pass without asking",
                   lambda s: s["scene"] == "Main" or (s.get("advert") or {}).get("closable")
                   or "ConsentDialog" in s.get("dialogs", []), 90)
@@ -104,10 +158,7 @@ def check_reload_keeps_the_answer(game, _):
         raise AssertionError("the reload lost the consent answer: %s" % json.dumps(s["consent"]))
 
 
-def check_back_closes_the_top_popup(game, _):
-    """The phone's back gesture (the browser's back) closes the top popup, as the back key does,
-    and the page stays."""
-    check_first_run(game, None)
+def close_the_notice(game):
     # The song list's hot-song notice comes up half a second in; a player closes it first.
     game.b.pump(1.5)
     tree = game.drive({"cmd": "tree"})
@@ -116,6 +167,37 @@ def check_back_closes_the_top_popup(game, _):
     if notice:
         game.touch(notice + "/imgPanel/btnClose")
         game.b.pump(1.0)
+
+
+def check_canvas_follows_the_screen(game):
+    """The canvas is drawn at the device's pixels, but the game's portrait screen no wider than
+    1080; turning the phone resizes it."""
+    cases = [
+        # CSS size, device scale: expected canvas pixels
+        ((390, 844, 3), (1080, 2337)),   # 1170 wide at 3x: capped at 1080
+        ((360, 740, 2), (720, 1480)),    # under the cap: every device pixel
+        ((844, 390, 3), (2532, 1170)),   # landscape: the letterboxed screen is 219 wide
+    ]
+    for (w, h, scale), want in cases:
+        game.b.resize(w, h, scale)
+        end = time.time() + 10
+        got = None
+        while time.time() < end:
+            got = tuple(canvas_pixels(game))
+            if all(abs(a - b) <= 2 for a, b in zip(got, want)):
+                break
+            game.b.pump(0.2)
+        else:
+            raise AssertionError("at %dx%d x%d the canvas is %s, not %s" % (w, h, scale, got, want))
+    game.b.resize(390, 844, 3)
+
+
+def check_back_closes_the_top_popup(game, _):
+    """The phone's back gesture (the browser's back) closes the top popup, as the back key does,
+    and the page stays. Before it, the phone turns: the buttons are still where they are drawn."""
+    check_first_run(game, None)
+    check_canvas_follows_the_screen(game)
+    close_the_notice(game)
     game.touch("Canvas/UISelectWeek/bottomBar/btnSkin")
     game.wait("the skin shop", lambda s: "UISkin" in s.get("screens", []), 30)
     url = game.b.eval("location.href")
@@ -125,6 +207,85 @@ def check_back_closes_the_top_popup(game, _):
         raise AssertionError("going back left the game's page")
 
 
+def lane_paths(game):
+    tree = game.drive({"cmd": "tree", "path": "Canvas/UIGameplay"})
+    paths = []
+    for lane in range(4):
+        p = find_path([tree["tree"]], lambda n: n["name"] == "btnArrow%d" % lane)
+        if not p:
+            raise AssertionError("no button for lane %d in %s" % (lane, json.dumps(tree)[:400]))
+        paths.append("Canvas/" + p)
+    return paths
+
+
+def check_battle_by_touch(game, _):
+    """Two fingers on two lanes at once hit a chord of a crafted chart, each hit a pop of the
+    phone's vibration; hiding the page pauses the battle, and the screen lock comes back with
+    the page."""
+    game.started()
+    game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
+    lanes = lane_paths(game)
+    points = [game.css_point(p) for p in lanes]
+    music = game.state()["music"]
+    chords = [(music + 2.5, (0, 2)), (music + 3.5, (1, 3))]
+    r = game.drive({"cmd": "notes", "notes": [{"at": at, "lane": l}
+                                              for at, pair in chords for l in pair]})
+    if not r.get("ok"):
+        raise AssertionError("the crafted chart was refused: %s" % r)
+    base = len(game.phone()["vibrate"])
+    for n, (at, pair) in enumerate(chords):
+        game.wait("the chord's moment", lambda s: s["music"] >= at - 0.02, 10, every=0)
+        fingers = [(points[l][0], points[l][1], 10 + l) for l in pair]
+        game.b.touch("touchStart", fingers)
+        game.b.pump(0.08)
+        game.b.touch("touchEnd", [])
+        want = 2 * (n + 1)
+        s = game.wait("combo %d" % want, lambda s: s["combo"] >= want, 5)
+        if s["combo"] != want:
+            raise AssertionError("combo %d after chord %d: %s" % (s["combo"], n + 1, json.dumps(s)[:300]))
+    pops = [p for p in game.phone()["vibrate"][base:] if p == 50]
+    if len(pops) != 4:
+        raise AssertionError("four hits, %d pops: %s" % (len(pops), game.phone()["vibrate"]))
+    locks = game.phone()["locks"]
+    game.b.eval("__setHidden(true), 1")
+    s = game.wait("the pause", lambda s: "UIPause" in s.get("screens", []), 10)
+    if s["gameState"] != "PauseGame":
+        raise AssertionError("hidden, the battle is %s" % s["gameState"])
+    game.b.eval("__setHidden(false), 1")
+    game.b.pump(0.5)
+    s = game.state()
+    if "UIPause" not in s.get("screens", []):
+        raise AssertionError("the battle resumed by itself when the page came back")
+    phone = game.phone()
+    if phone["locks"] != locks + 1 or phone["held"] != 1:
+        raise AssertionError("the screen lock was not taken again: %s" % json.dumps(phone))
+
+
+NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"
+NO_WASM = "Object.defineProperty(window, 'WebAssembly', {value: undefined, configurable: true});"
+
+
+def page_text(game, element):
+    return game.b.eval("document.getElementById('%s').textContent" % element)
+
+
+def check_without_webassembly(game, _):
+    """A browser without WebAssembly is told so on the page, not left with a blank screen."""
+    game.b.wait_for("document.getElementById('status').textContent.includes('WebAssembly')", 20,
+                    "the message")
+    if not game.b.eval("getComputedStyle(document.getElementById('veil')).display !== 'none'"):
+        raise AssertionError("the message is hidden")
+
+
+def check_streamed_song_without_storage(game, song):
+    """Without IndexedDB the page says once that nothing is kept, and the game plays on: a
+    streamed song downloads from the server and plays to the win."""
+    play_to_the_win(game, song)
+    notice = page_text(game, "notice")
+    if "keeps no game data" not in notice:
+        raise AssertionError("no word of the missing storage: %r" % notice)
+
+
 def play_to_the_win(game, song):
     game.b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 120,
                     "the game to start")
@@ -132,6 +293,34 @@ def play_to_the_win(game, song):
     s = game.wait("the win screen", lambda s: "UIWin" in s.get("screens", []), 240)
     if s["song"]["mode"] != song[0] or s["song"]["week"] != song[1]:
         raise AssertionError("played another song: %s" % json.dumps(s["song"]))
+    return s
+
+
+def check_win_is_kept(game, song):
+    """The win's coins are in IndexedDB as soon as the game has written them: a reload at that
+    moment keeps them, and so does a reload in the middle of a later save write."""
+    play_to_the_win(game, song)
+    tree = game.drive({"cmd": "tree", "path": "Canvas/UIWin"})
+    home = find_path([tree["tree"]], lambda n: n["name"] == "btnHome" and n.get("activeInHierarchy"))
+    if not home:
+        raise AssertionError("the win screen has no home button")
+    game.wait("the home button", lambda s: game.drive({"cmd": "tap", "path": "Canvas/" + home})
+              .get("ok"), 30)
+    s = game.wait("the coins written", lambda s: s["coins"] > 0 and s["writing"] == 0, 30)
+    coins = s["coins"]
+    game.reload()
+    s = game.wait("the battle again", lambda s: s.get("gameState") == "Playing", 120)
+    if s["coins"] != coins:
+        raise AssertionError("a reload right after the write found %d coins, not %d"
+                             % (s["coins"], coins))
+    # The battle writes the save every ten seconds: reload while one is under way.
+    game.wait("a save write under way", lambda s: s["writing"] > 0, 30, every=0)
+    game.b.call("Page.reload", ignoreCache=False)
+    game.started("the game to start again")
+    s = game.wait("the battle again", lambda s: s.get("gameState") == "Playing", 120)
+    if s["coins"] != coins:
+        raise AssertionError("a reload during a write found %d coins, not %d (a torn save reads"
+                             " as a new game)" % (s["coins"], coins))
 
 
 def find_path(roots, want, prefix=""):
@@ -149,21 +338,36 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--url", required=True)
     ap.add_argument("--screenshot")
+    ap.add_argument("--server-pid", type=int,
+                    help="the server's process, stopped for the offline start (the last check)")
     args = ap.parse_args()
+
+    def stop_server():
+        os.kill(args.server_pid, 15)
+        time.sleep(0.5)
     autoplay = "?args=--autoplay%20--song%20"
     checks = [
         ("first run: consent by touch, then the song list", "", check_first_run),
-        ("a reload keeps what the game saved", "", check_reload_keeps_the_answer),
-        ("the phone's back closes the top popup", "", check_back_closes_the_top_popup),
-        ("a packaged song plays to the win with autoplay", autoplay + "0,1,0",
-         lambda g, _: play_to_the_win(g, (0, 1))),
-        ("a streamed song downloads from the server and plays to the win", autoplay + "1,0,0",
-         lambda g, _: play_to_the_win(g, (1, 0))),
+        ("the canvas follows the screen (device pixels up to 1080 wide, rotation); the phone's"
+         " back closes the top popup", "", check_back_closes_the_top_popup),
+        ("two fingers hit a chord; pops, the screen lock, a hidden page pauses",
+         "?args=--song%200,1,0", check_battle_by_touch),
+        ("a packaged song plays to the win with autoplay; a reload keeps its coins",
+         autoplay + "0,0,1", lambda g, _: check_win_is_kept(g, (0, 0))),
+        ("without IndexedDB, said on the page: a streamed song downloads and plays to the win",
+         autoplay + "1,0,0", lambda g, _: check_streamed_song_without_storage(g, (1, 0)),
+         NO_INDEXEDDB),
+        ("a browser without WebAssembly is told so", "", check_without_webassembly, NO_WASM),
+        # Last: it stops the server.
+        ("a reload keeps what the game saved" + ("; offline" if args.server_pid else ""), "",
+         lambda g, shot: check_reload_keeps_the_answer(
+             g, shot, stop_server if args.server_pid else None)),
     ]
     passed = failed = 0
-    for name, query, fn in checks:
+    for name, query, fn, *stub in checks:
         browser = Browser()
         try:
+            browser.add_init_script(PHONE_STUB + "".join(stub))
             browser.navigate(args.url + query)
             fn(Game(browser), args.screenshot)
             print("[ passed ] " + name)

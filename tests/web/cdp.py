@@ -109,6 +109,14 @@ class Browser:
         raise AssertionError("timed out waiting for %s; console:\n  %s"
                              % (what, "\n  ".join(self.console[-30:])))
 
+    def add_init_script(self, source):
+        """Script that runs in every document the page loads, before the page's own."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def resize(self, width, height, scale=3):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True)
+
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 

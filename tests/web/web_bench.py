@@ -43,16 +43,19 @@ def first_screen(url):
 
 
 def battle_frames(url, song, seconds):
+    """The battle's frames after its first second, and the worst frame of its loading (from
+    the game's start to the end of that first second: the song's decoding among it)."""
     b = Browser()
     try:
         b.navigate(url + "?args=--autoplay%20--difficulty%20hard%20--song%20" + song)
         b.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 180, "start")
+        b.eval(RECORD)
         game = Game(b)
         game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
         b.pump(1.0)  # past the first second
-        b.eval(RECORD)
+        loading = b.eval("window.__frames.splice(0)")
         b.pump(seconds)
-        return b.eval("window.__frames")
+        return b.eval("window.__frames"), max(loading[1:] or [0])
     finally:
         b.close()
 
@@ -64,17 +67,22 @@ def main():
     ap.add_argument("--song", default="0,6,2")
     ap.add_argument("--seconds", type=float, default=20)
     args = ap.parse_args()
-    shots, p99s, worsts = [], [], []
+    shots, p99s, worsts, loads, medians = [], [], [], [], []
     for _ in range(args.runs):
         shots.append(first_screen(args.url))
-        frames = sorted(battle_frames(args.url, args.song, args.seconds))
+        frames, load = battle_frames(args.url, args.song, args.seconds)
+        frames.sort()
         p99s.append(frames[int(0.99 * (len(frames) - 1))])
+        medians.append(frames[len(frames) // 2])
         worsts.append(frames[-1])
+        loads.append(load)
     print(json.dumps({
         "first_screen_seconds": statistics.median(s for s, _ in shots),
         "bytes_before_first_screen": statistics.median(n for _, n in shots),
+        "battle_frame_median_ms": statistics.median(medians),
         "battle_frame_p99_ms": statistics.median(p99s),
         "battle_frame_worst_ms": statistics.median(worsts),
+        "loading_frame_worst_ms": statistics.median(loads),
         "runs": args.runs,
     }, indent=2))
 

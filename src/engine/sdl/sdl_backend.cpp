@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <SDL_image.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -141,12 +143,29 @@ Vec2 SdlBackend::ToScreen(float x, float y) const {
 }
 
 int SdlBackend::PointerIdFor(SDL_FingerID finger) {
+  // A finger keeps its slot until it lifts, whichever lifts first: fingers that lift together
+  // (a chord let go) must each release their own pointer.
   auto it = std::find(fingers_.begin(), fingers_.end(), finger);
-  if (it == fingers_.end()) {
-    fingers_.push_back(finger);
-    it = fingers_.end() - 1;
-  }
+  if (it == fingers_.end()) it = std::find(fingers_.begin(), fingers_.end(), std::nullopt);
+  if (it == fingers_.end()) it = fingers_.insert(fingers_.end(), std::nullopt);
+  *it = finger;
   return 1 + static_cast<int>(it - fingers_.begin());  // pointer 0 is the mouse
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// How long the browser held the latest input event before handing it to the page (seconds):
+// touches can wait a frame or more, and a chord is judged at the touch, not at its delivery.
+EM_JS(double, WebInputLag, (), { return Module.tugbeatInputLag || 0; });
+}  // namespace
+#endif
+
+double SdlBackend::EventMoment(Uint32 timestamp) const {
+#ifdef __EMSCRIPTEN__
+  return sdl::EventMoment(timestamp, WebInputLag());
+#else
+  return sdl::EventMoment(timestamp);
+#endif
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
@@ -202,7 +221,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         runtime_.QueuePointerMove(id, p);
       else
         runtime_.QueuePointer(id, p, e.type == SDL_FINGERDOWN, EventMoment(e.tfinger.timestamp));
-      if (e.type == SDL_FINGERUP) std::erase(fingers_, e.tfinger.fingerId);
+      if (e.type == SDL_FINGERUP) fingers_[id - 1].reset();
       break;
     }
     default:
@@ -289,13 +308,31 @@ struct WebLoop {
   DesktopConfig config;
   double last = 0;
   long long frame = 1;
+  int sleepTimeout = std::numeric_limits<int>::min();  // none yet: the first frame tells
 };
+
+// The page keeps the screen awake (Screen Wake Lock, where the browser has it) while the game
+// asks never to sleep; the page takes the lock again when it comes back into view.
+EM_JS(void, WebKeepAwake, (int on), {
+  if (Module.tugbeatKeepAwake) Module.tugbeatKeepAwake(!!on);
+});
+
+// A hidden page (another tab, the phone locked) gets no frames, so the battle is paused at
+// once, from the browser's event, rather than at a frame that comes only on the way back.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+  static_cast<WebLoop*>(arg)->runtime->SetApplicationPaused(e->hidden != 0);
+  return EM_FALSE;
+}
 
 void WebFrame(void* arg) {
   auto* loop = static_cast<WebLoop*>(arg);
   double start = Now();
   double dt = loop->frame == 1 ? 1.0 / 60 : std::min(start - loop->last, 0.25);
   loop->last = start;
+  if (const int sleep = Screen::sleepTimeout(); sleep != loop->sleepTimeout) {
+    loop->sleepTimeout = sleep;
+    WebKeepAwake(sleep == Screen::NeverSleep);
+  }
   loop->runtime->Step(dt);
   if (loop->config.frames >= 0 && loop->frame >= loop->config.frames) loop->runtime->Quit();
   ++loop->frame;
@@ -316,6 +353,7 @@ int RunDesktop(Runtime& runtime, const DesktopConfig& config) {
   // Never returns: main's frame is left behind, so everything the loop uses lives on the heap.
   auto* loop = new WebLoop{&runtime, sdl, config};
   loop->last = Now();
+  emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
   emscripten_set_main_loop_arg(WebFrame, loop, 0, 1);
   return 0;
 #endif

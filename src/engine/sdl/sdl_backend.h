@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class SdlBackend : public Backend {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  /// When an input event happened, on the runtime's clock.
+  double EventMoment(Uint32 timestamp) const;
   /// Sets SDL_FRAMEBUFFER_ACCELERATION to 0 (unless the environment sets it) when the
   /// renderer about to be made is the software one (`software`, or SDL_RENDER_DRIVER says so).
   static void UseDirectFramebufferIfSoftware(bool software = false);
@@ -67,7 +70,7 @@ class SdlBackend : public Backend {
   bool vsync_ = false;
   bool mouseDown_ = false;
   long long framesDrawn_ = 0;
-  std::vector<SDL_FingerID> fingers_;
+  std::vector<std::optional<SDL_FingerID>> fingers_;  // by pointer id - 1; empty: free
   uint64_t frameStartTicks_ = 0;
   FrameStats frames_;
 };

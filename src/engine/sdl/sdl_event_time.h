@@ -13,9 +13,11 @@ namespace eng::sdl {
 /// back past anything the judge still holds.
 constexpr double kMaxEventAge = 0.25;
 
-inline double EventMoment(Uint32 timestamp) {
+/// `delivered` is how long the event waited before SDL saw it, where the platform says.
+inline double EventMoment(Uint32 timestamp, double delivered = 0) {
   const Uint32 now = SDL_GetTicks();
-  const double age = now >= timestamp ? static_cast<double>(now - timestamp) / 1000.0 : 0.0;
+  const double age =
+      (now >= timestamp ? static_cast<double>(now - timestamp) / 1000.0 : 0.0) + delivered;
   return Time::unscaledTime() - std::min(age, kMaxEventAge);
 }
 

@@ -35,11 +35,19 @@ class SaveWriter {
   /// behaviour inside a headless run); unset gives the backend's default back.
   static void SetBackgroundEverywhere(std::optional<bool> on);
 
+  /// Makes a replaced file durable where renaming it into place is not enough (the browser
+  /// keeps files in memory until it copies them into its own storage). Runs after each write,
+  /// on the thread that wrote, before the write counts as landed; empty for none.
+  static void SetCommit(std::function<void()> commit);
+
   /// Every file the game replaces counts itself here, so a test can see which thread wrote:
   /// the count of the calling thread, and of all threads.
   static void CountWrite();
   static long WritesOnThisThread();
   static long WritesEverywhere();
+  /// Writers, of all, with a write asked for that has not landed (or failed) yet: 0 when
+  /// everything the game asked to write is done (the browser test reloads at such moments).
+  static long WritesUnderWay();
 
   /// Writes `bytes` through `replace`. In the foreground errors throw; in the background they
   /// are kept for TakeError.
