@@ -1,6 +1,7 @@
 #pragma once
 // The engine's background writer, bound to FileHelper's atomic replace.
 #include <string_view>
+#include <utility>
 
 #include "content/file_helper.h"
 #include "platform/engine/save_writer.h"
@@ -10,11 +11,13 @@ namespace Core {
 class SaveWriter : public eng::SaveWriter {
  public:
   using eng::SaveWriter::Write;
-  /// Writes `bytes` over `target` atomically. `target` and `hooks` must outlive the write.
+  /// Writes `bytes` over `target` atomically. `target` must outlive the write; the hooks are
+  /// copied, so a temporary set of them is fine.
   void Write(std::string_view bytes, const FileHelper::ReplaceTarget& target,
-             const FileHelper::ReplaceHooks& hooks) {
-    Write(bytes,
-          [&target, &hooks](std::string_view b) { FileHelper::ReplaceFile(b, target, hooks); });
+             FileHelper::ReplaceHooks hooks) {
+    Write(bytes, [&target, hooks = std::move(hooks)](std::string_view b) {
+      FileHelper::ReplaceFile(b, target, hooks);
+    });
   }
 };
 
