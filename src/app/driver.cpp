@@ -115,7 +115,7 @@ json Driver::Handle(const std::string& line) {
       if (!key)
         return Error("unknown key '" + cmd["key"].get<std::string>() +
                      "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, "
-                     "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
+                     "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast, BackQuote)");
       bool down = cmd.value("down", true);
       // "at": seconds of real time into the coming frame at which the key went.
       double at = -1;
