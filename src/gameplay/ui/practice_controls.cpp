@@ -1,6 +1,7 @@
 #include "gameplay/ui/practice_controls.h"
 
 #include "gameplay/link/practice_link.h"
+#include "gameplay/ui/play_settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 
@@ -26,7 +27,9 @@ void PracticeControls::Update() {
   }
   const bool canSkip = link.CanSkipIntro();
   if (goSkip && goSkip->activeSelf() != canSkip) goSkip->SetActive(canSkip);
-  if (canSkip && eng::Input::GetKeyDown(kSkipKey)) link.SkipIntro();
+  // Space skips unless a lane has it.
+  if (canSkip && eng::Input::GetKeyDown(kSkipKey) && PlaySettings::LaneOf(kSkipKey) < 0)
+    link.SkipIntro();
   const bool watching = link.Watching();
   if (goReplay && goReplay->activeSelf() != watching) goReplay->SetActive(watching);
 }
