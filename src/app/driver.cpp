@@ -86,6 +86,10 @@ json Driver::State() const {
                    {"canSkip", practice.CanSkipIntro()},
                    {"hasReplay", practice.HasReplay()},
                    {"watching", practice.Watching()}};
+  int passes = 0;
+  double accuracy = 0;
+  if (practice.LoopStatus(passes, accuracy))
+    s["practice"]["loop"] = {{"passes", passes}, {"lastAccuracy", accuracy}};
   for (auto& p : providers_) p(s);
   return s;
 }
@@ -223,6 +227,18 @@ json Driver::Handle(const std::string& line) {
       Core::PracticeLink::Get().SkipIntro();
       return {{"ok", true}};
     }
+    if (name == "loop") {
+      if (cmd.value("stop", false)) {
+        Core::PracticeLink::Get().StopLoop();
+        return {{"ok", true}};
+      }
+      if (!cmd.contains("from") || !cmd["from"].is_number() || !cmd.contains("to") ||
+          !cmd["to"].is_number() || cmd["to"].get<double>() <= cmd["from"].get<double>())
+        return Error("\"loop\" needs numbers \"from\" < \"to\" (song seconds), or \"stop\": true");
+      if (!Core::PracticeLink::Get().Loop(cmd["from"].get<float>(), cmd["to"].get<float>()))
+        return Error("no notes to loop there (or no song playing)");
+      return {{"ok", true}};
+    }
     if (name == "replay") {
       if (!Core::PracticeLink::Get().HasReplay())
         return Error("no replay to watch (finish a song first)");
@@ -239,7 +255,9 @@ json Driver::Handle(const std::string& line) {
   } catch (const std::exception& e) {
     return Error(name + " failed: " + e.what());
   }
-  std::string known = "frames, seconds, key, tap, pointer, touch, where, tree, rate, retry, skip, replay, state, quit";
+  std::string known =
+      "frames, seconds, key, tap, pointer, touch, where, tree, rate, retry, skip, loop, replay, "
+      "state, quit";
   for (const auto& [extra, handler] : commands_) known += ", " + extra;
   return Error("unknown command '" + name + "' (" + known + ")");
 }

@@ -114,6 +114,42 @@ TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
   EXPECT_GT(state["music"].get<double>(), 0.0);
 }
 
+TEST(DriverTest, PracticeCommandsSetARateRetryLoopAndRefuseWhatCannotBe) {
+  auto answers = RunScript(
+      "{\"cmd\":\"rate\",\"rate\":3}\n"
+      "{\"cmd\":\"rate\",\"rate\":1.03}\n"
+      "{\"cmd\":\"rate\",\"rate\":2.0}\n"
+      "{\"cmd\":\"retry\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":6}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"replay\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":1}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"loop\",\"from\":9,\"to\":3}\n"
+      "{\"cmd\":\"loop\",\"from\":20,\"to\":26}\n"
+      "{\"cmd\":\"seconds\",\"s\":12}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"loop\",\"stop\":true}\n",
+      "--song 0,1,0 --autoplay");
+  ASSERT_EQ(answers.size(), 14u);
+  for (int bad : {0, 1, 6, 9}) {
+    EXPECT_EQ(answers[bad]["ok"], false) << bad;
+    EXPECT_TRUE(answers[bad]["error"].is_string()) << bad;
+  }
+  EXPECT_EQ(answers[2]["rate"], 2.0);
+  const json& playing = answers[5];
+  EXPECT_EQ(playing["gameState"], "Playing");
+  EXPECT_EQ(playing["practice"]["rate"], 2.0);
+  // A second of real time is two of music.
+  EXPECT_NEAR(answers[8]["music"].get<double>() - playing["music"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(answers[10]["ok"], true);
+  const json& looping = answers[12];
+  ASSERT_TRUE(looping["practice"].contains("loop"));
+  EXPECT_GE(looping["practice"]["loop"]["passes"].get<int>(), 1);
+  EXPECT_DOUBLE_EQ(looping["practice"]["loop"]["lastAccuracy"].get<double>(), 100);
+  EXPECT_EQ(answers[13]["ok"], true);
+}
+
 TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   std::string cmd = std::string(TUGBEAT_BINARY) +
                     " --difficulty impossible --song 0,0,0 --headless --frames 1 2>&1";

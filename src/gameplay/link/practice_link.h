@@ -18,6 +18,13 @@ class PracticeLink {
   virtual void WatchReplay() {}
   /// A replay is being watched (the lanes play themselves).
   virtual bool Watching() const { return false; }
+  /// Loops the notes around the moment the song was paused at; false when there are none.
+  virtual bool LoopHere() { return false; }
+  /// Loops the notes from `from` to `to` (the song's seconds); false when there are none.
+  virtual bool Loop(float /*from*/, float /*to*/) { return false; }
+  virtual void StopLoop() {}
+  /// While a loop runs: the passes finished and the last one's accuracy (percent).
+  virtual bool LoopStatus(int& /*passes*/, double& /*accuracy*/) const { return false; }
 
   static PracticeLink& Get();
   /// Installs `link` for the current run (null removes it). Not owned.

@@ -235,6 +235,7 @@ bool GameManager::MusicRunning() const {
 void GameManager::Update() {
   TickClock();
   if (watching_) PlayWatched();
+  if (loop_.on) CheckLoop();
   if (gameState_ != GameState::Playing || timerSong_ < 0) return;
   CheckSongTimer();
 

@@ -149,6 +149,21 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// Jumps to 1 s before the first note's arrow appears.
   void SkipIntro();
 
+  /// A practice loop over part of the song: its notes from `fromSeconds` to `toSeconds` (the
+  /// chart's own times, snapped to the notes inside), each pass after a 2 s lead-in with the
+  /// earlier notes gone, until StopLoop or the player leaves. Nothing is saved and the bar
+  /// does not move to a loss. False (and no loop) when no note lies in the section or no song
+  /// plays.
+  bool StartLoop(float fromSeconds, float toSeconds);
+  void StopLoop();
+  struct PracticeLoop {
+    bool on = false;
+    float from = 0, to = 0;  // the section as snapped, chart seconds
+    int passes = 0;          // passes finished
+    double lastAccuracy = 0;
+  };
+  const PracticeLoop& Loop() const { return loop_; }
+
   // --- end of song ---------------------------------------------------------------------------
   void ShowGameWin();
   void ShowGameLose();
@@ -180,6 +195,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   void KeepReplay(bool won, bool best);
   /// The watched replay's presses up to the battle's clock.
   void PlayWatched();
+  /// A new pass of the loop; the end of one is checked every frame.
+  void LoopPass();
+  void CheckLoop();
   /// A lane to the judge at music time `time`, for the player or a watched replay.
   void PressAt(int lane, bool down, float time);
   void DoFadeIn();
@@ -228,6 +246,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   ReplayRecorder recorder_;
   std::optional<Replay> lastReplay_, watching_;
   size_t watchedNext_ = 0;
+  PracticeLoop loop_;
+  std::vector<ArrowDataItem> loopNotes_, fullTimeline_;
+  float loopEnd_ = 0;    // music seconds at which a pass is over
   bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
 };
 

@@ -97,6 +97,7 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::GotoHome() {
+  StopLoop();
   UnloadCharacter();
   eng::Time::setTimeScale(1);
   haptics::Cancel();

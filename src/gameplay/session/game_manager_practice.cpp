@@ -22,6 +22,8 @@ namespace {
 
 constexpr float kSkipFrom = 3.0f;  // the intro can be skipped while the first note is this far
 constexpr float kSkipLead = 1.0f;  // a skip lands this long before the first arrow shows
+// The pause screen's loop: the notes from a second before the paused moment to 7 s after.
+constexpr float kLoopBefore = 1.0f, kLoopAfter = 7.0f;
 
 // The controls' questions, answered by the session of the moment.
 class SessionPractice final : public PracticeLink {
@@ -47,6 +49,26 @@ class SessionPractice final : public PracticeLink {
   bool Watching() const override {
     const GameManager* gm = GameManager::Instance();
     return gm && gm->Watching();
+  }
+  bool LoopHere() override {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return false;
+    const float at = gm->BattleClock();
+    return gm->StartLoop(at - kLoopBefore, at + kLoopAfter);
+  }
+  bool Loop(float from, float to) override {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->StartLoop(from, to);
+  }
+  void StopLoop() override {
+    if (GameManager* gm = GameManager::Instance()) gm->StopLoop();
+  }
+  bool LoopStatus(int& passes, double& accuracy) const override {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->Loop().on) return false;
+    passes = gm->Loop().passes;
+    accuracy = gm->Loop().lastAccuracy;
+    return true;
   }
 };
 
@@ -134,6 +156,7 @@ void GameManager::PlayWatched() {
 }
 
 void GameManager::Retry() {
+  loop_ = {};
   SoundManager* sound = SoundManager::Instance();
   const GamePlaySongData* stage =
       song_.configSongData
@@ -163,7 +186,7 @@ void GameManager::Retry() {
 }
 
 bool GameManager::CanSkipIntro() const {
-  if (gameState_ != GameState::Playing || !MusicRunning()) return false;
+  if (gameState_ != GameState::Playing || !MusicRunning() || loop_.on) return false;
   const std::vector<ArrowDataItem>& timeline = spawner_.Timeline();
   if (spawner_.NextIndex() != 0 || timeline.empty()) return false;
   // Seconds of the player's time, at any rate.
@@ -180,6 +203,83 @@ void GameManager::SkipIntro() {
   music->setTime(to);
   SetTimerSong(timerSong_ - (to - clock_));
   clock_ = to;
+}
+
+bool GameManager::StartLoop(float fromSeconds, float toSeconds) {
+  if (!song_.configSongData || !MusicRunning() || IsTutorial() || watching_) return false;
+  if (gameState_ != GameState::Playing && gameState_ != GameState::PauseGame) return false;
+  if (!loop_.on) fullTimeline_ = spawner_.Timeline();
+  const float beat = song_.configSongData->valueBeat > 0 ? song_.configSongData->valueBeat : 1000;
+  std::vector<ArrowDataItem> section;
+  for (const ArrowDataItem& note : fullTimeline_) {
+    const float at = note.timerAppear / beat;
+    if (at >= fromSeconds && at <= toSeconds) section.push_back(note);
+  }
+  const bool hasPlayerNote = std::any_of(section.begin(), section.end(), [](const auto& n) {
+    return n.mustHit && n.indexArrow >= 0 && n.indexArrow < Judge::kLanes;
+  });
+  if (!hasPlayerNote) {
+    if (!loop_.on) fullTimeline_.clear();
+    return false;
+  }
+  loopNotes_ = std::move(section);
+  loop_ = {};
+  loop_.on = true;
+  loop_.from = loopNotes_.front().timerAppear / beat;
+  loop_.to = loopNotes_.back().timerAppear / beat;
+  // A pass is over once the last note's reach has ended, held tail and all.
+  const HitWindows w = Windows();
+  float end = 0;
+  for (const ArrowDataItem& note : loopNotes_) {
+    const float hold = Arrow::HoldOf(note.timerTail / 1000.0f);
+    end = std::max(end, spawner_.ArrivalOf(note) + hold * w.tailPerHoldSecond + w.tap + w.holdHead);
+  }
+  loopEnd_ = end + 0.25f * static_cast<float>(rate_.Factor());
+  recorder_.Stop();
+  if (gameState_ == GameState::PauseGame) ResumeGame();
+  LoopPass();
+  return true;
+}
+
+void GameManager::StopLoop() {
+  if (!loop_.on) return;
+  loop_ = {};
+  // The rest of the song goes on from here with its own notes, none of them behind.
+  std::vector<ArrowDataItem> rest;
+  for (const ArrowDataItem& note : fullTimeline_)
+    if (spawner_.ArrivalOf(note) - spawner_.TimeMoveArrow() > clock_) rest.push_back(note);
+  spawner_.SetTimeline(std::move(rest));
+  fullTimeline_.clear();
+  score_.Reset(Rules());
+}
+
+void GameManager::LoopPass() {
+  judge_.DropAll();
+  spawner_.ClearAllArrow();
+  spawner_.SetTimeline(loopNotes_);
+  // Practice: misses cost no health, and the bar never ends the song.
+  BattleScore::Rules rules = Rules();
+  rules.stepMiss = 0;
+  rules.canLose = false;
+  score_.Reset(rules);
+  // The lead-in: 2 s of the player's time before the first arrow shows.
+  const float first = spawner_.ArrivalOf(loopNotes_.front());
+  const float to =
+      std::max(0.0f, first - spawner_.TimeMoveArrow() - 2.0f * static_cast<float>(rate_.Factor()));
+  eng::AudioSource* music = Music();
+  if (!music) return;
+  if (!music->isPlaying() && !music->isPaused()) SoundManager::Instance()->PlaySoundBGM(1, false);
+  music->setTime(to);
+  clock_ = to;
+  SetTimerSong(SoundManager::Instance()->GetSongLength() - to);
+}
+
+void GameManager::CheckLoop() {
+  if (gameState_ != GameState::Playing || clock_ < loopEnd_) return;
+  PlaySummary pass = BuildSummary();
+  ++loop_.passes;
+  loop_.lastAccuracy = pass.accuracy;
+  LoopPass();
 }
 
 }  // namespace Core

@@ -1,5 +1,8 @@
 #include "gameplay/ui/practice_controls.h"
 
+#include <string>
+
+#include "gameplay/judging/accuracy.h"
 #include "gameplay/link/practice_link.h"
 #include "gameplay/ui/play_settings.h"
 #include "platform/engine/time.h"
@@ -32,7 +35,20 @@ void PracticeControls::Update() {
     link.SkipIntro();
   const bool watching = link.Watching();
   if (goReplay && goReplay->activeSelf() != watching) goReplay->SetActive(watching);
+  int passes = 0;
+  double accuracy = 0;
+  const bool looping = link.LoopStatus(passes, accuracy);
+  if (goLoop && goLoop->activeSelf() != looping) goLoop->SetActive(looping);
+  if (!looping) {
+    shownPasses_ = -1;
+  } else if (txtLoop && passes != shownPasses_) {
+    shownPasses_ = passes;
+    txtLoop->text = "LOOP  pass " + std::to_string(passes + 1) +
+                    (passes > 0 ? "  last " + Accuracy::PercentText(accuracy) : std::string());
+  }
 }
+
+void PracticeControls::OnStopLoopClick() { PracticeLink::Get().StopLoop(); }
 
 void PracticeControls::OnDisable() {
   held_ = 0;

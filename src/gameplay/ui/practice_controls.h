@@ -22,10 +22,13 @@ class PracticeControls : public eng::Component {
   eng::Handle<eng::Image> imgRetryRing;  // a radial fill, hidden while not held
   eng::Handle<eng::GameObject> goSkip;   // the skip prompt (a button calling OnSkipClick)
   eng::Handle<eng::GameObject> goReplay;
+  eng::Handle<eng::GameObject> goLoop;  // the loop's line and its stop button
+  eng::Handle<eng::Text> txtLoop;       // "LOOP  pass 3  last 96.50%"
 
   void Update() override;
   void OnDisable() override;
   void OnSkipClick();
+  void OnStopLoopClick();
   /// Real seconds the retry key has been held (0 when up).
   float HeldFor() const { return held_; }
 
@@ -33,6 +36,7 @@ class PracticeControls : public eng::Component {
   void ShowRing(float fill);
   float held_ = 0;
   bool fired_ = false;  // one retry per hold
+  int shownPasses_ = -1;
 };
 
 }  // namespace Core

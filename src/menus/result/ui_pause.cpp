@@ -37,6 +37,13 @@ void UIPause::OnClickRestart() {
       "");
 }
 
+void UIPause::OnClickLoop() {
+  screens::Play(SoundIndex::Click);
+  // Without notes there, the pause screen stays as it is.
+  if (!PracticeLink::Get().LoopHere()) return;
+  UIManager::Instance()->HideUI(this);
+}
+
 void UIPause::OnClickResume() {
   screens::Play(SoundIndex::Click);
   // The battle stays paused, music and all, until the advert has gone: the lanes are covered.

@@ -148,6 +148,20 @@ void BuildPracticeControls(eng::GameObject* root) {
   AddText(Fill(replay, "Text"), "REPLAY", 56)->color = {1, 0.84f, 0.3f, 1};
   replay->SetActive(false);
   controls->goReplay = replay;
+
+  eng::GameObject* loop = Rect(go, "goLoop", {0, 560}, {900, 90});
+  eng::Image* loopStrip = AddImage(loop);
+  loopStrip->color = {0, 0, 0, 0.5f};
+  loopStrip->raycastTarget = false;
+  controls->txtLoop = AddText(Rect(loop, "txtLoop", {-90, 0}, {700, 90}), "LOOP", 44);
+  eng::GameObject* stop = Rect(loop, "btnStopLoop", {350, 0}, {180, 80});
+  AddImage(stop, "UI/Common/btn_blue");
+  AddText(Fill(stop, "Text"), "STOP", 40);
+  stop->AddComponent<eng::Button>()->onClick.AddListener([self] {
+    if (self) self->OnStopLoopClick();
+  });
+  loop->SetActive(false);
+  controls->goLoop = loop;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 #include "content/save/best_results.h"
+#include "content/save/save_manager.h"
 #include "content/save/save_writer.h"
 #include "gameplay/link/play_rate.h"
 #include "gameplay/replay/rejudge.h"
@@ -176,6 +178,40 @@ TEST_F(PracticeTest, AtHalfAndDoubleSpeedArrowsStayOnTheMusicAndCoinsOnlyAtFullS
     EXPECT_FALSE(Core::BestResults::Get(0, 1, 0, 1)) << "not as the 1.0x best";
     Core::UIManager::Instance()->HideUI(UIIndex::UIWin);
   }
+}
+
+TEST_F(PracticeTest, ALoopRunsPassAfterPassWithoutSavingOrLosing) {
+  StartSong(0, 1, 0, Difficult::Normal, true);
+  RunUntilMusic(20);
+  const size_t replays = Core::ReplayStore::Recent().size();
+  ASSERT_TRUE(gm()->StartLoop(24, 30));
+  const auto& loop = gm()->Loop();
+  EXPECT_GE(loop.from, 24);
+  EXPECT_LE(loop.to, 30);
+  // The lead-in: the first arrow shows 2 s into each pass.
+  const float lead = gm()->ReplayNotes().front().arrival - gm()->Spawner().TimeMoveArrow();
+  EXPECT_NEAR(lead - Music(), 2.0f, 1e-3);
+  for (int frame = 0; frame < 60 * 60 && loop.passes < 3; ++frame) Frames(1);
+  ASSERT_EQ(loop.passes, 3);
+  EXPECT_DOUBLE_EQ(loop.lastAccuracy, 100) << "autoplay hits every note of the section";
+  EXPECT_LT(Music(), 30 + 3) << "the music went back for every pass";
+  EXPECT_EQ(gm()->State(), GameState::Playing);
+
+  // A player who lets every note go by: misses count, the bar does not move, nothing ends.
+  gm()->SetAutoPlay(false);
+  const float health = gm()->HealthValue();
+  for (int frame = 0; frame < 60 * 60 && loop.passes < 4; ++frame) Frames(1);
+  ASSERT_EQ(loop.passes, 4);
+  EXPECT_DOUBLE_EQ(loop.lastAccuracy, 0);
+  EXPECT_EQ(gm()->HealthValue(), health);
+  // The autosave goes on writing the record every 10 s, with nothing of the loop in it.
+  EXPECT_EQ(gm()->Save()->ModeSaves[0].weekSaves[1].songSaves[0].score, 0);
+  EXPECT_FALSE(std::filesystem::exists(Core::BestResults::Path())) << "no best written";
+  EXPECT_EQ(Core::ReplayStore::Recent().size(), replays) << "no replay kept";
+  EXPECT_FALSE(gm()->StartLoop(0.0f, 0.5f)) << "a section without notes is refused";
+  EXPECT_TRUE(gm()->Loop().on) << "and the loop goes on";
+  gm()->StopLoop();
+  EXPECT_FALSE(gm()->Loop().on);
 }
 
 TEST_F(PracticeTest, WatchingAReplayPlaysTheSameResultAndSavesNothing) {
