@@ -112,8 +112,10 @@ void GameManager::SetupPractice(float arrivalDelay) {
     return;
   }
   Replay header;
-  header.chartKey = BestResults::SongKey(song_.indexMod, song_.indexWeek, song_.indexSongOfWeek,
-                                         static_cast<int>(song_.difficult));
+  header.chartKey =
+      song_.imported ? BestResults::ChartKey(song_.imported->chart.key)
+                     : BestResults::SongKey(song_.indexMod, song_.indexWeek, song_.indexSongOfWeek,
+                                            static_cast<int>(song_.difficult));
   header.difficulty = static_cast<int>(song_.difficult);
   header.windowsVersion = HitWindows::kVersion;
   header.ratePercent = rate_.percent;
@@ -162,8 +164,9 @@ void GameManager::Retry() {
       song_.configSongData
           ? ConfigGameplay::ConfigSongData(song_.indexMod, song_.indexWeek, song_.indexSongOfWeek)
           : nullptr;
-  // A streamed song or one whose music is gone takes the long way, through its loading.
-  if (!stage || song_.configSongData->isStream || sound->GetSongLength() <= 0) {
+  // A streamed or imported song, or one whose music is gone, takes the long way, through its
+  // loading (an imported song's music is laid out afresh for its offset).
+  if (!stage || song_.imported || song_.configSongData->isStream || sound->GetSongLength() <= 0) {
     RestartGame();
     return;
   }
