@@ -148,6 +148,13 @@ TEST(DriverTest, PracticeCommandsSetARateRetryLoopAndRefuseWhatCannotBe) {
   EXPECT_GE(looping["practice"]["loop"]["passes"].get<int>(), 1);
   EXPECT_DOUBLE_EQ(looping["practice"]["loop"]["lastAccuracy"].get<double>(), 100);
   EXPECT_EQ(answers[13]["ok"], true);
+
+  // --rate: the first battle already plays at it.
+  answers = RunScript("{\"cmd\":\"seconds\",\"s\":8}\n{\"cmd\":\"state\"}\n",
+                      "--song 0,1,0 --autoplay --rate 0.75");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1]["practice"]["rate"], 0.75);
+  EXPECT_EQ(answers[1]["gameState"], "Playing");
 }
 
 TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
@@ -160,6 +167,15 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
   EXPECT_NE(pclose(pipe), 0);
   EXPECT_NE(out.find("--difficulty takes easy, normal or hard"), std::string::npos) << out;
+
+  cmd = std::string(TUGBEAT_BINARY) + " --rate 1.03 --headless --frames 1 2>&1";
+  pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  out.clear();
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("--rate takes 0.5 to 2.0 in steps of 0.05, not '1.03'"), std::string::npos)
+      << out;
 
   tugbeat::test::TempDir dir;
   std::ofstream(dir.path() + "/settings.json") << "{\"store_link\": 7}";
