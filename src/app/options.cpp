@@ -183,6 +183,14 @@ Controls:
                                  Space or Return (Escape cannot be bound)
   timing offset                  Options: -300 to +300 ms (+ brings the arrows later), set
                                  by hand or by tapping along to the calibration beat
+  quick retry                    hold ` (backquote) for 0.3 s in a battle, or the pause
+                                 screen's restart: the song starts again without loading
+  skip intro                     Space or the prompt, while the first note is over 3 s away
+  rate                           the song card's arrows beside the rate (0.5x to 2.0x) and
+                                 its pitch switch; or --rate and --keep-pitch
+  practice loop                  the pause screen's LOOP HERE: the notes around that moment
+                                 again and again, with a 2 s lead-in, until STOP or home
+  replay                         REPLAY on the result screen plays the play back
   menus                          mouse or touch
 
 Without a display, give --headless with --demo or --script (or --frames).
