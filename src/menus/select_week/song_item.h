@@ -23,16 +23,16 @@ class SongItem : public eng::Component {
   eng::Handle<eng::Image> imgDifficult;
   std::vector<std::shared_ptr<const eng::Sprite>> lsSpriteDifficults;  // Easy, Normal, Hard
   eng::Handle<eng::Text> txtScore, txtNameSong, txtPrice;
-  eng::Handle<eng::Text> txtDifficult;         // an imported chart's own name and meter
-  eng::Handle<eng::Text> txtInfo;              // an imported song's artist and source
-  eng::Handle<eng::GameObject> goInfo;         // an imported song's report button
-  eng::Handle<eng::GameObject> goOffset;       // an imported song's offset buttons
-  eng::Handle<eng::Text> txtRate;              // "1.00x", stepped by the rate arrows
-  eng::Handle<eng::GameObject> goKeepPitch;    // the keep-pitch switch (hidden where it cannot)
+  eng::Handle<eng::Text> txtDifficult;       // an imported chart's own name and meter
+  eng::Handle<eng::Text> txtInfo;            // an imported song's artist and source
+  eng::Handle<eng::GameObject> goInfo;       // an imported song's report button
+  eng::Handle<eng::GameObject> goOffset;     // an imported song's offset buttons
+  eng::Handle<eng::Text> txtRate;            // "1.00x", stepped by the rate arrows
+  eng::Handle<eng::GameObject> goKeepPitch;  // the keep-pitch switch (hidden where it cannot)
   eng::Handle<eng::Text> txtKeepPitch;
-  eng::Handle<eng::GameObject> goPlay;         // shown for an unlocked song
-  eng::Handle<eng::GameObject> goBought;       // shown for a locked song
-  std::shared_ptr<const eng::Sprite> loading;  // placeholder while the picture loads
+  eng::Handle<eng::GameObject> goPlay;                       // shown for an unlocked song
+  eng::Handle<eng::GameObject> goBought;                     // shown for a locked song
+  std::shared_ptr<const eng::Sprite> loading;                // placeholder while the picture loads
   std::vector<std::shared_ptr<const eng::Sprite>> lsFrames;  // cycled by song index
 
   // Written by OnSetup.
