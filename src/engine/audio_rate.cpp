@@ -10,6 +10,7 @@
 namespace eng::detail {
 
 namespace {
+#if TUGBEAT_KEEP_PITCH
 constexpr int kFeedFrames = 1024;  // clip frames handed to the stretcher at a time
 constexpr int kSequenceMs = 30, kSeekWindowMs = 10, kOverlapMs = 5;
 
@@ -26,6 +27,7 @@ double StretchLagMs(double rate) {
   return kStretchLagMs[i] +
          (kStretchLagMs[i + 1] - kStretchLagMs[i]) * (at - static_cast<double>(i));
 }
+#endif
 }  // namespace
 
 #if TUGBEAT_KEEP_PITCH
