@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/runtime_state.h"
+#include "gameplay/link/play_rate.h"
+#include "gameplay/link/practice_link.h"
 #include "platform/engine/save_writer.h"
 #include "platform/engine_all.h"
 
@@ -77,6 +79,17 @@ json Driver::State() const {
             {"realTime", eng::Time::unscaledTime()},
             {"timeScale", eng::Time::timeScale()},
             {"writing", eng::SaveWriter::WritesUnderWay()}};
+  const Core::PlayRate& rate = Core::PlayRate::Chosen();
+  const Core::PracticeLink& practice = Core::PracticeLink::Get();
+  s["practice"] = {{"rate", rate.Factor()},
+                   {"keepPitch", rate.keepPitch},
+                   {"canSkip", practice.CanSkipIntro()},
+                   {"hasReplay", practice.HasReplay()},
+                   {"watching", practice.Watching()}};
+  int passes = 0;
+  double accuracy = 0;
+  if (practice.LoopStatus(passes, accuracy))
+    s["practice"]["loop"] = {{"passes", passes}, {"lastAccuracy", accuracy}};
   for (auto& p : providers_) p(s);
   return s;
 }
@@ -115,7 +128,7 @@ json Driver::Handle(const std::string& line) {
       if (!key)
         return Error("unknown key '" + cmd["key"].get<std::string>() +
                      "' (a letter A-Z, Left, Down, Up, Right, Space, Return, Escape, PadLeft, "
-                     "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast)");
+                     "PadDown, PadUp, PadRight, PadWest, PadSouth, PadNorth, PadEast, BackQuote)");
       bool down = cmd.value("down", true);
       // "at": seconds of real time into the coming frame at which the key went.
       double at = -1;
@@ -192,6 +205,46 @@ json Driver::Handle(const std::string& line) {
       if (!go) return Error("no object at '" + path + "'");
       return {{"ok", true}, {"tree", Tree(*go)}};
     }
+    if (name == "rate") {
+      if (!cmd.contains("rate") || !cmd["rate"].is_number())
+        return Error("\"rate\" needs a number \"rate\" from 0.5 to 2.0 (steps of 0.05)");
+      const double rate = cmd["rate"].get<double>();
+      const long percent = std::lround(rate * 100);
+      if (!(rate >= 0.5 - 1e-9 && rate <= 2.0 + 1e-9) || percent % Core::PlayRate::kStep != 0)
+        return Error("\"rate\" needs a number \"rate\" from 0.5 to 2.0 (steps of 0.05)");
+      Core::PlayRate& chosen = Core::PlayRate::Chosen();
+      chosen.percent = static_cast<int>(percent);
+      chosen.keepPitch = cmd.value("keepPitch", false) && eng::CanKeepPitch();
+      return {{"ok", true}, {"rate", chosen.Factor()}, {"keepPitch", chosen.keepPitch}};
+    }
+    if (name == "retry") {
+      Core::PracticeLink::Get().Retry();
+      return {{"ok", true}};
+    }
+    if (name == "skip") {
+      if (!Core::PracticeLink::Get().CanSkipIntro())
+        return Error("nothing to skip (the song is not playing, or its first note is near)");
+      Core::PracticeLink::Get().SkipIntro();
+      return {{"ok", true}};
+    }
+    if (name == "loop") {
+      if (cmd.value("stop", false)) {
+        Core::PracticeLink::Get().StopLoop();
+        return {{"ok", true}};
+      }
+      if (!cmd.contains("from") || !cmd["from"].is_number() || !cmd.contains("to") ||
+          !cmd["to"].is_number() || cmd["to"].get<double>() <= cmd["from"].get<double>())
+        return Error("\"loop\" needs numbers \"from\" < \"to\" (song seconds), or \"stop\": true");
+      if (!Core::PracticeLink::Get().Loop(cmd["from"].get<float>(), cmd["to"].get<float>()))
+        return Error("no notes to loop there (or no song playing)");
+      return {{"ok", true}};
+    }
+    if (name == "replay") {
+      if (!Core::PracticeLink::Get().HasReplay())
+        return Error("no replay to watch (finish a song first)");
+      Core::PracticeLink::Get().WatchReplay();
+      return {{"ok", true}};
+    }
     if (name == "state") return State();
     if (auto it = commands_.find(name); it != commands_.end()) return it->second(cmd);
     if (name == "quit") {
@@ -202,7 +255,9 @@ json Driver::Handle(const std::string& line) {
   } catch (const std::exception& e) {
     return Error(name + " failed: " + e.what());
   }
-  std::string known = "frames, seconds, key, tap, pointer, touch, where, tree, state, quit";
+  std::string known =
+      "frames, seconds, key, tap, pointer, touch, where, tree, rate, retry, skip, loop, replay, "
+      "state, quit";
   for (const auto& [extra, handler] : commands_) known += ", " + extra;
   return Error("unknown command '" + name + "' (" + known + ")");
 }

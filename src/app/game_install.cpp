@@ -211,6 +211,8 @@ void InstallGame(Host& host) {
   host.driver().AddStateProvider(AddSessionState);
   host.driver().AddStateProvider(AddMySongsState);
   host.driver().AddCommand("notes", ReplaceNotes);
+  Core::PlayRate::Chosen() = {host.options().ratePercent,
+                              host.options().keepPitch && eng::CanKeepPitch()};
   // --autoplay holds for every battle of the run, however it was started.
   const bool autoplay = host.options().autoplay;
   host.driver().AddStateProvider([autoplay](nlohmann::json& s) {

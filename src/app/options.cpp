@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/wall_clock.h"
 
@@ -89,6 +91,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--song") {
       if (!value(o.song)) return std::nullopt;
+    } else if (a == "--rate") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      const double rate = std::strtod(v.c_str(), &end);
+      const long percent = std::lround(rate * 100);
+      if (end == v.c_str() || *end != '\0' || !(rate >= 0.5 - 1e-9 && rate <= 2.0 + 1e-9) ||
+          std::fabs(rate * 100 - static_cast<double>(percent)) > 1e-6 || percent % 5 != 0) {
+        error = "--rate takes 0.5 to 2.0 in steps of 0.05, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.ratePercent = static_cast<int>(percent);
+    } else if (a == "--keep-pitch") {
+      o.keepPitch = true;
     } else if (a == "--difficulty") {
       if (!value(o.difficulty)) return std::nullopt;
     } else if (a == "--seed") {
@@ -146,6 +161,9 @@ Usage: tugbeat [flags]
                         and print what each file gives and refuses, then leave
   --difficulty D        easy, normal or hard (with --song)
   --autoplay            the game plays every battle of the run itself
+  --rate R              the rate songs play at, 0.5 to 2.0 in steps of 0.05 (also chosen on
+                        the song card); below 1.0 a win earns no coins
+  --keep-pitch          keep the pitch at other rates than 1.0 (time-stretch; not on the web)
   --frames N            stop after N frames
   --window WxH          window size (desktop)
   --screenshot FILE     write a PNG of the last frame (desktop, with --frames)
@@ -165,6 +183,14 @@ Controls:
                                  Space or Return (Escape cannot be bound)
   timing offset                  Options: -300 to +300 ms (+ brings the arrows later), set
                                  by hand or by tapping along to the calibration beat
+  quick retry                    hold ` (backquote) for 0.3 s in a battle, or the pause
+                                 screen's restart: the song starts again without loading
+  skip intro                     Space or the prompt, while the first note is over 3 s away
+  rate                           the song card's arrows beside the rate (0.5x to 2.0x) and
+                                 its pitch switch; or --rate and --keep-pitch
+  practice loop                  the pause screen's LOOP HERE: the notes around that moment
+                                 again and again, with a 2 s lead-in, until STOP or home
+  replay                         REPLAY on the result screen plays the play back
   menus                          mouse or touch
 
 Without a display, give --headless with --demo or --script (or --frames).

@@ -34,6 +34,9 @@ struct Options {
   std::string importReport;            // a songs folder whose import report to print, then leave
   std::vector<std::string> songsDirs;  // songs folders read after <storage>/Songs
   bool autoplay = false;
+  /// --rate in hundredths (100: 1.0x) and --keep-pitch: the rate every battle starts at.
+  int ratePercent = 100;
+  bool keepPitch = false;
   bool stats = false;
 };
 

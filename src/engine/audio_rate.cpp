@@ -10,6 +10,7 @@
 namespace eng::detail {
 
 namespace {
+#if TUGBEAT_KEEP_PITCH
 constexpr int kFeedFrames = 1024;  // clip frames handed to the stretcher at a time
 constexpr int kSequenceMs = 30, kSeekWindowMs = 10, kOverlapMs = 5;
 
@@ -26,6 +27,7 @@ double StretchLagMs(double rate) {
   return kStretchLagMs[i] +
          (kStretchLagMs[i + 1] - kStretchLagMs[i]) * (at - static_cast<double>(i));
 }
+#endif
 }  // namespace
 
 #if TUGBEAT_KEEP_PITCH
@@ -157,8 +159,9 @@ int AudioRate::Stretch(const Clip& clip, float* out, int frames, int outChannels
       return written;
     }
     for (int i = 0; i < got; ++i) {
-      const float l = buffer_[static_cast<size_t>(i * channels_)];
-      const float r = channels_ > 1 ? buffer_[static_cast<size_t>(i * channels_ + 1)] : l;
+      const size_t at = static_cast<size_t>(i) * static_cast<size_t>(channels_);
+      const float l = buffer_[at];
+      const float r = channels_ > 1 ? buffer_[at + 1] : l;
       const ptrdiff_t to = static_cast<ptrdiff_t>(written + i) * outChannels;
       out[to] += l * gain;
       if (outChannels > 1) out[to + 1] += r * gain;

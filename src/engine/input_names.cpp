@@ -7,11 +7,12 @@ namespace eng {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKeyNames = {
-    "None",  "A",        "S",       "W",        "D",        "Escape", "Space", "Return",  "Up",
-    "Down",  "Left",     "Right",   "P",        "B",        "C",      "E",     "F",       "G",
-    "H",     "I",        "J",       "K",        "L",        "M",      "N",     "O",       "Q",
-    "R",     "T",        "U",       "V",        "X",        "Y",      "Z",     "PadLeft", "PadDown",
-    "PadUp", "PadRight", "PadWest", "PadSouth", "PadNorth", "PadEast"};
+    "None",     "A",       "S",        "W",       "D",     "Escape",   "Space",   "Return",
+    "Up",       "Down",    "Left",     "Right",   "P",     "B",        "C",       "E",
+    "F",        "G",       "H",        "I",       "J",     "K",        "L",       "M",
+    "N",        "O",       "Q",        "R",       "T",     "U",        "V",       "X",
+    "Y",        "Z",       "PadLeft",  "PadDown", "PadUp", "PadRight", "PadWest", "PadSouth",
+    "PadNorth", "PadEast", "BackQuote"};
 }  // namespace
 
 std::string_view KeyName(KeyCode key) {

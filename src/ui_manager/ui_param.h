@@ -18,6 +18,7 @@ class GameplayParam : public UIParam {
   std::string nameSong;
   Difficult difficult{};
   int32_t maxValueSlider = 0;  // twice the song's maximum number of misses
+  float countdownStep = 1;     // seconds a count lasts: shorter for a song played faster
 };
 
 /// How one song was played, for the result screens.

@@ -20,7 +20,7 @@ using tugbeat::app::Host;
 // The pinned hash of the recording below. A change that alters what a player sees in this run
 // changes it on purpose: run this test, check that the difference is the intended one, and
 // paste the hash it prints here.
-constexpr uint64_t kPinnedHash = 0x440bbfb58c11054eULL;
+constexpr uint64_t kPinnedHash = 0x333c6777ceef5817ULL;
 
 struct Input {
   int frame;            // sent after this many frames of the run

@@ -114,6 +114,49 @@ TEST(DriverTest, TreeShowsTheSceneAndSongFlagsStartABattle) {
   EXPECT_GT(state["music"].get<double>(), 0.0);
 }
 
+TEST(DriverTest, PracticeCommandsSetARateRetryLoopAndRefuseWhatCannotBe) {
+  auto answers = RunScript(
+      "{\"cmd\":\"rate\",\"rate\":3}\n"
+      "{\"cmd\":\"rate\",\"rate\":1.03}\n"
+      "{\"cmd\":\"rate\",\"rate\":2.0}\n"
+      "{\"cmd\":\"retry\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":6}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"replay\"}\n"
+      "{\"cmd\":\"seconds\",\"s\":1}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"loop\",\"from\":9,\"to\":3}\n"
+      "{\"cmd\":\"loop\",\"from\":20,\"to\":26}\n"
+      "{\"cmd\":\"seconds\",\"s\":12}\n"
+      "{\"cmd\":\"state\"}\n"
+      "{\"cmd\":\"loop\",\"stop\":true}\n",
+      "--song 0,1,0 --autoplay");
+  ASSERT_EQ(answers.size(), 14u);
+  for (int bad : {0, 1, 6, 9}) {
+    EXPECT_EQ(answers[bad]["ok"], false) << bad;
+    EXPECT_TRUE(answers[bad]["error"].is_string()) << bad;
+  }
+  EXPECT_EQ(answers[2]["rate"], 2.0);
+  const json& playing = answers[5];
+  EXPECT_EQ(playing["gameState"], "Playing");
+  EXPECT_EQ(playing["practice"]["rate"], 2.0);
+  // A second of real time is two of music.
+  EXPECT_NEAR(answers[8]["music"].get<double>() - playing["music"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(answers[10]["ok"], true);
+  const json& looping = answers[12];
+  ASSERT_TRUE(looping["practice"].contains("loop"));
+  EXPECT_GE(looping["practice"]["loop"]["passes"].get<int>(), 1);
+  EXPECT_DOUBLE_EQ(looping["practice"]["loop"]["lastAccuracy"].get<double>(), 100);
+  EXPECT_EQ(answers[13]["ok"], true);
+
+  // --rate: the first battle already plays at it.
+  answers = RunScript("{\"cmd\":\"seconds\",\"s\":8}\n{\"cmd\":\"state\"}\n",
+                      "--song 0,1,0 --autoplay --rate 0.75");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1]["practice"]["rate"], 0.75);
+  EXPECT_EQ(answers[1]["gameState"], "Playing");
+}
+
 TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   std::string cmd = std::string(TUGBEAT_BINARY) +
                     " --difficulty impossible --song 0,0,0 --headless --frames 1 2>&1";
@@ -124,6 +167,15 @@ TEST(DriverTest, BadFlagsAreRefusedWithAMessage) {
   while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
   EXPECT_NE(pclose(pipe), 0);
   EXPECT_NE(out.find("--difficulty takes easy, normal or hard"), std::string::npos) << out;
+
+  cmd = std::string(TUGBEAT_BINARY) + " --rate 1.03 --headless --frames 1 2>&1";
+  pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  out.clear();
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("--rate takes 0.5 to 2.0 in steps of 0.05, not '1.03'"), std::string::npos)
+      << out;
 
   tugbeat::test::TempDir dir;
   std::ofstream(dir.path() + "/settings.json") << "{\"store_link\": 7}";

@@ -49,6 +49,8 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
       return KeyCode::Right;
     case SDLK_SPACE:
       return KeyCode::Space;
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
     case SDLK_RETURN:
       return KeyCode::Return;
     case SDLK_ESCAPE:

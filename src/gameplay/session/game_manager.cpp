@@ -53,6 +53,7 @@ void GameManager::Awake() {
     if (older != this) eng::Destroy(&older->gameObject());
   Kestrune::detail::RunState<Kestrune::detail::SingletonMonoState<GameManager>>().singleton = this;
   InstallSessionListeners(*this);
+  InstallPracticeLink();
   ArrowHost::Set(&Host());
   SaveManager::RegisterSession(this);
   eng::Application::setTargetFrameRate(60);
@@ -124,6 +125,8 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   scene_.goGameplayContent->SetActive(true);
   gameState_ = GameState::None;
   song_ = BattleSong{};
+  // A watched replay plays at its own rate.
+  if (!watching_) rate_ = PlayRate::Chosen();
   song_.indexSongOfWeek = songIndex;
   song_.indexMod = modIndex;
   song_.indexWeek = weekIndex;
@@ -171,10 +174,12 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   param.nameSong = song_.configSongData->nameSong;
   param.difficult = song_.difficult;
   param.maxValueSlider = 2 * NumberMaxMiss;
+  param.countdownStep = static_cast<float>(1.0 / rate_.Factor());
   UIManager::Instance()->ShowUI(UIIndex::UIGameplay, &param);
 
-  // The arrow reaches its target when the note is heard, plus the player's own offset.
-  const float arrivalDelay = static_cast<float>(PlaySettings::ArrivalDelay());
+  // The arrow reaches its target when the note is heard, plus the player's own offset: real
+  // seconds, so more of the music at a faster rate.
+  const float arrivalDelay = static_cast<float>(PlaySettings::ArrivalDelay() * rate_.Factor());
   // A community chart keeps every note: the thinning and the tail minimum are the generated
   // charts'.
   spawner_.Load(BuildArrowDataItems(songJsonItem_), song_.difficult,
@@ -184,7 +189,7 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   lessonCues_.clear();
   if (IsTutorial()) lessonCues_ = LessonCues::Build(spawner_.Timeline(), 1000.0f, arrivalDelay);
 
-  judge_.Reset(HitWindows::For(song_.difficult));
+  judge_.Reset(Windows());
   BattleScore::Rules rules;
   rules.scorePerHit = ValueScoreIncrease;
   rules.maxMiss = NumberMaxMiss;
@@ -194,6 +199,7 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   clockOnMusic_ = false;
   SetTimerSong(song_.imported ? timerSong - static_cast<float>(song_.imported->clipStart)
                               : timerSong);
+  SetupPractice(arrivalDelay);
 
   SetupCharacter();
 }
@@ -228,6 +234,8 @@ bool GameManager::MusicRunning() const {
 
 void GameManager::Update() {
   TickClock();
+  if (watching_) PlayWatched();
+  if (loop_.on) CheckLoop();
   if (gameState_ != GameState::Playing || timerSong_ < 0) return;
   CheckSongTimer();
 

@@ -4,6 +4,7 @@
 // face: the loading (BattleLoad), the note spawner, the stage, the song's events and add-ons,
 // the judge and the score.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/save/game_save.h"
@@ -14,6 +15,9 @@
 #include "gameplay/judging/battle_score.h"
 #include "gameplay/judging/judge.h"
 #include "gameplay/link/game_state.h"
+#include "gameplay/link/play_rate.h"
+#include "gameplay/replay/rejudge.h"
+#include "gameplay/replay/replay_recorder.h"
 #include "gameplay/session/battle_load.h"
 #include "gameplay/session/battle_scene.h"
 #include "gameplay/session/battle_song.h"
@@ -31,6 +35,8 @@ class UIGameplay;
 
 /// Fills the timing tiers, accuracy and marks of `summary` from its hits, played at `rate`.
 void AddAccuracy(PlaySummary& summary, double rate);
+/// Answers the practice controls and the result screens for the session of the moment.
+void InstallPracticeLink();
 
 class GameManager : public Kestrune::SingletonMono<GameManager> {
  public:
@@ -123,6 +129,41 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// stored and, with a higher score, is a new best. A loss is never a best.
   void KeepBest(PlaySummary& summary, bool won) const;
 
+  // --- practice: rate, replays, quick retry, skipping the intro (game_manager_practice.cpp) --
+  /// The rate of this battle (taken from PlayRate::Chosen() at OnSetup).
+  const PlayRate& Rate() const { return rate_; }
+  /// The song's notes as the judge gets them, and its windows and rules: what a replay of
+  /// this song is judged again with.
+  std::vector<ReplayNote> ReplayNotes() const;
+  HitWindows Windows() const;
+  BattleScore::Rules Rules() const;
+  /// The replay of the play that ended last (none for the tutorial or a watched replay).
+  const std::optional<Replay>& LastReplay() const { return lastReplay_; }
+  /// Plays this song again with `replay`'s input instead of the player's: nothing is saved.
+  void WatchReplay(const Replay& replay);
+  bool Watching() const { return watching_.has_value(); }
+  /// Starts the song again at once: with its clip loaded, no fade and no loading screen.
+  void Retry();
+  /// The intro can be skipped: the song plays and its first note is more than 3 s away.
+  bool CanSkipIntro() const;
+  /// Jumps to 1 s before the first note's arrow appears.
+  void SkipIntro();
+
+  /// A practice loop over part of the song: its notes from `fromSeconds` to `toSeconds` (the
+  /// chart's own times, snapped to the notes inside), each pass after a 2 s lead-in with the
+  /// earlier notes gone, until StopLoop or the player leaves. Nothing is saved and the bar
+  /// does not move to a loss. False (and no loop) when no note lies in the section or no song
+  /// plays.
+  bool StartLoop(float fromSeconds, float toSeconds);
+  void StopLoop();
+  struct PracticeLoop {
+    bool on = false;
+    float from = 0, to = 0;  // the section as snapped, chart seconds
+    int passes = 0;          // passes finished
+    double lastAccuracy = 0;
+  };
+  const PracticeLoop& Loop() const { return loop_; }
+
   // --- end of song ---------------------------------------------------------------------------
   void ShowGameWin();
   void ShowGameLose();
@@ -148,6 +189,17 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// The imported chart's records, its notes moved by the song's offset and pre-roll.
   void LoadImportedChart();
   void SetupCharacter();
+  /// The rate's part of the set-up: the music, the windows and the recorder (practice file).
+  void SetupPractice(float arrivalDelay);
+  /// The play ended: its replay kept (`best`: it is the new best of its key).
+  void KeepReplay(bool won, bool best);
+  /// The watched replay's presses up to the battle's clock.
+  void PlayWatched();
+  /// A new pass of the loop; the end of one is checked every frame.
+  void LoopPass();
+  void CheckLoop();
+  /// A lane to the judge at music time `time`, for the player or a watched replay.
+  void PressAt(int lane, bool down, float time);
   void DoFadeIn();
   void DoFadeOut();
 
@@ -190,6 +242,13 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   bool clockOnMusic_ = false;
   float timerSong_ = 0;
   eng::tween::Tween fade_;
+  PlayRate rate_;
+  ReplayRecorder recorder_;
+  std::optional<Replay> lastReplay_, watching_;
+  size_t watchedNext_ = 0;
+  PracticeLoop loop_;
+  std::vector<ArrowDataItem> loopNotes_, fullTimeline_;
+  float loopEnd_ = 0;    // music seconds at which a pass is over
   bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
 };
 

@@ -13,7 +13,9 @@ bool GameManager::LoadChart() {
                   : difficult == Difficult::Hard ? 2
                                                  : static_cast<int>(difficult);
   if (row < 0 || row >= static_cast<int>(scene_.difficultSettingItems.size())) return false;
-  spawner_.SetTravel(defaultTimeMoveArrow * scene_.difficultSettingItems[row].deltaSpeedArrow);
+  // The arrows take as long in real time at any rate: more of the music at a faster one.
+  spawner_.SetTravel(defaultTimeMoveArrow * scene_.difficultSettingItems[row].deltaSpeedArrow *
+                     static_cast<float>(rate_.Factor()));
   if (song_.imported) {
     LoadImportedChart();
     return true;

@@ -13,7 +13,8 @@
 namespace Core {
 
 void GameManager::CheckSongTimer() {
-  SetTimerSong(timerSong_ - eng::Time::deltaTime());
+  // The timer counts the song's own seconds: faster than real time at a faster rate.
+  SetTimerSong(timerSong_ - eng::Time::deltaTime() * static_cast<float>(rate_.Factor()));
   if (timerSong_ > 0) return;
   scene_.uiGameplay->UpdateTimerText(0);
   if (score_.IsWinning()) {
@@ -33,8 +34,11 @@ void GameManager::CheckSongTimer() {
 
 void GameManager::ShowGameWin() {
   haptics::Cancel();
+  // Coins, and the score the save keeps, only for a song played at its speed or faster (and
+  // never for a watched replay).
+  const bool earns = rate_.percent >= 100 && !watching_;
   // The card shows the song's best: a lower win goes to the results only.
-  if (gameSave_ && !song_.imported) {
+  if (gameSave_ && !song_.imported && earns) {
     int& stored = gameSave_->ModeSaves[song_.indexMod]
                       .weekSaves[song_.indexWeek]
                       .songSaves[song_.indexSongOfWeek]
@@ -45,10 +49,12 @@ void GameManager::ShowGameWin() {
   WinParam param;
   // Imported songs are free and earn nothing: a chart of one note would be a coin mine.
   param.valueCoinReward =
-      song_.imported ? 0
-                     : scene_.difficultSettingItems[static_cast<int>(song_.difficult)].valueReward;
+      song_.imported || !earns
+          ? 0
+          : scene_.difficultSettingItems[static_cast<int>(song_.difficult)].valueReward;
   param.summary = BuildSummary();
-  KeepBest(param.summary, true);
+  if (!watching_) KeepBest(param.summary, true);
+  KeepReplay(true, param.summary.isNewBest);
   UIManager::Instance()->ShowUI(UIIndex::UIWin, &param);
   analytics::LogEvent("level_engage", {{"Level", AnalyticsLevel()}, {"Result", "Win"}});
   SetTotalWin(TotalWin() + 1);
@@ -68,7 +74,8 @@ void GameManager::ShowGameLose() {
   LoseParam param;
   param.isShowSkipBtn = false;
   param.summary = BuildSummary();
-  KeepBest(param.summary, false);
+  if (!watching_) KeepBest(param.summary, false);
+  KeepReplay(false, false);
   UIManager::Instance()->ShowUI(UIIndex::UILose, &param);
   analytics::LogEvent("level_engage", {{"Level", AnalyticsLevel()}, {"Result", "Lose"}});
 }
@@ -90,6 +97,7 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::GotoHome() {
+  StopLoop();
   UnloadCharacter();
   eng::Time::setTimeScale(1);
   haptics::Cancel();

@@ -34,6 +34,8 @@ void GameManager::OnSetupImported(const std::string& chartKey) {
   scene_.goGameplayContent->SetActive(true);
   gameState_ = GameState::None;
   song_ = BattleSong{};
+  // A watched replay plays at its own rate.
+  if (!watching_) rate_ = PlayRate::Chosen();
   song_.indexMod = kStageMode;
   song_.indexWeek = kStageWeek;
   song_.indexSongOfWeek = kStageSong;

@@ -75,7 +75,13 @@ class GameManager::Reactions final : public JudgeListener,
   }
   void AutoPress(int lane) override { gm_.Screen().Press(lane); }
   void AutoRelease(int lane) override { gm_.Screen().Release(lane); }
-  void OnArrowGone(Arrow& arrow) override { gm_.judge_.End(&arrow, gm_.clock_, *this); }
+  void OnArrowGone(Arrow& arrow) override {
+    const float now = gm_.clock_;
+    if (const JudgedNote* n = gm_.judge_.Find(&arrow);
+        n && n->mustHit && n->reachStart < now && now < n->reachEnd)
+      gm_.recorder_.Gone(n->lane, n->arrival, now, gm_.judge_.horizon());
+    gm_.judge_.End(&arrow, now, *this);
+  }
 
  private:
   // Hits and misses before the music starts (the countdown) show, but stay out of the summary.
@@ -119,18 +125,24 @@ void GameManager::LateUpdate() { judge_.Advance(clock_, *reactions_); }
 
 // While paused the arrows stand still and the player cannot see the lanes under the pause
 // screen: a key or touch then is neither a hit nor a miss.
+// A watched replay plays the lanes itself.
 void GameManager::OnButtonClickDown(int indexArrow, double realTime) {
-  if (gameState_ == GameState::PauseGame) return;
+  if (gameState_ == GameState::PauseGame || watching_) return;
   if (indexArrow < 0 || indexArrow >= Judge::kLanes) return;
-  LitTarget(indexArrow, true);
-  judge_.Press(indexArrow, true, MusicAt(realTime), *reactions_);
+  PressAt(indexArrow, true, MusicAt(realTime));
 }
 
 void GameManager::OnButtonClickUp(int index, double realTime) {
-  if (gameState_ == GameState::PauseGame) return;
+  if (gameState_ == GameState::PauseGame || watching_) return;
   if (index < 0 || index >= Judge::kLanes) return;
-  LitTarget(index, false);
-  judge_.Press(index, false, MusicAt(realTime), *reactions_);
+  PressAt(index, false, MusicAt(realTime));
+}
+
+void GameManager::PressAt(int lane, bool down, float time) {
+  LitTarget(lane, down);
+  // Written down before it is judged: the judging can end the song and clear the arrows.
+  recorder_.Input(lane, down, time, gameState_ == GameState::Playing, judge_.horizon());
+  judge_.Press(lane, down, time, *reactions_);
 }
 
 void GameManager::LitTarget(int lane, bool pressed) {

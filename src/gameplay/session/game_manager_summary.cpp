@@ -30,7 +30,7 @@ PlaySummary GameManager::BuildSummary() const {
     s.spreadErrorMs = static_cast<float>(std::sqrt(squares / static_cast<double>(s.lsHits.size())));
   }
   s.lsMissTimes = score_.MissTimes();
-  AddAccuracy(s, 1.0);
+  AddAccuracy(s, rate_.Factor());
   return s;
 }
 

@@ -95,12 +95,16 @@ void NoteSpawner::LoadNoteNew(float t) {
   }
 }
 
-void NoteSpawner::CreateArrow() {
-  const ArrowDataItem& note = timeline_[next_];
+float NoteSpawner::ArrivalOf(const ArrowDataItem& note) const {
   // In the units each spawner reads the timeline in.
   const float beat = tutorial_ ? 1000.0f : beat_;
   // Spawning waits for a frame, the arrival does not: the note's own time plus the delay.
-  const float arrival = note.timerAppear / beat + timeMoveArrow_ - deltaTime_;
+  return note.timerAppear / beat + timeMoveArrow_ - deltaTime_;
+}
+
+void NoteSpawner::CreateArrow() {
+  const ArrowDataItem& note = timeline_[next_];
+  const float arrival = ArrivalOf(note);
   if (note.indexArrow >= 0)
     SpawnAt(note.indexArrow, note.mustHit, note.timerTail / 1000.0f, arrival);
   ++next_;

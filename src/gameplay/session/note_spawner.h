@@ -41,6 +41,8 @@ class NoteSpawner {
   /// Tutorial spawner: note times compared in milliseconds; notes before 1 s at once, the
   /// last one once `t` is past it.
   void LoadNoteNew(float t);
+  /// Music seconds at which `note`'s arrow reaches its target (as spawning computes it).
+  float ArrivalOf(const ArrowDataItem& note) const;
   /// Every arrow on the lanes back to its pool.
   void ClearAllArrow();
 

@@ -31,7 +31,8 @@ std::vector<K> ParseKeyList(const std::string& text) {
     size_t comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
     if (auto key = eng::KeyFromName(std::string_view(text).substr(start, comma - start)))
-      if (*key != K::Escape && std::find(out.begin(), out.end(), *key) == out.end())
+      if (*key != K::Escape && *key != K::BackQuote &&
+          std::find(out.begin(), out.end(), *key) == out.end())
         out.push_back(*key);
     start = comma + 1;
   }
@@ -87,6 +88,7 @@ bool PlaySettings::Bind(int lane, eng::KeyCode key, std::string* why) {
   };
   if (lane < 0 || lane >= kLaneCount) return refuse("no such lane");
   if (key == K::None || key == K::Escape) return refuse("Escape cannot be bound");
+  if (key == K::BackQuote) return refuse("BackQuote is the retry key");
   const int owner = LaneOf(key);
   static const char* kLaneNames[kLaneCount] = {"left", "down", "up", "right"};
   if (owner >= 0 && owner != lane)

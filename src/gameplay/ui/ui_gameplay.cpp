@@ -99,7 +99,7 @@ void UIGameplay::OnSetUp(UIParam* param) {
 
   SetupUIArrow();
   if (countdown_) StopCoroutine(countdown_);
-  countdown_ = StartCoroutine(Countdown(1));
+  countdown_ = StartCoroutine(Countdown(p->countdownStep > 0 ? p->countdownStep : 1));
 }
 
 void UIGameplay::PlaceLaneButtons() {

@@ -2,6 +2,7 @@
 
 #include "framework/timer.h"
 #include "gameplay/link/battle_link.h"
+#include "gameplay/link/practice_link.h"
 #include "menus/result/screen_calls.h"
 #include "ui_manager/ui_manager.h"
 
@@ -12,6 +13,7 @@ void UILose::OnSetUp(UIParam* param) {
   auto* lose = dynamic_cast<LoseParam*>(param);
   if (goBtnSkip) goBtnSkip->SetActive(lose && lose->isShowSkipBtn);
   if (summary) summary->Show(lose ? lose->summary : PlaySummary{});
+  if (goReplay) goReplay->SetActive(PracticeLink::Get().HasReplay());
   if (!goBtn) return;
   goBtn->SetActive(false);
   eng::Handle<UILose> self(this);
@@ -34,6 +36,13 @@ void UILose::OnRestartClicked() {
         MenuLink::Get().RestartGame();
       },
       "restart");
+}
+
+void UILose::OnWatchReplayClick() {
+  screens::Play(SoundIndex::Click);
+  screens::Pause(SoundIndex::GameOver);
+  UIManager::Instance()->HideUI(this);
+  PracticeLink::Get().WatchReplay();
 }
 
 void UILose::OnHomeClick() {

@@ -11,6 +11,7 @@ class UILose : public BaseUI {
   eng::Handle<eng::GameObject> goBtnSkip;  // never shown in this game
   eng::Handle<eng::GameObject> goBtn;      // the restart and home buttons
   eng::Handle<ResultSummary> summary;      // how the song was played
+  eng::Handle<eng::GameObject> goReplay;   // watch the play's replay (shown when there is one)
 
   /// Seconds the buttons stay hidden after the screen is shown.
   static constexpr float kButtonDelay = 2.0f;
@@ -21,6 +22,8 @@ class UILose : public BaseUI {
   void OnRestartClicked();
   /// To the song list at once; the session is wound down when the interstitial has closed.
   void OnHomeClick();
+  /// Plays the song again with the recorded input.
+  void OnWatchReplayClick();
 };
 
 }  // namespace Core

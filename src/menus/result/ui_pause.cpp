@@ -1,6 +1,7 @@
 #include "menus/result/ui_pause.h"
 
 #include "gameplay/link/battle_link.h"
+#include "gameplay/link/practice_link.h"
 #include "menus/result/screen_calls.h"
 #include "platform/engine/time.h"
 #include "ui_manager/ui_manager.h"
@@ -27,12 +28,20 @@ void UIPause::OnClickRestart() {
   eng::Handle<UIPause> self(this);
   screens::Interstitial(
       [self] {
-        MenuLink::Get().RestartGame();
         UIManager* manager = UIManager::Instance();
         if (self) manager->HideUI(self.get());
         manager->HideUI(UIIndex::UIGameplay);
+        // The quick retry: with the song's music loaded the battle is back at once.
+        PracticeLink::Get().Retry();
       },
       "");
+}
+
+void UIPause::OnClickLoop() {
+  screens::Play(SoundIndex::Click);
+  // Without notes there, the pause screen stays as it is.
+  if (!PracticeLink::Get().LoopHere()) return;
+  UIManager::Instance()->HideUI(this);
 }
 
 void UIPause::OnClickResume() {

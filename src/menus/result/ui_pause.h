@@ -16,6 +16,8 @@ class UIPause : public BaseUI {
   void OnClickRestart();
   /// The song goes on at once; the interstitial does not hold it back.
   void OnClickResume();
+  /// Loops the notes around the paused moment (the practice loop) and resumes into it.
+  void OnClickLoop();
 };
 
 }  // namespace Core

@@ -4,6 +4,7 @@
 
 #include "ads/advertisements.h"
 #include "gameplay/link/battle_link.h"
+#include "gameplay/link/practice_link.h"
 #include "menus/result/screen_calls.h"
 #include "menus/select_week/ui_select_week.h"
 #include "platform/engine/ui.h"
@@ -20,7 +21,22 @@ void UIWin::OnSetUp(UIParam* param) {
   if (summary) summary->Show(win ? win->summary : PlaySummary{});
   ShowReward();
   if (btnX5) btnX5->gameObject().SetActive(true);
+  if (btnReplay) btnReplay->gameObject().SetActive(PracticeLink::Get().HasReplay());
   isWatchAds = false;
+}
+
+void UIWin::OnWatchReplayClick() {
+  screens::Play(SoundIndex::Click);
+  screens::Pause(SoundIndex::Victory);
+  if (!isWatchAds) {
+    isWatchAds = true;  // paid: a second showing starts afresh
+    if (GameSave* save = screens::Save()) {
+      save->Coin += valueCoinReward;
+      screens::SaveProgress();
+    }
+  }
+  UIManager::Instance()->HideUI(this);
+  PracticeLink::Get().WatchReplay();
 }
 
 void UIWin::ShowReward() {

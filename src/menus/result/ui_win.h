@@ -18,6 +18,7 @@ class UIWin : public BaseUI {
   eng::Handle<eng::Text> txtCoinReward;  // "+" and the reward
   eng::Handle<eng::Button> btnX5;        // the five-fold advert button
   eng::Handle<ResultSummary> summary;    // how the song was played
+  eng::Handle<eng::Button> btnReplay;    // watch the play's replay (shown when there is one)
   int valueCoinReward = 0;
   /// Set once the five-fold reward has been paid: the home button then adds nothing.
   bool isWatchAds = false;
@@ -29,6 +30,9 @@ class UIWin : public BaseUI {
   void OnHomeClick();
   /// Asks for a rewarded video; when it is earned pays five times the reward.
   void OnX5Click();
+  /// Plays the song again with the recorded input; the reward is paid first, as on the way
+  /// home, so watching costs nothing.
+  void OnWatchReplayClick();
 
  private:
   void ShowReward();

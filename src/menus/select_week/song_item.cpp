@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 #include "ads/advertisements.h"
@@ -11,7 +12,9 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/judging/accuracy.h"
 #include "gameplay/link/battle_link.h"
+#include "gameplay/link/play_rate.h"
 #include "menus/select_week/ui_select_week.h"
+#include "platform/engine/audio.h"
 #include "ui_manager/ui_manager.h"
 
 namespace Core {
@@ -88,6 +91,10 @@ void SongItem::OnSetup(UISelectWeek* owner, int mode, int week, int song,
   indexSong = song;
   price = songPrice;
   indexDifficult = 0;
+  // The rate chosen last stays chosen: a player slowing songs down to learn them goes on so.
+  ratePercent = PlayRate::Chosen().percent;
+  keepPitch = PlayRate::Chosen().keepPitch;
+  ShowRate();
   ShowDifficulty();
 
   savedScore_ = score;
@@ -198,8 +205,32 @@ void SongItem::OnDifficultClick(int step) {
   ShowBest();
 }
 
+void SongItem::OnRateClick(int steps) {
+  PlayItemClick();
+  ratePercent = PlayRate::Stepped(ratePercent, steps);
+  ShowRate();
+  ShowBest();
+}
+
+void SongItem::OnKeepPitchClick() {
+  PlayItemClick();
+  keepPitch = !keepPitch && eng::CanKeepPitch();
+  ShowRate();
+}
+
+void SongItem::ShowRate() {
+  if (txtRate) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fx", ratePercent / 100.0);
+    txtRate->text = text;
+  }
+  if (goKeepPitch) goKeepPitch->SetActive(eng::CanKeepPitch());
+  if (txtKeepPitch) txtKeepPitch->text = keepPitch ? "Pitch: kept" : "Pitch: follows";
+}
+
 void SongItem::StartSong() {
   if (parent) UIManager::Instance()->HideUI(parent.get());
+  PlayRate::Chosen() = {ratePercent, keepPitch};
   if (IsImported()) {
     MenuLink::Get().OnSetupImported(ChartKey());
     return;

@@ -23,13 +23,16 @@ class SongItem : public eng::Component {
   eng::Handle<eng::Image> imgDifficult;
   std::vector<std::shared_ptr<const eng::Sprite>> lsSpriteDifficults;  // Easy, Normal, Hard
   eng::Handle<eng::Text> txtScore, txtNameSong, txtPrice;
-  eng::Handle<eng::Text> txtDifficult;         // an imported chart's own name and meter
-  eng::Handle<eng::Text> txtInfo;              // an imported song's artist and source
-  eng::Handle<eng::GameObject> goInfo;         // an imported song's report button
-  eng::Handle<eng::GameObject> goOffset;       // an imported song's offset buttons
-  eng::Handle<eng::GameObject> goPlay;         // shown for an unlocked song
-  eng::Handle<eng::GameObject> goBought;       // shown for a locked song
-  std::shared_ptr<const eng::Sprite> loading;  // placeholder while the picture loads
+  eng::Handle<eng::Text> txtDifficult;       // an imported chart's own name and meter
+  eng::Handle<eng::Text> txtInfo;            // an imported song's artist and source
+  eng::Handle<eng::GameObject> goInfo;       // an imported song's report button
+  eng::Handle<eng::GameObject> goOffset;     // an imported song's offset buttons
+  eng::Handle<eng::Text> txtRate;            // "1.00x", stepped by the rate arrows
+  eng::Handle<eng::GameObject> goKeepPitch;  // the keep-pitch switch (hidden where it cannot)
+  eng::Handle<eng::Text> txtKeepPitch;
+  eng::Handle<eng::GameObject> goPlay;                       // shown for an unlocked song
+  eng::Handle<eng::GameObject> goBought;                     // shown for a locked song
+  std::shared_ptr<const eng::Sprite> loading;                // placeholder while the picture loads
   std::vector<std::shared_ptr<const eng::Sprite>> lsFrames;  // cycled by song index
 
   // Written by OnSetup.
@@ -37,6 +40,7 @@ class SongItem : public eng::Component {
   int indexDifficult = 0;
   /// The rate chosen on the card, in hundredths; its bests are the ones shown.
   int ratePercent = 100;
+  bool keepPitch = false;
   int price = 0;
   eng::Handle<UISelectWeek> parent;
 
@@ -59,6 +63,10 @@ class SongItem : public eng::Component {
   /// Steps the difficulty by `index` (the arrows pass -1 and +1), wrapping at both ends.
   void OnDifficultClick(int index);
   void OnPlayClick();
+  /// Steps the rate by `steps` of 0.05x, within 0.5x to 2.0x; the best shown follows it.
+  void OnRateClick(int steps);
+  /// Keep the pitch at other rates (time-stretch) or let it follow (resample).
+  void OnKeepPitchClick();
   /// Buys the song when the coins suffice; otherwise nothing happens.
   void OnBuyClick();
   /// Plays the locked song once after a rewarded advert; it stays locked.
@@ -85,6 +93,7 @@ class SongItem : public eng::Component {
   void ShowBest();
   void ShowDifficulty();
   void ShowInfo();
+  void ShowRate();
   int savedScore_ = 0;
   int loadGeneration_ = 0;  // a late picture of an earlier set-up must not land
 };

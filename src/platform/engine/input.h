@@ -52,6 +52,7 @@ enum class KeyCode {
   PadSouth,
   PadNorth,
   PadEast,
+  BackQuote,
   Count
 };
 

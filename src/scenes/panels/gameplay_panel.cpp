@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gameplay/ui/pooled_effect.h"
+#include "gameplay/ui/practice_controls.h"
 #include "menus/banner/banner_safe_area.h"
 #include "menus/option/text_item.h"
 #include "platform/engine/physics.h"
@@ -116,6 +117,51 @@ void BuildHitErrorBar(Core::UIGameplay* ui, eng::GameObject* root) {
   ui->hitErrorBar = bar;
   ui->hitErrorPosUp = {0, L::kTargetTopY - 150};
   ui->hitErrorPosDown = {0, L::kTargetBotY - 150};
+}
+
+// The retry ring (it fills while the retry key is held), the skip-intro prompt and the label
+// of a replay playing itself.
+void BuildPracticeControls(eng::GameObject* root) {
+  eng::GameObject* go = Rect(root, "goPractice", {0, 0}, {10, 10});
+  auto* controls = go->AddComponent<Core::PracticeControls>();
+  eng::Image* ring = AddImage(Rect(go, "imgRetryRing", {0, 80}, {180, 180}), "UI/Common/spinner");
+  ring->type = eng::Image::Type::Filled;
+  ring->fillMethod = eng::Image::FillMethod::Vertical;
+  ring->raycastTarget = false;
+  ring->gameObject().SetActive(false);
+  controls->imgRetryRing = ring;
+
+  eng::GameObject* skip = Rect(go, "btnSkipIntro", {0, -160}, {520, 110});
+  AddImage(skip, "UI/Common/btn_blue");
+  AddText(Fill(skip, "Text"), "Skip intro (Space)", 40);
+  eng::Handle<Core::PracticeControls> self(controls);
+  skip->AddComponent<eng::Button>()->onClick.AddListener([self] {
+    if (self) self->OnSkipClick();
+  });
+  skip->SetActive(false);
+  controls->goSkip = skip;
+
+  eng::GameObject* replay = Rect(go, "goReplay", {0, 560}, {420, 90});
+  eng::Image* strip = AddImage(replay);
+  strip->color = {0, 0, 0, 0.5f};
+  strip->raycastTarget = false;
+  AddText(Fill(replay, "Text"), "REPLAY", 56)->color = {1, 0.84f, 0.3f, 1};
+  replay->SetActive(false);
+  controls->goReplay = replay;
+
+  eng::GameObject* loop = Rect(go, "goLoop", {0, 560}, {900, 90});
+  eng::Image* loopStrip = AddImage(loop);
+  loopStrip->color = {0, 0, 0, 0.5f};
+  loopStrip->raycastTarget = false;
+  controls->txtLoop = AddText(Rect(loop, "txtLoop", {-90, 0}, {700, 90}), "LOOP", 44);
+  eng::GameObject* stop = Rect(loop, "btnStopLoop", {350, 0}, {180, 80});
+  AddImage(stop, "UI/Common/btn_blue");
+  AddText(Fill(stop, "Text"), "STOP", 40);
+  stop->AddComponent<eng::Button>()->onClick.AddListener([self] {
+    if (self) self->OnStopLoopClick();
+  });
+  loop->SetActive(false);
+  controls->goLoop = loop;
 }
 
 }  // namespace
@@ -236,6 +282,7 @@ Core::UIGameplay* BuildUIGameplayPanel(eng::GameObject* canvas) {
   eng::GameObject* noti = Rect(root, "bgNoti", {0, 0}, {900, 300});
   AddImage(noti, "UI/Common/panel_small");
   ui->bgNoti = noti;
+  BuildPracticeControls(root);
   return ui;
 }
 

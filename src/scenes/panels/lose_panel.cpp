@@ -21,6 +21,10 @@ Core::UILose* BuildUILosePanel(eng::GameObject* canvas) {
   result_panel::ButtonOn(group, "btnHome", {130, 0}, {140, 140}, "UI/Common/btn_home", ui,
                          &Core::UILose::OnHomeClick);
   ui->goBtn = group;
+  ui->goReplay =
+      &result_panel::ButtonOn(root, "btnReplay", {0, -440}, {300, 120}, "UI/Common/btn_purple", ui,
+                              &Core::UILose::OnWatchReplayClick, "REPLAY")
+           ->gameObject();
   return ui;
 }
 

@@ -12,6 +12,8 @@ Core::UIPause* BuildUIPausePanel(eng::GameObject* canvas) {
                          &P::OnClickRestart);
   result_panel::ButtonOn(root, "btnResume", {260, 0}, {140, 140}, "UI/Common/btn_resume", ui,
                          &P::OnClickResume);
+  result_panel::ButtonOn(root, "btnLoop", {0, -220}, {420, 130}, "UI/Common/btn_purple", ui,
+                         &P::OnClickLoop, "LOOP HERE");
   return ui;
 }
 

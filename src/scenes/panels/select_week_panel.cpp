@@ -60,7 +60,7 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
   item->imgIcon = AddImage(Rect(card, "imgIcon", {-349, 0}, {190, 190}));
   item->imgIcon->raycastTarget = false;
   item->txtNameSong = Label(card, "txtNameSong", {40, 70}, {560, 70}, "", 48);
-  item->txtScore = Label(card, "txtScore", {40, 15}, {560, 50}, "Score: 0", 34);
+  item->txtScore = Label(card, "txtScore", {40, 15}, {420, 50}, "Score: 0", 30);
   item->txtInfo = Label(card, "txtInfo", {40, 110}, {560, 30}, "", 24);
   item->txtInfo->gameObject().SetActive(false);
   eng::Button* info =
@@ -98,6 +98,17 @@ Core::SongItem* BuildCard(eng::GameObject* content, int i) {
                          item, [](Core::SongItem& s) { s.OnDifficultClick(1); });
   Button<Core::SongItem>(play, "btnPlay", {340, -55}, {240, 110}, "UI/SongSelect/btn_play", item,
                          [](Core::SongItem& s) { s.OnPlayClick(); });
+  // The rate above the play button, and whether the pitch keeps at it under the picture.
+  Button<Core::SongItem>(play, "btnRateDown", {262, 20}, {46, 46}, "UI/Common/arrow_left", item,
+                         [](Core::SongItem& s) { s.OnRateClick(-1); });
+  item->txtRate = Label(play, "txtRate", {340, 20}, {110, 46}, "1.00x", 30);
+  Button<Core::SongItem>(play, "btnRateUp", {418, 20}, {46, 46}, "UI/Common/arrow_right", item,
+                         [](Core::SongItem& s) { s.OnRateClick(1); });
+  eng::Button* pitch =
+      Button<Core::SongItem>(play, "btnKeepPitch", {-349, -106}, {200, 36}, "UI/Common/btn_blue",
+                             item, [](Core::SongItem& s) { s.OnKeepPitchClick(); });
+  item->txtKeepPitch = Label(&pitch->gameObject(), "Text", {0, 0}, {190, 34}, "Pitch: follows", 22);
+  item->goKeepPitch = &pitch->gameObject();
   item->goPlay = play;
 
   eng::GameObject* locked = Rect(card, "goBought", {0, 0}, {960, 250});

@@ -20,6 +20,9 @@ Core::UIWin* BuildUIWinPanel(eng::GameObject* canvas) {
                                      &Core::UIWin::OnX5Click);
   result_panel::ButtonOn(root, "btnHome", {0, -570}, {140, 140}, "UI/Common/btn_home", ui,
                          &Core::UIWin::OnHomeClick);
+  ui->btnReplay =
+      result_panel::ButtonOn(root, "btnReplay", {300, -570}, {300, 120}, "UI/Common/btn_purple", ui,
+                             &Core::UIWin::OnWatchReplayClick, "REPLAY");
   return ui;
 }
 

@@ -7,8 +7,10 @@
 #include "content/catalogue/config_gameplay.h"
 #include "content/save/best_results.h"
 #include "content/save/save_manager.h"
+#include "gameplay/link/play_rate.h"
 #include "hub_fixture.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
 #include "platform/sfx.h"
 
 namespace tugbeat::test::hub {
@@ -133,6 +135,32 @@ TEST_F(HubTest, TheCardShowsTheBestOfTheChosenDifficulty) {
   Tap("UISelectWeek/topBar/btnMode0");
   Tap(Card(1, "goPlay/btnDifficultLeft"));
   EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 900  S FC 96.00%");
+}
+
+// The rate is stepped on the card, 0.05x a step within 0.5x to 2.0x, and the card shows the
+// best kept at that rate; the battle started from the card plays at it.
+TEST_F(HubTest, TheRateArrowsStepTheRateAndShowItsBest) {
+  Core::SongItem& card = *CardItem(1);
+  Core::BestResults::Offer(
+      Core::BestResults::AtRate(Core::BestResults::SongKey(0, card.indexWeek, card.indexSong, 0),
+                                90),
+      {700, 7, 0, 7, 0, 0});
+  Tap("UISelectWeek/topBar/btnMode0");
+  EXPECT_EQ(TextAt(Card(1, "goPlay/txtRate")), "1.00x");
+  Tap(Card(1, "goPlay/btnRateDown"));
+  Tap(Card(1, "goPlay/btnRateDown"));
+  EXPECT_EQ(TextAt(Card(1, "goPlay/txtRate")), "0.90x");
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 700");
+  for (int i = 0; i < 40; ++i) Tap(Card(1, "goPlay/btnRateUp"));
+  EXPECT_EQ(TextAt(Card(1, "goPlay/txtRate")), "2.00x") << "kept within 2.0x";
+  EXPECT_EQ(TextAt(Card(1, "txtScore")), "Score: 0");
+  if (eng::CanKeepPitch()) {
+    Tap(Card(1, "goPlay/btnKeepPitch"));
+    EXPECT_EQ(TextAt(Card(1, "goPlay/btnKeepPitch/Text")), "Pitch: kept");
+  }
+  Tap(Card(1, "goPlay/btnPlay"));
+  EXPECT_EQ(Core::PlayRate::Chosen().percent, 200);
+  EXPECT_EQ(Core::PlayRate::Chosen().keepPitch, eng::CanKeepPitch());
 }
 
 TEST_F(HubTest, BuyingWithExactlyEnoughCoinsUnlocksAndSavesAtOnce) {

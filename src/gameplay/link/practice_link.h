@@ -1,0 +1,34 @@
+#pragma once
+// What the battle's practice controls and the result screens ask of the session: a quick
+// retry, skipping the intro, watching the last play's replay. The session installs it; without
+// one every answer is "nothing to do".
+namespace Core {
+
+class PracticeLink {
+ public:
+  virtual ~PracticeLink() = default;
+  /// The song again at once (no loading screen when its music is loaded); without a session,
+  /// the battle link's restart.
+  virtual void Retry();
+  /// The intro can be skipped now (its first note is more than 3 s away).
+  virtual bool CanSkipIntro() const { return false; }
+  virtual void SkipIntro() {}
+  /// The last finished play has a replay to watch.
+  virtual bool HasReplay() const { return false; }
+  virtual void WatchReplay() {}
+  /// A replay is being watched (the lanes play themselves).
+  virtual bool Watching() const { return false; }
+  /// Loops the notes around the moment the song was paused at; false when there are none.
+  virtual bool LoopHere() { return false; }
+  /// Loops the notes from `from` to `to` (the song's seconds); false when there are none.
+  virtual bool Loop(float /*from*/, float /*to*/) { return false; }
+  virtual void StopLoop() {}
+  /// While a loop runs: the passes finished and the last one's accuracy (percent).
+  virtual bool LoopStatus(int& /*passes*/, double& /*accuracy*/) const { return false; }
+
+  static PracticeLink& Get();
+  /// Installs `link` for the current run (null removes it). Not owned.
+  static void Set(PracticeLink* link);
+};
+
+}  // namespace Core
