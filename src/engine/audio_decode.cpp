@@ -304,13 +304,13 @@ std::shared_ptr<AudioClip> AudioClipFromBytes(std::shared_ptr<const std::vector<
   if (samples > static_cast<double>(detail::kMaxDecodedSamples)) {
     const auto limit = static_cast<int>(static_cast<double>(detail::kMaxDecodedSamples) /
                                         (static_cast<double>(info.frequency) * info.channels));
-    const auto Clock = [](int s) {
+    const auto clockText = [](int s) {
       std::string sec = std::to_string(s % 60);
       return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
     };
-    error = "the clip is " + Clock(static_cast<int>(info.length)) + " long; the game plays " +
+    error = "the clip is " + clockText(static_cast<int>(info.length)) + " long; the game plays " +
             std::to_string(info.channels) + "-channel clips of " + std::to_string(info.frequency) +
-            " Hz up to " + Clock(limit);
+            " Hz up to " + clockText(limit);
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();

@@ -41,8 +41,7 @@ size_t Mp3FirstFrame(const std::vector<uint8_t>& b) {
 
 /// The encoder's tag in the first frame: "Info" for a constant bitrate, "Xing" for a variable
 /// one (the tag sits after the side information, whose size depends on version and channels).
-/// Read by the MP3 decoder only, which a build without libmpg123 leaves out.
-[[maybe_unused]] std::string_view EncoderTag(const std::vector<uint8_t>& b) {
+std::string_view EncoderTag(const std::vector<uint8_t>& b) {
   size_t at = Mp3FirstFrame(b);
   // A few stray bytes may sit between the tag and the first frame.
   const size_t stop = std::min(b.size(), at + 4096);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,21 +19,34 @@ namespace {
 using nlohmann::json;
 
 // Raised when the readers change what they make, so that older copies are read again.
-constexpr int kCacheVersion = 2;
+constexpr int kCacheVersion = 3;
 
-// The notes as one text of "time lane end" lines, the times in hexadecimal floating point:
-// exact, and read far faster than a JSON array per note (a copy must be quicker to read than
-// the chart it stands for).
+// The notes as one text of "time lane end" lines, each time the 16 hexadecimal digits of its
+// bits: exact, read far faster than a JSON array per note (a copy must be quicker to read than
+// the chart it stands for), and with integer conversions only, which every standard library
+// the game is built with has (the browser build's has no floating-point to_chars).
+// (memcpy, not std::bit_cast: the browser build's library has no bit_cast.)
+uint64_t Bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+double FromBits(uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
 std::string NotesText(const std::vector<ImportedNote>& notes) {
   std::string out;
-  out.reserve(notes.size() * 40);
+  out.reserve(notes.size() * 36);
   char buf[64];
   for (const ImportedNote& n : notes) {
-    auto r = std::to_chars(buf, buf + sizeof buf, n.time, std::chars_format::hex);
+    auto r = std::to_chars(buf, buf + sizeof buf, Bits(n.time), 16);
     *r.ptr++ = ' ';
     r = std::to_chars(r.ptr, buf + sizeof buf, n.lane);
     *r.ptr++ = ' ';
-    r = std::to_chars(r.ptr, buf + sizeof buf, n.end, std::chars_format::hex);
+    r = std::to_chars(r.ptr, buf + sizeof buf, Bits(n.end), 16);
     *r.ptr++ = '\n';
     out.append(buf, r.ptr);
   }
@@ -43,16 +58,19 @@ std::string NotesText(const std::vector<ImportedNote>& notes) {
 std::vector<ImportedNote> NotesFrom(const char*& p, const char* end, size_t count) {
   std::vector<ImportedNote> notes;
   notes.reserve(std::min<size_t>(count, static_cast<size_t>(end - p) / 6));
-  auto field = [&](auto& value, auto... format) {
-    auto r = std::from_chars(p, end, value, format...);
+  auto field = [&](auto& value, int base) {
+    auto r = std::from_chars(p, end, value, base);
     if (r.ec != std::errc() || r.ptr == end) throw std::out_of_range("a damaged note");
     p = r.ptr + 1;  // the separator
   };
   for (size_t i = 0; i < count; ++i) {
     ImportedNote n;
-    field(n.time, std::chars_format::hex);
-    field(n.lane);
-    field(n.end, std::chars_format::hex);
+    uint64_t time = 0, until = 0;
+    field(time, 16);
+    field(n.lane, 10);
+    field(until, 16);
+    n.time = FromBits(time);
+    n.end = FromBits(until);
     // Only what a reader makes: a copy edited by hand into anything else is not trusted.
     if (n.lane < 0 || n.lane > 3 || !std::isfinite(n.time) || !std::isfinite(n.end) ||
         n.end < n.time)

@@ -248,16 +248,20 @@ TEST_F(FolderImportTest, TheConvertedCopyIsReadUntilTheSourceChanges) {
   EXPECT_EQ(ImportFolder(dir, true)[0].charts[0].notes.size(), 5u);
   // Notes no reader makes (a lane past the four, a hold that ends before it starts, a time
   // that is no number) leave the copy untrusted.
-  const std::string head = R"({"version":2,"path":"x.sm","hash":"h","songs":[{"file":"x.sm",)"
+  const std::string head = R"({"version":3,"path":"x.sm","hash":"h","songs":[{"file":"x.sm",)"
                            R"("source":0,"title":"","artist":"","music":"","musicPath":"",)"
                            R"("banner":"","background":"","charts":[{"name":"","description":"",)"
                            R"("meter":0,"notes":1,"holds":0,"rolls":0,"jumps":0,"mines":0,)"
                            R"("dropped":{},"key":""}],"refused":[],"error":"","offset":0}]})"
                            "\n";
-  EXPECT_TRUE(DecodeCachedSongs(head + "1p+0 3 1p+0\n", "x.sm", "h"));
-  for (const char* note : {"1p+0 4 1p+0\n", "1p+1 0 1p+0\n", "nan 0 1p+0\n", "1p+0 0\n"})
+  // Times are the bits of a double: 3ff0... is 1 s, 4000... is 2 s, 7ff8... no number.
+  EXPECT_TRUE(DecodeCachedSongs(head + "3ff0000000000000 3 3ff0000000000000\n", "x.sm", "h"));
+  for (const char* note :
+       {"3ff0000000000000 4 3ff0000000000000\n", "4000000000000000 0 3ff0000000000000\n",
+        "7ff8000000000000 0 3ff0000000000000\n", "3ff0000000000000 0\n"})
     EXPECT_FALSE(DecodeCachedSongs(head + note, "x.sm", "h")) << note;
-  EXPECT_FALSE(DecodeCachedSongs(head + "1p+0 3 1p+0\n", "x.sm", "other hash"));
+  EXPECT_FALSE(
+      DecodeCachedSongs(head + "3ff0000000000000 3 3ff0000000000000\n", "x.sm", "other hash"));
 
   // Without the cache nothing is written beside the songs.
   fs::remove(CachePath(file));
