@@ -50,14 +50,15 @@ class AudioRate {
   double step_ = 1;
   double frame_ = 0;  // resampling: the next output frame's clip position
 
-  // Stretching: frames fed from the clip, output frames taken since the start.
+  // Stretching: frames fed from the clip, output frames taken since the start. (Unread where
+  // SoundTouch is left out, as on the web.)
   struct Stretcher;
   std::unique_ptr<Stretcher> stretcher_;
-  double startFrame_ = 0;
-  double fed_ = 0;
-  double taken_ = 0;
-  double latencyFrames_ = 0;  // clip frames the stretcher's output lags its input by
-  bool flushed_ = false;
+  [[maybe_unused]] double startFrame_ = 0;
+  [[maybe_unused]] double fed_ = 0;
+  [[maybe_unused]] double taken_ = 0;
+  [[maybe_unused]] double latencyFrames_ = 0;  // clip frames the stretcher lags its input by
+  [[maybe_unused]] bool flushed_ = false;
   std::vector<float> buffer_;
 };
 
