@@ -21,7 +21,7 @@ constexpr int kSequenceMs = 30, kSeekWindowMs = 10, kOverlapMs = 5;
 constexpr double kStretchLagMs[] = {-15.33, -12.47, -10.05, -8.07, -6.00, -4.18, -2.49, -1.20,
                                     0.07,   1.46,   2.83,   4.26,  5.65,  6.98,  8.44,  9.86};
 
-double StretchLagMs(double rate) {
+[[maybe_unused]] double StretchLagMs(double rate) {  // (unused without SoundTouch)
   const double at = std::clamp((rate - 0.5) / 0.1, 0.0, 15.0);
   const auto i = std::min(static_cast<size_t>(at), size_t{14});
   return kStretchLagMs[i] +

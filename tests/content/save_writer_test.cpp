@@ -85,9 +85,10 @@ TEST(SaveWriterTest, AWriteCountsAsLandedOnlyOnceItIsCommitted) {
       landedAtCommit.push_back(writer.Landed());
       underWayAtCommit.push_back(eng::SaveWriter::WritesUnderWay());
     });
-    writer.Write("1", target, {});
+    const FileHelper::ReplaceHooks none;  // the writer holds on to them until the write is done
+    writer.Write("1", target, none);
     writer.Flush();
-    writer.Write("2", target, {});
+    writer.Write("2", target, none);
     writer.Flush();
     eng::SaveWriter::SetCommit(nullptr);
     EXPECT_EQ(committed, (std::vector<std::string>{"1", "2"})) << "committed after the rename";
