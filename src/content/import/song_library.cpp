@@ -55,7 +55,7 @@ Bytes ReadSongFile(const std::string& path, const ImportedSong& song, std::strin
 }  // namespace
 
 std::string SongLibrary::SongsFolder() {
-  const std::string dir = (fs::path(eng::Application::persistentDataPath()) / "Songs").string();
+  std::string dir = (fs::path(eng::Application::persistentDataPath()) / "Songs").string();
   std::error_code ec;
   fs::create_directories(dir, ec);
   return dir;
