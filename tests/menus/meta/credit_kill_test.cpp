@@ -221,7 +221,10 @@ TEST_F(CreditKillTest, AKillAfterAWinAPurchaseOrAnAdvertRewardLosesNone) {
   std::mt19937 random(23);
   std::uniform_int_distribution<int> credit(0, kActions - 2), afterUs(0, 2000);
   int killedMidWrite = 0, lost = 0, kinds[3] = {0, 0, 0};
-  for (int trial = 0; trial < kTrials; ++trial) {
+  // A loaded machine lands fewer kills inside a write; it earns more trials, not a pass.
+  int trials = 0;
+  for (int trial = 0; trial < kTrials || (killedMidWrite <= kTrials / 10 && trial < 3 * kTrials);
+       ++trial, ++trials) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const std::string storage = storage_.path() + "/trial-" + std::to_string(trial);
     const std::string scratch = storage_.path() + "/tmp-" + std::to_string(trial);
@@ -254,7 +257,7 @@ TEST_F(CreditKillTest, AKillAfterAWinAPurchaseOrAnAdvertRewardLosesNone) {
   std::printf(
       "credit kill test: %d kills (%d after an advert reward, %d after a purchase, %d after a "
       "win), %d inside a write, %d credits lost\n",
-      kTrials, kinds[0], kinds[1], kinds[2], killedMidWrite, lost);
+      trials, kinds[0], kinds[1], kinds[2], killedMidWrite, lost);
 }
 
 }  // namespace
