@@ -1,7 +1,6 @@
 #include "gameplay/replay/replay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +11,13 @@ namespace {
 constexpr char kMagic[4] = {'T', 'B', 'R', 'P'};
 constexpr size_t kMaxKey = 256;
 
+// The float's bits (std::bit_cast is missing from the web build's library).
+uint32_t Bits(float v) {
+  uint32_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
 class Writer {
  public:
   explicit Writer(std::string& out) : out_(out) {}
@@ -19,7 +25,7 @@ class Writer {
   void U16(uint16_t v) { U8(v & 0xff), U8(v >> 8); }
   void U32(uint32_t v) { U16(v & 0xffff), U16(v >> 16); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+  void F32(float v) { U32(Bits(v)); }
 
  private:
   std::string& out_;
@@ -54,7 +60,7 @@ class Reader {
   bool F32(float& v) {
     uint32_t u = 0;
     if (!U32(u)) return false;
-    v = std::bit_cast<float>(u);
+    std::memcpy(&v, &u, sizeof v);
     return std::isfinite(v);
   }
   bool Bytes(size_t n, std::string& s) {

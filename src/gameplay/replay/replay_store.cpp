@@ -36,10 +36,11 @@ std::optional<long long> RecentNumber(const std::string& name) {
   return std::stoll(digits);
 }
 
-std::vector<std::pair<long long, std::string>> RecentFiles() {
+// The recent plays in `folder`, oldest first. Any thread: it reads no runtime state.
+std::vector<std::pair<long long, std::string>> RecentFiles(const std::string& folder) {
   std::vector<std::pair<long long, std::string>> files;
   std::error_code ec;
-  for (fs::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (auto n = RecentNumber(it->path().filename().string()))
       files.emplace_back(*n, it->path().string());
   std::sort(files.begin(), files.end());
@@ -56,7 +57,7 @@ struct Files : eng::RuntimeService {
 Files& Stored() {
   struct Listed : Files {
     Listed() {
-      const auto recent = RecentFiles();
+      const auto recent = RecentFiles(Folder());
       next = recent.empty() ? 1 : recent.back().first + 1;
     }
   };
@@ -83,13 +84,16 @@ std::optional<std::string> ReplayStore::Save(const Replay& replay, bool best,
       Folder() + "/" + kRecentPrefix + std::to_string(files.next++) + kExtension;
   const std::string bestPath = best ? Folder() + "/best-" + FileKey(bestKey) + kExtension : "";
   try {
-    files.writer.Write(replay.Encode(), [path, bestPath](std::string_view bytes) {
-      FileHelper::ReplaceFile(bytes, path);
-      if (!bestPath.empty()) FileHelper::ReplaceFile(bytes, bestPath);
-      const auto recent = RecentFiles();
-      std::error_code ec;
-      for (size_t i = 0; i + kRecent < recent.size(); ++i) fs::remove(recent[i].second, ec);
-    });
+    // On the writer thread (the desktop): everything it needs goes with it.
+    files.writer.Write(replay.Encode(),
+                       [path, bestPath, folder = Folder()](std::string_view bytes) {
+                         FileHelper::ReplaceFile(bytes, path);
+                         if (!bestPath.empty()) FileHelper::ReplaceFile(bytes, bestPath);
+                         const auto recent = RecentFiles(folder);
+                         std::error_code ec;
+                         for (size_t i = 0; i + kRecent < recent.size(); ++i)
+                           fs::remove(recent[i].second, ec);
+                       });
   } catch (const std::exception& e) {
     eng::Debug::LogError(std::string("Replay not saved: ") + e.what());
     return std::nullopt;
@@ -106,13 +110,13 @@ void ReplayStore::Flush() {
 std::vector<std::string> ReplayStore::Recent() {
   Flush();
   std::vector<std::string> out;
-  for (auto& [n, path] : RecentFiles()) out.push_back(std::move(path));
+  for (auto& [n, path] : RecentFiles(Folder())) out.push_back(std::move(path));
   return out;
 }
 
 std::optional<Replay> ReplayStore::Latest() {
   Flush();
-  auto files = RecentFiles();
+  auto files = RecentFiles(Folder());
   // The newest readable one: a broken newest file does not hide the one before.
   for (auto it = files.rbegin(); it != files.rend(); ++it)
     if (auto replay = Load(it->second)) return replay;

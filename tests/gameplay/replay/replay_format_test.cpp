@@ -9,6 +9,7 @@
 #include "content/save/best_results.h"
 #include "gameplay/replay/replay.h"
 #include "gameplay/replay/replay_store.h"
+#include "platform/engine/save_writer.h"
 #include "support/engine_fixture.h"
 
 namespace tugbeat::test {
@@ -101,6 +102,17 @@ TEST_F(ReplayStoreTest, KeepsTheLastFiftyPlaysAndTheBestOfEachKey) {
   ASSERT_TRUE(ReplayStore::Best("0,1,2,1@75"));
   EXPECT_EQ(ReplayStore::Best("0,1,2,1@75")->score, 7) << "the best outlives the recent list";
   EXPECT_FALSE(ReplayStore::Best("0,1,2,1"));
+}
+
+TEST_F(ReplayStoreTest, OnTheDesktopTheFilesAreWrittenOffTheMainThread) {
+  eng::SaveWriter::SetBackgroundEverywhere(true);
+  const long before = eng::SaveWriter::WritesOnThisThread();
+  for (int i = 1; i <= 52; ++i) ASSERT_TRUE(ReplayStore::Save(Sample(i), i == 52, "k"));
+  ReplayStore::Flush();
+  EXPECT_EQ(eng::SaveWriter::WritesOnThisThread(), before);
+  EXPECT_EQ(ReplayStore::Recent().size(), 50u);
+  EXPECT_EQ(ReplayStore::Best("k")->score, 52);
+  eng::SaveWriter::SetBackgroundEverywhere(std::nullopt);
 }
 
 TEST_F(ReplayStoreTest, ABrokenNewestFileDoesNotHideTheOneBefore) {
