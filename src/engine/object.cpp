@@ -184,23 +184,62 @@ void Component::RefreshLive() {
   bool should = enabled_ && go.activeInHierarchy_ && !destroyed_;
   if (should && !live_) {
     live_ = true;
-    updateSlot_ = static_cast<int32_t>(st.updaters.size());
-    st.updaters.push_back(this);
+    detail::LifecycleAccess::List(this);
     if (!started_) st.pendingStart.emplace_back(this);
     OnEnable();
   } else if (!should && live_) {
     live_ = false;
-    if (updateSlot_ >= 0) {
-      st.updaters[updateSlot_] = nullptr;
-      st.updatersDirty = true;
-      updateSlot_ = -1;
-    }
+    detail::LifecycleAccess::Unlist(this);
     detail::StopRoutinesOwnedBy(this);
     OnDisable();
   }
 }
 
 std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
+
+void Component::Update() {
+  noUpdate_ = true;
+  if (updateSlot_ < 0) return;
+  auto& st = detail::St();
+  st.updaters[updateSlot_] = nullptr;
+  st.updatersDirty = true;
+  updateSlot_ = -1;
+}
+
+void Component::LateUpdate() {
+  noLateUpdate_ = true;
+  if (lateUpdateSlot_ < 0) return;
+  auto& st = detail::St();
+  st.lateUpdaters[lateUpdateSlot_] = nullptr;
+  st.lateUpdatersDirty = true;
+  lateUpdateSlot_ = -1;
+}
+
+void detail::LifecycleAccess::List(Component* c) {
+  auto& st = St();
+  if (!c->noUpdate_) {
+    c->updateSlot_ = static_cast<int32_t>(st.updaters.size());
+    st.updaters.push_back(c);
+  }
+  if (!c->noLateUpdate_) {
+    c->lateUpdateSlot_ = static_cast<int32_t>(st.lateUpdaters.size());
+    st.lateUpdaters.push_back(c);
+  }
+}
+
+void detail::LifecycleAccess::Unlist(Component* c) {
+  auto& st = St();
+  if (c->updateSlot_ >= 0) {
+    st.updaters[c->updateSlot_] = nullptr;
+    st.updatersDirty = true;
+    c->updateSlot_ = -1;
+  }
+  if (c->lateUpdateSlot_ >= 0) {
+    st.lateUpdaters[c->lateUpdateSlot_] = nullptr;
+    st.lateUpdatersDirty = true;
+    c->lateUpdateSlot_ = -1;
+  }
+}
 
 // ---- Transform
 
@@ -386,15 +425,10 @@ Rect Transform::CanvasRect() const {
 // ---- Destroy
 
 void detail::LifecycleAccess::DisableForDestroy(Component* c) {
-  auto& st = St();
   c->destroyed_ = true;
   if (c->live_) {
     c->live_ = false;
-    if (c->updateSlot_ >= 0) {
-      st.updaters[c->updateSlot_] = nullptr;
-      st.updatersDirty = true;
-      c->updateSlot_ = -1;
-    }
+    Unlist(c);
     StopRoutinesOwnedBy(c);
     c->OnDisable();
   }

@@ -45,6 +45,7 @@ Runtime::Runtime(RuntimeOptions options)
   state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
   // The frame's lists start with room for a busy scene, so steady play never grows them.
   state_->updaters.reserve(1024);
+  state_->lateUpdaters.reserve(256);
   state_->pendingStart.reserve(256);
   state_->pendingDestroy.reserve(64);
   state_->pendingDestroyComponents.reserve(64);
@@ -215,17 +216,22 @@ void ApplyInput(InputState& in, double now) {
   in.queue.clear();
 }
 
-void CompactUpdaters(Runtime::State& st) {
-  if (!st.updatersDirty) return;
+void Compact(std::vector<Component*>& list, bool& dirty, void (*setSlot)(Component*, int32_t)) {
+  if (!dirty) return;
   size_t w = 0;
-  for (size_t r = 0; r < st.updaters.size(); ++r) {
-    Component* c = st.updaters[r];
+  for (size_t r = 0; r < list.size(); ++r) {
+    Component* c = list[r];
     if (!c) continue;
-    detail::LifecycleAccess::SetUpdateSlot(c, static_cast<int32_t>(w));
-    st.updaters[w++] = c;
+    setSlot(c, static_cast<int32_t>(w));
+    list[w++] = c;
   }
-  st.updaters.resize(w);
-  st.updatersDirty = false;
+  list.resize(w);
+  dirty = false;
+}
+
+void CompactUpdaters(Runtime::State& st) {
+  Compact(st.updaters, st.updatersDirty, detail::LifecycleAccess::SetUpdateSlot);
+  Compact(st.lateUpdaters, st.lateUpdatersDirty, detail::LifecycleAccess::SetLateUpdateSlot);
 }
 
 }  // namespace
@@ -268,9 +274,9 @@ void Runtime::Step(double realDelta) {
   RunHooks(st, FramePhase::Timers);
   RunHooks(st, FramePhase::Physics);
 
-  n = st.updaters.size();
+  n = st.lateUpdaters.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = st.updaters[i];
+    Component* c = st.lateUpdaters[i];
     if (c) detail::CallLoggingFailure(c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   CompactUpdaters(st);
@@ -339,6 +345,9 @@ void detail::LifecycleAccess::CallStart(Component* c) {
 }
 bool detail::LifecycleAccess::NeedsStart(Component* c) { return c->live_ && !c->started_; }
 void detail::LifecycleAccess::SetUpdateSlot(Component* c, int32_t slot) { c->updateSlot_ = slot; }
+void detail::LifecycleAccess::SetLateUpdateSlot(Component* c, int32_t slot) {
+  c->lateUpdateSlot_ = slot;
+}
 void detail::LifecycleAccess::RefreshTree(GameObject& go) {
   for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->RefreshLive();
   for (size_t i = 0; i < go.children_.size(); ++i) RefreshTree(*go.children_[i]);

@@ -270,8 +270,6 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
@@ -286,6 +284,11 @@ class Component : public Object {
   friend class GameObject;
   friend class Runtime;
   friend struct detail::LifecycleAccess;
+  // Each frame calls the overrides only: the defaults take the component off the frame's
+  // list the first time they run, for good. Private, so that no override calls them (it
+  // would stop its own updates); an override may be public.
+  virtual void Update();
+  virtual void LateUpdate();
   void RefreshLive();
 
   GameObject* gameObject_ = nullptr;
@@ -294,7 +297,10 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool noUpdate_ = false;      // the type has no Update of its own
+  bool noLateUpdate_ = false;  // ... no LateUpdate
   int32_t updateSlot_ = -1;
+  int32_t lateUpdateSlot_ = -1;
 };
 
 /// The type's qualified name with '.' separators ("Kestrune.Ads.Advertisements").
