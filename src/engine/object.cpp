@@ -14,28 +14,20 @@
 namespace eng {
 
 // ---- Handle registry: a slot table with generations, process-wide so stale handles from an
-// earlier runtime never alias a new object.
+// earlier runtime never alias a new object. Never freed: a handle may be read at exit.
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // index 0 is "none"
-  return slots;
+std::vector<detail::HandleSlot>& Slots() {
+  static auto* slots = new std::vector<detail::HandleSlot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 }  // namespace
 
-Object* detail::LookupHandle(uint32_t index, uint32_t generation) {
-  auto& slots = Slots();
-  if (index >= slots.size()) return nullptr;
-  const Slot& s = slots[index];
-  return s.generation == generation ? s.object : nullptr;
-}
+detail::HandleSlot* detail::g_handleSlots = nullptr;
+uint32_t detail::g_handleSlotCount = 0;
 
 Object::Object() {
   auto& slots = Slots();
@@ -46,6 +38,8 @@ Object::Object() {
   } else {
     index_ = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    detail::g_handleSlots = slots.data();
+    detail::g_handleSlotCount = static_cast<uint32_t>(slots.size());
   }
   slots[index_].object = this;
   generation_ = slots[index_].generation;
@@ -242,10 +236,6 @@ void detail::LifecycleAccess::Unlist(Component* c) {
 }
 
 // ---- Transform
-
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* self = owner_;

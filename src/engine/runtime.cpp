@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ Runtime::Runtime(RuntimeOptions options)
       reachability_(options_.reachability) {
   if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
   g_current = this;
+  detail::g_frameClock = &state_->clock;
   backend_ = detail::MakeHeadlessBackend();
   state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
   // The frame's lists start with room for a busy scene, so steady play never grows them.
@@ -78,6 +80,7 @@ Runtime::~Runtime() {
   state_->routines.clear();
   backend_.reset();
   g_current = nullptr;
+  detail::g_frameClock = nullptr;
 }
 
 size_t Runtime::NextServiceSlot() {
@@ -370,11 +373,11 @@ void detail::EndBuild() {
 
 // ---- Static facades.
 
-float Time::deltaTime() { return detail::St().clock.deltaTime; }
-float Time::unscaledDeltaTime() { return detail::St().clock.unscaledDeltaTime; }
-double Time::time() { return detail::St().clock.time; }
-double Time::unscaledTime() { return detail::St().clock.unscaledTime; }
-double Time::realtimeSinceStartup() { return detail::St().clock.unscaledTime; }
+const FrameClock* detail::g_frameClock = nullptr;
+void detail::NoRuntime() {
+  Runtime::Current();  // throws: there is none
+  std::terminate();
+}
 float Time::timeScale() { return detail::St().timeScale; }
 void Time::setTimeScale(float scale) { detail::St().timeScale = scale < 0 ? 0 : scale; }
 int64_t Time::frameCount() { return detail::St().clock.frame; }

@@ -31,7 +31,18 @@ struct RoutineId;
 
 class Object;
 namespace detail {
-Object* LookupHandle(uint32_t index, uint32_t generation);
+/// The handle table, read inline by every handle (engine internal): slot 0 is "none".
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+extern HandleSlot* g_handleSlots;
+extern uint32_t g_handleSlotCount;
+inline Object* LookupHandle(uint32_t index, uint32_t generation) {
+  if (index >= g_handleSlotCount) return nullptr;
+  const HandleSlot& s = g_handleSlots[index];
+  return s.generation == generation ? s.object : nullptr;
+}
 struct LifecycleAccess;
 /// A broken precondition of the engine: stops a debug build with `what`, logs it as an error
 /// in a release build (where the call then goes on as it always did).
@@ -103,7 +114,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const;  // inline below GameObject
   /// Reparents, keeping the local values. Moves ownership of the object.
   void SetParent(Transform* parent, bool worldPositionStays = false);
   int childCount() const;
@@ -243,6 +254,10 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
 };
+
+inline Transform* Transform::parent() const {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 /// Behaviour attached to a GameObject. Override the lifecycle hooks you need.
 class Component : public Object {
