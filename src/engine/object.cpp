@@ -329,16 +329,27 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+/// cos and sin of `rz`; unrotated (most transforms) without the calls: exactly what they
+/// return for a zero of either sign.
+inline void CosSin(float rz, float& c, float& s) {
+  if (rz == 0) {
+    c = 1;
+    s = rz;
+  } else {
+    c = std::cos(rz);
+    s = std::sin(rz);
+  }
+}
 Vec3 ApplyLocal(const Transform& t, Vec3 p) {
-  float rz = t.localEulerAngles.z * kDegToRad;
-  float c = std::cos(rz), s = std::sin(rz);
+  float c, s;
+  CosSin(t.localEulerAngles.z * kDegToRad, c, s);
   Vec3 scaled = p.Scale(t.localScale);
   return Vec3{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c, scaled.z} + t.localPosition;
 }
 Vec3 UnapplyLocal(const Transform& t, Vec3 p) {
   Vec3 d = p - t.localPosition;
-  float rz = -t.localEulerAngles.z * kDegToRad;
-  float c = std::cos(rz), s = std::sin(rz);
+  float c, s;
+  CosSin(-t.localEulerAngles.z * kDegToRad, c, s);
   Vec3 r{d.x * c - d.y * s, d.x * s + d.y * c, d.z};
   auto inv = [](float v) { return v == 0 ? 0.0f : 1.0f / v; };
   return {r.x * inv(t.localScale.x), r.y * inv(t.localScale.y), r.z * inv(t.localScale.z)};
