@@ -180,19 +180,19 @@ TEST_F(SdlRendererTest, ATurnedPictureShowsTurnedTheRightWayAndFollowsItsTurn) {
   canvas->sortingOrder = 1;
   auto* bar = GameObject::Create("bar", &canvas->gameObject());
   auto* image = bar->AddComponent<Image>();
-  image->sprite = SolidPicture(100, 600, 0x00ff00ffu, "bar");
-  bar->transform().sizeDelta = {100, 600};   // 50 x 300 on the surface, about its centre
+  image->sprite = SolidPicture(200, 1200, 0x00ff00ffu, "bar");
+  bar->transform().sizeDelta = {200, 1200};  // 100 x 600 on the surface, about its centre
   bar->transform().localEulerAngles.z = 30;  // counter-clockwise: its top end leans left
   auto near = [](Rgb a, Rgb b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
   };
-  // 100 pixels from the centre (270, 480) along the bar, and the same point mirrored.
-  const int lx = 270 - 50, rx = 270 + 50, y = 480 - 87;
+  // 200 pixels from the centre (270, 480) along the bar, and the same point mirrored.
+  const int lx = 270 - 100, rx = 270 + 100, y = 480 - 173;
   ASSERT_TRUE(FramesUntil([&] {
     return At(lx, y) == kGreen && At(rx, y) == kRed && draw_->turnedPictures() == 1;
   })) << At(lx, y)
       << At(rx, y);
-  EXPECT_EQ(At(270, 380), kRed) << "upright, the bar would cover this";
+  EXPECT_EQ(At(270, 280), kRed) << "upright, the bar would cover this";
   EXPECT_EQ(At(270, 480), kGreen);
 
   image->color.a = 0.5f;

@@ -435,7 +435,10 @@ bool SdlRenderer::DrawTurned(const Sprite& sprite, const CachedTexture& ct, cons
   t.lastUsed = frame_;
   const SDL_Rect box = TurnedBox(out, angle, pivot, kTurnMargin);
   if (!t.texture) {
-    if (box.w <= 0 || box.h <= 0 || box.w > 4096 || box.h > 4096 || !sprite.PixelsReady())
+    // Small ones turn quickly enough as they are drawn (a hold's tail, which also changes
+    // length as it is played).
+    if (int64_t{box.w} * box.h < kTurnMinPixels || box.w > 4096 || box.h > 4096 ||
+        !sprite.PixelsReady())
       return false;
     detail::WorkTimer timer("turned texture", sprite.path);
     SDL_Surface* surface = TurnSurface(
