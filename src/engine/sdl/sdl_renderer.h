@@ -154,7 +154,8 @@ class SdlRenderer {
     uint64_t frame = 0;
   };
   static constexpr int kTurnMargin = 2;  // pixels around the turned box, for smoothing
-  static constexpr int64_t kTurnMinPixels = 256 * 256;  // smaller boxes are turned as drawn
+  static constexpr int64_t kTurnMinPixels =
+      int64_t{256} * 256;  // smaller boxes are turned as drawn
   std::map<TurnKey, Turned> turned_;
   std::unordered_map<const Component*, LastTurn> lastTurn_;  // each item's turn last frame
   /// Draws the turned copy through the cache; false: draw it directly this frame.
