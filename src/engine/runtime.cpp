@@ -107,6 +107,7 @@ const FrameClock& Runtime::clock() const { return state_->clock; }
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void(const FrameClock&)> hook) {
   int id = state_->nextHookId++;
+  if (!hook) state_->hooksGone[static_cast<int>(phase)] = true;
   state_->hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
   return id;
 }
@@ -117,9 +118,12 @@ int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Runtime::RemovePhaseHook(int id) {
-  for (auto& list : state_->hooks)
-    for (auto& h : list)
-      if (h.id == id) h.fn = nullptr;
+  for (int phase = 0; phase < kFramePhaseCount; ++phase)
+    for (auto& h : state_->hooks[phase])
+      if (h.id == id) {
+        h.fn = nullptr;
+        state_->hooksGone[phase] = true;
+      }
 }
 
 void Runtime::QueueKey(KeyCode key, bool down, double at) {
@@ -161,6 +165,10 @@ void RunHooks(Runtime::State& st, FramePhase phase) {
   auto& list = st.hooks[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].fn) list[i].fn(st.clock);
+  // Swept only when a hook went: most frames remove none.
+  bool& gone = st.hooksGone[static_cast<int>(phase)];
+  if (!gone) return;
+  gone = false;
   std::erase_if(list, [](auto& h) { return !h.fn; });
 }
 

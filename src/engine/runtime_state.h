@@ -103,6 +103,7 @@ struct Runtime::State {
     std::function<void(const FrameClock&)> fn;
   };
   std::vector<Hook> hooks[kFramePhaseCount];
+  bool hooksGone[kFramePhaseCount] = {};  // a list holds removed hooks to sweep out
   int nextHookId = 1;
 
   InputState input;
