@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -39,7 +38,8 @@ namespace {
 uint32_t OrderKey(float x) {
   if (std::isnan(x)) return 0;
   if (x == 0) x = 0;
-  const auto bits = std::bit_cast<uint32_t>(x);
+  uint32_t bits;  // memcpy: the web build's library has no std::bit_cast
+  std::memcpy(&bits, &x, sizeof bits);
   return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
