@@ -14,28 +14,20 @@
 namespace eng {
 
 // ---- Handle registry: a slot table with generations, process-wide so stale handles from an
-// earlier runtime never alias a new object.
+// earlier runtime never alias a new object. Never freed: a handle may be read at exit.
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // index 0 is "none"
-  return slots;
+std::vector<detail::HandleSlot>& Slots() {
+  static auto* slots = new std::vector<detail::HandleSlot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 }  // namespace
 
-Object* detail::LookupHandle(uint32_t index, uint32_t generation) {
-  auto& slots = Slots();
-  if (index >= slots.size()) return nullptr;
-  const Slot& s = slots[index];
-  return s.generation == generation ? s.object : nullptr;
-}
+detail::HandleSlot* detail::g_handleSlots = nullptr;
+uint32_t detail::g_handleSlotCount = 0;
 
 Object::Object() {
   auto& slots = Slots();
@@ -46,6 +38,8 @@ Object::Object() {
   } else {
     index_ = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    detail::g_handleSlots = slots.data();
+    detail::g_handleSlotCount = static_cast<uint32_t>(slots.size());
   }
   slots[index_].object = this;
   generation_ = slots[index_].generation;
@@ -184,17 +178,12 @@ void Component::RefreshLive() {
   bool should = enabled_ && go.activeInHierarchy_ && !destroyed_;
   if (should && !live_) {
     live_ = true;
-    updateSlot_ = static_cast<int32_t>(st.updaters.size());
-    st.updaters.push_back(this);
+    detail::LifecycleAccess::List(this);
     if (!started_) st.pendingStart.emplace_back(this);
     OnEnable();
   } else if (!should && live_) {
     live_ = false;
-    if (updateSlot_ >= 0) {
-      st.updaters[updateSlot_] = nullptr;
-      st.updatersDirty = true;
-      updateSlot_ = -1;
-    }
+    detail::LifecycleAccess::Unlist(this);
     detail::StopRoutinesOwnedBy(this);
     OnDisable();
   }
@@ -202,11 +191,51 @@ void Component::RefreshLive() {
 
 std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
 
-// ---- Transform
-
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+void Component::Update() {
+  noUpdate_ = true;
+  if (updateSlot_ < 0) return;
+  auto& st = detail::St();
+  st.updaters[updateSlot_] = nullptr;
+  st.updatersDirty = true;
+  updateSlot_ = -1;
 }
+
+void Component::LateUpdate() {
+  noLateUpdate_ = true;
+  if (lateUpdateSlot_ < 0) return;
+  auto& st = detail::St();
+  st.lateUpdaters[lateUpdateSlot_] = nullptr;
+  st.lateUpdatersDirty = true;
+  lateUpdateSlot_ = -1;
+}
+
+void detail::LifecycleAccess::List(Component* c) {
+  auto& st = St();
+  if (!c->noUpdate_) {
+    c->updateSlot_ = static_cast<int32_t>(st.updaters.size());
+    st.updaters.push_back(c);
+  }
+  if (!c->noLateUpdate_) {
+    c->lateUpdateSlot_ = static_cast<int32_t>(st.lateUpdaters.size());
+    st.lateUpdaters.push_back(c);
+  }
+}
+
+void detail::LifecycleAccess::Unlist(Component* c) {
+  auto& st = St();
+  if (c->updateSlot_ >= 0) {
+    st.updaters[c->updateSlot_] = nullptr;
+    st.updatersDirty = true;
+    c->updateSlot_ = -1;
+  }
+  if (c->lateUpdateSlot_ >= 0) {
+    st.lateUpdaters[c->lateUpdateSlot_] = nullptr;
+    st.lateUpdatersDirty = true;
+    c->lateUpdateSlot_ = -1;
+  }
+}
+
+// ---- Transform
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* self = owner_;
@@ -300,16 +329,27 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+/// cos and sin of `rz`; unrotated (most transforms) without the calls: exactly what they
+/// return for a zero of either sign.
+inline void CosSin(float rz, float& c, float& s) {
+  if (rz == 0) {
+    c = 1;
+    s = rz;
+  } else {
+    c = std::cos(rz);
+    s = std::sin(rz);
+  }
+}
 Vec3 ApplyLocal(const Transform& t, Vec3 p) {
-  float rz = t.localEulerAngles.z * kDegToRad;
-  float c = std::cos(rz), s = std::sin(rz);
+  float c, s;
+  CosSin(t.localEulerAngles.z * kDegToRad, c, s);
   Vec3 scaled = p.Scale(t.localScale);
   return Vec3{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c, scaled.z} + t.localPosition;
 }
 Vec3 UnapplyLocal(const Transform& t, Vec3 p) {
   Vec3 d = p - t.localPosition;
-  float rz = -t.localEulerAngles.z * kDegToRad;
-  float c = std::cos(rz), s = std::sin(rz);
+  float c, s;
+  CosSin(-t.localEulerAngles.z * kDegToRad, c, s);
   Vec3 r{d.x * c - d.y * s, d.x * s + d.y * c, d.z};
   auto inv = [](float v) { return v == 0 ? 0.0f : 1.0f / v; };
   return {r.x * inv(t.localScale.x), r.y * inv(t.localScale.y), r.z * inv(t.localScale.z)};
@@ -386,15 +426,10 @@ Rect Transform::CanvasRect() const {
 // ---- Destroy
 
 void detail::LifecycleAccess::DisableForDestroy(Component* c) {
-  auto& st = St();
   c->destroyed_ = true;
   if (c->live_) {
     c->live_ = false;
-    if (c->updateSlot_ >= 0) {
-      st.updaters[c->updateSlot_] = nullptr;
-      st.updatersDirty = true;
-      c->updateSlot_ = -1;
-    }
+    Unlist(c);
     StopRoutinesOwnedBy(c);
     c->OnDisable();
   }

@@ -1,22 +1,10 @@
 #include "platform/engine/physics.h"
 
-#include <cmath>
-
 #include "engine/physics_world.h"
-#include "engine/render_pose.h"
 
 namespace eng {
 
-Rect BoxCollider2D::WorldBounds() const {
-  detail::WorldPose pose = detail::PoseOf(transform());
-  const Vec3& p = pose.position;
-  const Vec3& s = pose.scale;
-  float cx = p.x + offset.x * s.x;
-  float cy = p.y + offset.y * s.y;
-  float w = std::fabs(size.x * s.x);
-  float h = std::fabs(size.y * s.y);
-  return {cx - w / 2, cy - h / 2, w, h};
-}
+Rect BoxCollider2D::WorldBounds() const { return detail::BoundsOf(*this, transform()); }
 
 bool BoxCollider2D::IsTouching(const BoxCollider2D& other) const {
   return detail::PhysicsWorld::Get().Touching(this, &other);

@@ -7,15 +7,8 @@
 
 namespace eng::detail {
 
-void PhysicsWorld::TestPair(const Proxy& p, const Proxy& q) {
-  if (!p.trigger && !q.trigger) return;
-  const Rect& a = p.bounds;
-  const Rect& b = q.bounds;
-  // Strict: boxes that only share an edge do not touch.
-  if (a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
-      b.y >= a.y + a.height)
-    return;
-  if (&p.box->gameObject() == &q.box->gameObject()) return;
+void PhysicsWorld::Found(const Proxy& p, const Proxy& q) {
+  if (p.object == q.object) return;
   if (p.id < q.id)
     found_.push_back({p.id, q.id, p.box, q.box, true});
   else
@@ -23,7 +16,7 @@ void PhysicsWorld::TestPair(const Proxy& p, const Proxy& q) {
 }
 
 void PhysicsWorld::Place(Proxy& p) {
-  p.bounds = p.box->WorldBounds();
+  p.bounds = BoundsOf(*p.box, p.object->transform());
   p.trigger = p.box->isTrigger;
   p.loose = !std::isfinite(p.bounds.x) || !std::isfinite(p.bounds.x + p.bounds.width);
 }
@@ -37,19 +30,20 @@ void PhysicsWorld::RefreshLayers() {
     const int l = std::countr_zero(rest);
     auto& list = layers_[l].proxies;
     size_t kept = 0;
-    for (Proxy& p : list) {
-      if (LayerOf(*p.box) != l) {
-        moved_.push_back(p);  // its object changed layer: it goes to that layer's list
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (LayerOf(*list[i].object) != l) {
+        moved_.push_back(list[i]);  // its object changed layer: it goes to that layer's list
         continue;
       }
-      Place(p);
-      list[kept++] = p;
+      // Moved before it is placed: copying a box just placed would stall on its fresh stores.
+      if (kept != i) list[kept] = list[i];
+      Place(list[kept++]);
     }
     list.resize(kept);
   }
   for (Proxy& p : moved_) {
     Place(p);
-    const int l = LayerOf(*p.box);
+    const int l = LayerOf(*p.object);
     layers_[l].proxies.push_back(p);
     lists |= 1u << l;
   }

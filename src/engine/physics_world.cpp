@@ -25,10 +25,12 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().Service<PhysicsWorld>(); }
 
-int PhysicsWorld::LayerOf(const BoxCollider2D& box) {
-  int layer = box.gameObject().layer;
+int PhysicsWorld::LayerOf(const GameObject& object) {
+  const int layer = object.layer;
   return layer >= 0 && layer < kLayers ? layer : 0;
 }
+
+int PhysicsWorld::LayerOf(const BoxCollider2D& box) { return LayerOf(box.gameObject()); }
 
 void PhysicsWorld::Register(BoxCollider2D* box) {
   for (const Body& b : bodies_)
@@ -43,7 +45,7 @@ void PhysicsWorld::Register(BoxCollider2D* box) {
   // The box's layer list gets room for every box, so the step never grows it.
   auto& list = layers_[LayerOf(*box)].proxies;
   if (list.capacity() < bodies_.size()) list.reserve(std::max<size_t>(64, 2 * bodies_.size()));
-  list.push_back({Rect{}, id, box, box->isTrigger, true});
+  list.push_back({Rect{}, box, &box->gameObject(), id, box->isTrigger, true});
   used_ |= 1u << LayerOf(*box);
 }
 

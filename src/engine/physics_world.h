@@ -6,14 +6,28 @@
 // mostly keep their lane, so the sort has little to do), and a box is tested only against the
 // boxes whose extent along x can reach it: an arrow meets the targets of its own lane, not
 // every target. The pairs found are exactly those of testing every pair.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/render_pose.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
 
 namespace eng::detail {
+
+/// The box in world space, for the step's loop (inline) and BoxCollider2D::WorldBounds.
+inline Rect BoundsOf(const BoxCollider2D& box, const Transform& transform) {
+  const WorldPose pose = PoseOf(transform);
+  const Vec3& p = pose.position;
+  const Vec3& s = pose.scale;
+  const float cx = p.x + box.offset.x * s.x;
+  const float cy = p.y + box.offset.y * s.y;
+  const float w = std::fabs(box.size.x * s.x);
+  const float h = std::fabs(box.size.y * s.y);
+  return {cx - w / 2, cy - h / 2, w, h};
+}
 
 class PhysicsWorld : public RuntimeService {
  public:
@@ -45,8 +59,9 @@ class PhysicsWorld : public RuntimeService {
   };
   struct Proxy {
     Rect bounds;
-    uint32_t id;
     BoxCollider2D* box;
+    GameObject* object;  // the box's, fetched beside it rather than through it
+    uint32_t id;
     bool trigger;
     bool loose;  // left or right edge not finite: cannot be placed along x, tested with all
   };
@@ -68,7 +83,19 @@ class PhysicsWorld : public RuntimeService {
     Contact contact;
   };
 
-  void TestPair(const Proxy& p, const Proxy& q);
+  /// Records the pair if the boxes overlap and one of them is a trigger. Inline: most pairs
+  /// the sweep offers miss, and the test is cheaper than the call.
+  void TestPair(const Proxy& p, const Proxy& q) {
+    if (!p.trigger && !q.trigger) return;
+    const Rect& a = p.bounds;
+    const Rect& b = q.bounds;
+    // Strict: boxes that only share an edge do not touch.
+    if (a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
+        b.y >= a.y + a.height)
+      return;
+    Found(p, q);
+  }
+  void Found(const Proxy& p, const Proxy& q);
   void RefreshLayers();
   static void Place(Proxy& p);
   static void SortLayer(Layer& layer);
@@ -79,6 +106,7 @@ class PhysicsWorld : public RuntimeService {
   void End(const Contact& c);
   static void Notify(BoxCollider2D* self, BoxCollider2D* other, bool begin);
   static int LayerOf(const BoxCollider2D& box);
+  static int LayerOf(const GameObject& object);
 
   std::vector<Body> bodies_;  // sorted by id
   Layer layers_[kLayers];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 
@@ -41,10 +42,12 @@ Runtime::Runtime(RuntimeOptions options)
       reachability_(options_.reachability) {
   if (g_current) throw std::logic_error("only one engine Runtime may exist at a time");
   g_current = this;
+  detail::g_frameClock = &state_->clock;
   backend_ = detail::MakeHeadlessBackend();
   state_->simulatedLoadSeconds = options_.simulatedLoadSeconds;
   // The frame's lists start with room for a busy scene, so steady play never grows them.
   state_->updaters.reserve(1024);
+  state_->lateUpdaters.reserve(256);
   state_->pendingStart.reserve(256);
   state_->pendingDestroy.reserve(64);
   state_->pendingDestroyComponents.reserve(64);
@@ -77,6 +80,7 @@ Runtime::~Runtime() {
   state_->routines.clear();
   backend_.reset();
   g_current = nullptr;
+  detail::g_frameClock = nullptr;
 }
 
 size_t Runtime::NextServiceSlot() {
@@ -103,6 +107,7 @@ const FrameClock& Runtime::clock() const { return state_->clock; }
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void(const FrameClock&)> hook) {
   int id = state_->nextHookId++;
+  if (!hook) state_->hooksGone[static_cast<int>(phase)] = true;
   state_->hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
   return id;
 }
@@ -113,9 +118,12 @@ int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Runtime::RemovePhaseHook(int id) {
-  for (auto& list : state_->hooks)
-    for (auto& h : list)
-      if (h.id == id) h.fn = nullptr;
+  for (int phase = 0; phase < kFramePhaseCount; ++phase)
+    for (auto& h : state_->hooks[phase])
+      if (h.id == id) {
+        h.fn = nullptr;
+        state_->hooksGone[phase] = true;
+      }
 }
 
 void Runtime::QueueKey(KeyCode key, bool down, double at) {
@@ -157,6 +165,10 @@ void RunHooks(Runtime::State& st, FramePhase phase) {
   auto& list = st.hooks[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].fn) list[i].fn(st.clock);
+  // Swept only when a hook went: most frames remove none.
+  bool& gone = st.hooksGone[static_cast<int>(phase)];
+  if (!gone) return;
+  gone = false;
   std::erase_if(list, [](auto& h) { return !h.fn; });
 }
 
@@ -215,17 +227,22 @@ void ApplyInput(InputState& in, double now) {
   in.queue.clear();
 }
 
-void CompactUpdaters(Runtime::State& st) {
-  if (!st.updatersDirty) return;
+void Compact(std::vector<Component*>& list, bool& dirty, void (*setSlot)(Component*, int32_t)) {
+  if (!dirty) return;
   size_t w = 0;
-  for (size_t r = 0; r < st.updaters.size(); ++r) {
-    Component* c = st.updaters[r];
+  for (size_t r = 0; r < list.size(); ++r) {
+    Component* c = list[r];
     if (!c) continue;
-    detail::LifecycleAccess::SetUpdateSlot(c, static_cast<int32_t>(w));
-    st.updaters[w++] = c;
+    setSlot(c, static_cast<int32_t>(w));
+    list[w++] = c;
   }
-  st.updaters.resize(w);
-  st.updatersDirty = false;
+  list.resize(w);
+  dirty = false;
+}
+
+void CompactUpdaters(Runtime::State& st) {
+  Compact(st.updaters, st.updatersDirty, detail::LifecycleAccess::SetUpdateSlot);
+  Compact(st.lateUpdaters, st.lateUpdatersDirty, detail::LifecycleAccess::SetLateUpdateSlot);
 }
 
 }  // namespace
@@ -268,9 +285,9 @@ void Runtime::Step(double realDelta) {
   RunHooks(st, FramePhase::Timers);
   RunHooks(st, FramePhase::Physics);
 
-  n = st.updaters.size();
+  n = st.lateUpdaters.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = st.updaters[i];
+    Component* c = st.lateUpdaters[i];
     if (c) detail::CallLoggingFailure(c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   CompactUpdaters(st);
@@ -339,6 +356,9 @@ void detail::LifecycleAccess::CallStart(Component* c) {
 }
 bool detail::LifecycleAccess::NeedsStart(Component* c) { return c->live_ && !c->started_; }
 void detail::LifecycleAccess::SetUpdateSlot(Component* c, int32_t slot) { c->updateSlot_ = slot; }
+void detail::LifecycleAccess::SetLateUpdateSlot(Component* c, int32_t slot) {
+  c->lateUpdateSlot_ = slot;
+}
 void detail::LifecycleAccess::RefreshTree(GameObject& go) {
   for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->RefreshLive();
   for (size_t i = 0; i < go.children_.size(); ++i) RefreshTree(*go.children_[i]);
@@ -361,11 +381,11 @@ void detail::EndBuild() {
 
 // ---- Static facades.
 
-float Time::deltaTime() { return detail::St().clock.deltaTime; }
-float Time::unscaledDeltaTime() { return detail::St().clock.unscaledDeltaTime; }
-double Time::time() { return detail::St().clock.time; }
-double Time::unscaledTime() { return detail::St().clock.unscaledTime; }
-double Time::realtimeSinceStartup() { return detail::St().clock.unscaledTime; }
+const FrameClock* detail::g_frameClock = nullptr;
+void detail::NoRuntime() {
+  Runtime::Current();  // throws: there is none
+  std::terminate();
+}
 float Time::timeScale() { return detail::St().timeScale; }
 void Time::setTimeScale(float scale) { detail::St().timeScale = scale < 0 ? 0 : scale; }
 int64_t Time::frameCount() { return detail::St().clock.frame; }

@@ -70,8 +70,12 @@ struct Runtime::State {
   std::vector<std::pair<int, std::function<void()>>> quittingHandlers;
 
   // Lifecycle bookkeeping.
+  // The live components with an Update, and those with a LateUpdate, each in the order they
+  // became live; a gone one leaves a null until the list is compacted.
   std::vector<Component*> updaters;
+  std::vector<Component*> lateUpdaters;
   bool updatersDirty = false;
+  bool lateUpdatersDirty = false;
   std::vector<Handle<Component>> pendingStart;
   std::vector<Handle<GameObject>> pendingDestroy;
   std::vector<Handle<Component>> pendingDestroyComponents;
@@ -99,6 +103,7 @@ struct Runtime::State {
     std::function<void(const FrameClock&)> fn;
   };
   std::vector<Hook> hooks[kFramePhaseCount];
+  bool hooksGone[kFramePhaseCount] = {};  // a list holds removed hooks to sweep out
   int nextHookId = 1;
 
   InputState input;
@@ -114,6 +119,11 @@ struct LifecycleAccess {
   static void CallStart(Component* c);
   static bool NeedsStart(Component* c);
   static void SetUpdateSlot(Component* c, int32_t slot);
+  static void SetLateUpdateSlot(Component* c, int32_t slot);
+  /// Adds a component that became live to the frame's lists it belongs on.
+  static void List(Component* c);
+  /// Takes it off them (it went out of play).
+  static void Unlist(Component* c);
   static void RefreshTree(GameObject& go);
   static std::vector<std::unique_ptr<GameObject>>& Roots(Scene& s);
   static void SetLoaded(Scene& s, bool loaded);

@@ -171,6 +171,44 @@ TEST_F(SdlRendererTest, FillsBlendLikeABlendAndStopAtTheirEdges) {
   EXPECT_EQ(draw_->cachedStrips(), 1);
 }
 
+// A turned picture is turned once into a texture of its own and copied from then on: it
+// must land where the renderer's own turning puts it (turned the right way about its centre),
+// blend by its alpha once, not twice, and follow a turn that changes every frame.
+TEST_F(SdlRendererTest, ATurnedPictureShowsTurnedTheRightWayAndFollowsItsTurn) {
+  Picture("stage", SolidPicture(1080, 1920, 0xff0000ffu, "stage"), {1080, 1920}, 0);
+  auto* canvas = GameObject::Create("beams")->AddComponent<Canvas>();
+  canvas->sortingOrder = 1;
+  auto* bar = GameObject::Create("bar", &canvas->gameObject());
+  auto* image = bar->AddComponent<Image>();
+  image->sprite = SolidPicture(200, 1200, 0x00ff00ffu, "bar");
+  bar->transform().sizeDelta = {200, 1200};  // 100 x 600 on the surface, about its centre
+  bar->transform().localEulerAngles.z = 30;  // counter-clockwise: its top end leans left
+  auto near = [](Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+  };
+  // 200 pixels from the centre (270, 480) along the bar, and the same point mirrored.
+  const int lx = 270 - 100, rx = 270 + 100, y = 480 - 173;
+  ASSERT_TRUE(FramesUntil([&] {
+    return At(lx, y) == kGreen && At(rx, y) == kRed && draw_->turnedPictures() == 1;
+  })) << At(lx, y)
+      << At(rx, y);
+  EXPECT_EQ(At(270, 280), kRed) << "upright, the bar would cover this";
+  EXPECT_EQ(At(270, 480), kGreen);
+
+  image->color.a = 0.5f;
+  Frame();
+  EXPECT_TRUE(near(At(lx, y), Rgb{127, 128, 0})) << At(lx, y);
+  EXPECT_EQ(At(rx, y), kRed);
+
+  image->color.a = 1;
+  for (float turn : {-30.0f, -25.0f, -30.0f}) {  // a swing: drawn as it goes
+    bar->transform().localEulerAngles.z = turn;
+    Frame();
+  }
+  EXPECT_EQ(At(rx, y), kGreen);
+  EXPECT_EQ(At(lx, y), kRed);
+}
+
 // Hands out one block over and over, so a picture made after another is freed takes its
 // address, as the heap often gives it when a song list swaps its cards' portraits.
 template <class T>

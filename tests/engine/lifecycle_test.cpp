@@ -42,6 +42,52 @@ TEST_F(LifecycleTest, CallsHooksInOrderAcrossAFrameAndDestroy) {
                                                "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
+class UpdateOnly : public Component {
+ public:
+  std::string tag;
+  void Update() override { g_calls.push_back(tag + ":Update"); }
+};
+class LateOnly : public Component {
+ public:
+  std::string tag;
+  void LateUpdate() override { g_calls.push_back(tag + ":LateUpdate"); }
+};
+class Quiet : public Component {};
+
+// The frame calls only the hooks a type has, but still in the order the components became
+// live, through re-enables, and for types that have one of the two hooks.
+TEST_F(LifecycleTest, UpdateAndLateUpdateKeepTheirOrderAcrossTypesAndReenables) {
+  auto* go = GameObject::Create("mixed");
+  go->AddComponent<Quiet>();
+  go->AddComponent<UpdateOnly>()->tag = "u";
+  go->AddComponent<LateOnly>()->tag = "l";
+  go->AddComponent<Quiet>();
+  auto* both = go->AddComponent<Recorder>();
+  both->tag = "b";
+  Frames(2);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"u:Update", "b:Update", "l:LateUpdate", "b:LateUpdate"}));
+  // Off and on again: each joins the end of the lists it belongs on, and only those.
+  go->GetComponent<LateOnly>()->setEnabled(false);
+  go->GetComponent<LateOnly>()->setEnabled(true);
+  go->GetComponent<UpdateOnly>()->setEnabled(false);
+  go->GetComponent<UpdateOnly>()->setEnabled(true);
+  for (auto& c : go->components())
+    if (dynamic_cast<Quiet*>(c.get())) c->setEnabled(false), c->setEnabled(true);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"b:Update", "u:Update", "b:LateUpdate", "l:LateUpdate"}));
+  go->SetActive(false);
+  go->SetActive(true);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"u:Update", "b:Update", "l:LateUpdate", "b:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, SceneBuildHoldsAwakeUntilTheBuilderIsDone) {
   SceneManager::RegisterScene("LifecycleScene", [] {
     auto* go = GameObject::Create("root");

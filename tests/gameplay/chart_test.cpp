@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "content/catalogue/config_mod.h"
 #include "gameplay/chart/chart_loader.h"
+#include "gameplay/chart/chart_parser.h"
 #include "gameplay/chart/note_timeline.h"
 #include "platform/engine/runtime.h"
 #include "support/engine_fixture.h"
@@ -104,6 +106,29 @@ TEST(ChartConversion, SortByTimeAppearPutsNaNFirst) {
   EXPECT_EQ(PlayerTimes({items.begin() + 2, items.end()}), (std::vector<float>{1, 2, 3}));
 }
 
+// Sorting works in blocks first: every item must survive it, equal times (NaNs, -0 and 0)
+// included, in the order a stable sort gives, whatever the length of the last block.
+TEST(ChartConversion, SortKeepsEveryItemAndTheOrderOfEqualTimes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float times[] = {5, 3, nan, -0.0f, 0, 3, 7, -1, 3, nan, 2, 0, -0.0f, 9, 1, 5, 4};
+  for (size_t n : {size_t{7}, size_t{16}, size_t{37}}) {
+    SCOPED_TRACE(n);
+    std::vector<ArrowDataItem> items;
+    for (size_t i = 0; i < n; ++i)
+      items.emplace_back(times[(i * 5) % std::size(times)], static_cast<int32_t>(i), 0, true);
+    auto expected = items;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return SortByTimeAppear(a, b) < 0; });
+    SortArrowDataItems(items);
+    std::vector<int32_t> got, want;  // the lanes hold each item's first position
+    for (size_t i = 0; i < n; ++i) {
+      got.push_back(items[i].indexArrow);
+      want.push_back(expected[i].indexArrow);
+    }
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(ChartThinning, CrowdedPlayerNotesGoByDifficulty) {
   struct Case {
     const char* name;
@@ -162,6 +187,62 @@ TEST(ChartFormat, UnlistedFieldsAndEventOrderAreKept) {
   ASSERT_TRUE(bare);
   EXPECT_TRUE(bare->songJsonItem.myEvent.empty());
   EXPECT_TRUE(bare->lsArrowDataItems.empty());
+}
+
+// The quick read of the tape and the element walk must agree on every chart, down to the
+// bit; these are the valid shapes where a hand-written reader would most likely differ.
+TEST(ChartFormat, QuickReadAgreesWithTheElementWalkOnOddValidCharts) {
+  const std::string cases[] = {
+      Chart("[1000, 1, 0]", "", R"("notes": [{"sectionNotes": [[5, 0, 0]]}], )"),
+      Chart("[1000, 1, 0, \"x\", {\"a\": [1]}], [1100, 2, 5, 6]"),
+      Chart("[1e2, 1.0, 0], [3000, 12345678901234567890, 0]", "[-0, 2, -0.0]"),
+      Chart("[1000, 1e25, 0], [-2e3, -7, 1e-3]"),
+      R"({"song": {"notes": [{"sectionNotes": [[5, 0, 0]]}], "myEvent": null},
+          "song": {"notes": [{"sectionNotes": [[1, 0, 0]], "sectionNotes": [[1000, 1, 0],
+          [900, 1, 0]], "mustHitSection": true, "mustHitSection": null, "lengthInStep": 1e12,
+          "typeOfSection": {"a": [1, {"b": null}, "c", true]}}, {"sectionNotes": [],
+          "lengthInStep": null}], "myEvent": [{"nameEvent": "a\u00e9", "time": 3, "x": []}]},
+          "other": [[], {}]})",
+      R"({"song": {"notes": [{"section\u004eotes": [[70, 1, 0], [10, 2, 0]],
+          "mustHitSection": false}]}})",
+  };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    auto quick = ChartLoader::FromText(text, Difficult::Hard, "Jsons/odd-hard");
+    std::string error;
+    std::vector<ArrowDataItem> reference;
+    auto records = ChartParser::ParseByElements(text, error, reference);
+    ASSERT_TRUE(quick && records) << error;
+    SortArrowDataItems(reference);
+    Optimize(reference, Difficult::Hard);
+    ASSERT_EQ(quick->lsArrowDataItems.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+      const auto& a = quick->lsArrowDataItems[i];
+      const auto& b = reference[i];
+      EXPECT_TRUE(bits(a.timerAppear) == bits(b.timerAppear) && a.indexArrow == b.indexArrow &&
+                  bits(a.timerTail) == bits(b.timerTail) && a.mustHit == b.mustHit)
+          << i << ": " << a.timerAppear << " " << a.indexArrow << " " << a.timerTail;
+    }
+    const auto& q = quick->songJsonItem;
+    const auto& r = records->song;
+    ASSERT_EQ(q.notes.size(), r.notes.size());
+    for (size_t i = 0; i < r.notes.size(); ++i) {
+      EXPECT_EQ(q.notes[i].mustHitSection, r.notes[i].mustHitSection);
+      EXPECT_EQ(q.notes[i].lengthInStep, r.notes[i].lengthInStep);
+    }
+    ASSERT_EQ(q.myEvent.size(), r.myEvent.size());
+    for (size_t i = 0; i < r.myEvent.size(); ++i)
+      EXPECT_EQ(q.myEvent[i].nameEvent, r.myEvent[i].nameEvent);
+  }
+  // And what both give: the last of a repeated key counts, null leaves a flag as it was.
+  auto t = ChartLoader::FromText(cases[4], Difficult::Easy, "Jsons/odd-easy");
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->lsArrowDataItems.size(), 1u) << "1000 is closer than easy's 200 to 900";
+  EXPECT_EQ(t->lsArrowDataItems[0], ArrowDataItem(900, 1, 0, true));
+  EXPECT_EQ(t->songJsonItem.myEvent.at(0).nameEvent, "a\xc3\xa9");
+  EXPECT_EQ(std::bit_cast<uint32_t>(Timeline(cases[2]).at(0).timerAppear), 0u)
+      << "the integer -0 reads as 0";
 }
 
 TEST(ChartFormat, ABrokenChartStopsWithOneLineNamingFileAndFault) {

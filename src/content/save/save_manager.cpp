@@ -102,7 +102,7 @@ const FileHelper::ReplaceTarget& SaveManager::Target() {
 void SaveManager::WriteSave() {
   if (!gameSave || writeBlocked_) return;
   gameSave->WriteJson(saveText_);
-  saveWriter.Write(saveText_, Target(), writeHooks);
+  saveWriter.Write(saveText_, Target(), &writeHooks);
 }
 
 void SaveManager::SaveProgress() { TryWrite(); }

@@ -19,6 +19,13 @@ class SaveWriter : public eng::SaveWriter {
       FileHelper::ReplaceFile(b, target, hooks);
     });
   }
+  /// The same with hooks that outlive every write (the owner's own, made before the writer):
+  /// nothing is copied, so a write allocates nothing, as the autosave in a battle must not.
+  void Write(std::string_view bytes, const FileHelper::ReplaceTarget& target,
+             const FileHelper::ReplaceHooks* kept) {
+    Write(bytes,
+          [&target, kept](std::string_view b) { FileHelper::ReplaceFile(b, target, *kept); });
+  }
 };
 
 }  // namespace Core

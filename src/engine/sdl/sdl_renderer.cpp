@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/background_jobs.h"
@@ -84,6 +85,8 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
   if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [k, t] : strips_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : turned_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, p] : preparing_) Forget(*p);
   preparing_.clear();  // a job still running frees its own pixels
   sizes_.clear();
@@ -285,7 +288,177 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double 
     }
     return;
   }
+  if (DrawTurned(sprite, *ct, src, out, angle, center, flip, color, source)) return;
   SDL_RenderCopyExF(renderer_, tex, &src, &out, angle, center, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+/// The box the rectangle covers once turned `angle` degrees clockwise about `center` (from
+/// its top-left), grown by `margin` pixels, in whole pixels.
+SDL_Rect TurnedBox(const SDL_FRect& r, double angle, SDL_FPoint center, int margin) {
+  const double rad = angle * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(rad), s = std::sin(rad);
+  const double px = r.x + center.x, py = r.y + center.y;
+  double x0 = px, x1 = px, y0 = py, y1 = py;
+  for (const auto& [x, y] :
+       {std::pair{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+    const double dx = x - px, dy = y - py;
+    const double tx = px + dx * c - dy * s, ty = py + dx * s + dy * c;
+    x0 = std::min(x0, tx);
+    x1 = std::max(x1, tx);
+    y0 = std::min(y0, ty);
+    y1 = std::max(y1, ty);
+  }
+  const int left = static_cast<int>(std::floor(x0)) - margin;
+  const int top = static_cast<int>(std::floor(y0)) - margin;
+  return {left, top, static_cast<int>(std::ceil(x1)) + margin - left,
+          static_cast<int>(std::ceil(y1)) + margin - top};
+}
+/// What turning `src` (of a texture `textureW` x `textureH` made from `img`), drawn at `out`
+/// turned `angle` degrees clockwise about `pivot` and flipped, puts in `box`: the picture
+/// sampled between its pixels, transparent outside it. Stepped along each row rather than
+/// turned per pixel: a tall beam takes a couple of milliseconds at 1080 x 1920.
+struct TurnJob {
+  SDL_Rect src, box;
+  SDL_FRect out;
+  SDL_FPoint pivot;
+  double angle;
+  int flip, textureW, textureH;
+};
+SDL_Surface* TurnSurface(const ImageData& img, const TurnJob& j, Uint32 format) {
+  // Made straight in the renderer's usual format (bytes B, G, R, A) when it is that one.
+  const bool bgra = format == SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(
+      0, j.box.w, j.box.h, 32, bgra ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888);
+  if (!turned) return nullptr;
+  const int order[2][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}};
+  const int* channel = order[bgra ? 1 : 0];
+  const double rad = j.angle * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(rad), s = std::sin(rad);
+  const double px = j.out.x + j.pivot.x, py = j.out.y + j.pivot.y;
+  // Where each pixel of the box falls in the drawn rectangle, (0, 0) to (1, 1).
+  const double uX = c / j.out.w, vX = -s / j.out.h;  // one pixel right
+  // The rectangle in the picture's own pixels.
+  const double kx = static_cast<double>(img.width) / j.textureW;
+  const double ky = static_cast<double>(img.height) / j.textureH;
+  const double x0 = j.src.x * kx, y0 = j.src.y * ky, sw = j.src.w * kx, sh = j.src.h * ky;
+  const int lastX = std::clamp(static_cast<int>(std::ceil(x0 + sw)) - 1, 0, img.width - 1);
+  const int lastY = std::clamp(static_cast<int>(std::ceil(y0 + sh)) - 1, 0, img.height - 1);
+  const int firstX = std::min(static_cast<int>(x0), lastX);
+  const int firstY = std::min(static_cast<int>(y0), lastY);
+  const bool flipX = j.flip & SDL_FLIP_HORIZONTAL, flipY = j.flip & SDL_FLIP_VERTICAL;
+  const uint8_t* rgba = img.rgba.data();
+  for (int by = 0; by < j.box.h; ++by) {
+    auto* o = static_cast<uint8_t*>(turned->pixels) + static_cast<size_t>(by) * turned->pitch;
+    const double dx = j.box.x + 0.5 - px, dy = j.box.y + by + 0.5 - py;
+    const double u0 = (dx * c + dy * s + j.pivot.x) / j.out.w;
+    const double v0 = (-dx * s + dy * c + j.pivot.y) / j.out.h;
+    // The stretch of the row the rectangle crosses (a pixel either side for rounding); the
+    // rest is transparent.
+    double lo = 0, hi = j.box.w;
+    for (const auto& [at, step] : {std::pair{u0, uX}, std::pair{v0, vX}}) {
+      if (step == 0) {
+        if (!(at >= 0 && at < 1)) hi = -1;
+        continue;
+      }
+      double a = -at / step, b = (1 - at) / step;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    }
+    const int start = hi < lo ? 0 : std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, j.box.w);
+    const int end = hi < lo ? 0 : std::clamp(static_cast<int>(std::ceil(hi)) + 1, start, j.box.w);
+    std::memset(o, 0, static_cast<size_t>(start) * 4);
+    std::memset(o + static_cast<size_t>(end) * 4, 0, static_cast<size_t>(j.box.w - end) * 4);
+    o += static_cast<size_t>(start) * 4;
+    double u = u0 + start * uX, v = v0 + start * vX;
+    for (int bx = start; bx < end; ++bx, o += 4, u += uX, v += vX) {
+      if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) {
+        std::memset(o, 0, 4);
+        continue;
+      }
+      const double sx =
+          std::clamp(x0 + (flipX ? 1 - u : u) * sw - 0.5, double(firstX), double(lastX));
+      const double sy =
+          std::clamp(y0 + (flipY ? 1 - v : v) * sh - 0.5, double(firstY), double(lastY));
+      const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+      const int ix1 = std::min(ix + 1, lastX), iy1 = std::min(iy + 1, lastY);
+      const int fx = static_cast<int>((sx - ix) * 256), fy = static_cast<int>((sy - iy) * 256);
+      const uint8_t* a = rgba + (static_cast<size_t>(iy) * img.width + ix) * 4;
+      const uint8_t* b = rgba + (static_cast<size_t>(iy) * img.width + ix1) * 4;
+      const uint8_t* d = rgba + (static_cast<size_t>(iy1) * img.width + ix) * 4;
+      const uint8_t* e = rgba + (static_cast<size_t>(iy1) * img.width + ix1) * 4;
+      for (int k = 0; k < 4; ++k) {
+        const int top = a[k] * (256 - fx) + b[k] * fx;
+        const int bottom = d[k] * (256 - fx) + e[k] * fx;
+        o[channel[k]] = static_cast<uint8_t>((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
+      }
+    }
+  }
+  if (bgra) return turned;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(turned, format, 0);
+  SDL_FreeSurface(turned);
+  return converted;
+}
+
+}  // namespace
+
+bool SdlRenderer::DrawTurned(const Sprite& sprite, const CachedTexture& ct, const SDL_Rect& src,
+                             const SDL_FRect& out, double angle, const SDL_FPoint* center, int flip,
+                             Color color, const Component* source) {
+  const SDL_FPoint pivot = center ? *center : SDL_FPoint{out.w / 2, out.h / 2};
+  const TurnKey key{sprite.serial(),
+                    ct.w,
+                    ct.h,
+                    src.x,
+                    src.y,
+                    src.w,
+                    src.h,
+                    static_cast<int>(std::lround(out.w)),
+                    static_cast<int>(std::lround(out.h)),
+                    static_cast<int>(std::lround(pivot.x)),
+                    static_cast<int>(std::lround(pivot.y)),
+                    static_cast<float>(angle),
+                    flip};
+  // A turn that changed since the last frame (a spin, a swing) is drawn directly, as a new
+  // texture per frame would cost more than it saves; a new one is made at once, so that a
+  // picture turned for good costs one frame's turning, not one per frame.
+  bool moving = false;
+  if (source) {
+    LastTurn& last = lastTurn_[source];
+    moving = last.frame + 1 == frame_ && !(last.key == key);
+    last = {key, frame_};
+  }
+  auto found = turned_.find(key);
+  if (found == turned_.end() && moving) return false;
+  Turned& t = found != turned_.end() ? found->second : turned_[key];
+  t.lastUsed = frame_;
+  const SDL_Rect box = TurnedBox(out, angle, pivot, kTurnMargin);
+  if (!t.texture) {
+    // Small ones turn quickly enough as they are drawn (a hold's tail, which also changes
+    // length as it is played).
+    if (int64_t{box.w} * box.h < kTurnMinPixels || box.w > 4096 || box.h > 4096 ||
+        !sprite.PixelsReady())
+      return false;
+    detail::WorkTimer timer("turned texture", sprite.path);
+    SDL_Surface* surface = TurnSurface(
+        sprite.Pixels(), {src, box, out, pivot, angle, flip, ct.w, ct.h}, textureFormat_);
+    if (!surface) return false;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (made) SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch);
+    SDL_FreeSurface(surface);
+    if (!made) return false;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    t.texture = made;
+    t.w = box.w;
+    t.h = box.h;
+  }
+  SDL_SetTextureColorMod(t.texture, Byte(color.r), Byte(color.g), Byte(color.b));
+  SDL_SetTextureAlphaMod(t.texture, Byte(color.a));
+  const SDL_Rect at{box.x, box.y, t.w, t.h};
+  SDL_RenderCopy(renderer_, t.texture, nullptr, &at);
+  return true;
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
@@ -492,6 +665,10 @@ void SdlRenderer::Evict() {
   auto destroy = [](auto& entry) { SDL_DestroyTexture(entry.texture); };
   DropStale(texts_, unusedFor(kEvictAfterFrames), destroy);
   DropStale(strips_, unusedFor(kEvictAfterFrames), destroy);
+  DropStale(turned_, unusedFor(kEvictAfterFrames / 3), [](Turned& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  });
+  std::erase_if(lastTurn_, [&](auto& p) { return frame_ - p.second.frame > 1; });
   DropStale(preparing_, unusedFor(kEvictAfterFrames), [this](auto& p) { Forget(*p); });
   DropStale(
       sprites_,

@@ -59,6 +59,12 @@ class SdlRenderer {
                 const SDL_FRect& box, int align);
   int cachedTexts() const { return static_cast<int>(texts_.size()); }
   int cachedPictures() const { return static_cast<int>(sprites_.size()); }
+  /// Turned pictures kept as textures of their own.
+  int turnedPictures() const {
+    int n = 0;
+    for (const auto& [key, t] : turned_) n += t.texture != nullptr;
+    return n;
+  }
   /// How many of the frame's back items were drawn through the stage layer.
   int layeredItems() const { return static_cast<int>(layerCount_); }
 
@@ -127,6 +133,36 @@ class SdlRenderer {
     uint64_t lastUsed = 0;
   };
   std::map<uint32_t, Strip> strips_;  // by colour (0xRRGGBB)
+  // Turned pictures (a stage's slanted spotlight): the software renderer turns a picture
+  // anew on every copy, which at 1080 x 1920 costs over 10 ms for one tall beam. One that keeps
+  // its turn and size is turned once into a texture of its own (a few times faster than the
+  // renderer's own turning), then copied.
+  struct TurnKey {
+    uint64_t picture;  // serial
+    int textureW, textureH, srcX, srcY, srcW, srcH, w, h, centerX, centerY;
+    float angle;
+    int flip;
+    auto operator<=>(const TurnKey&) const = default;
+  };
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+  struct LastTurn {
+    TurnKey key;
+    uint64_t frame = 0;
+  };
+  static constexpr int kTurnMargin = 2;  // pixels around the turned box, for smoothing
+  static constexpr int64_t kTurnMinPixels =
+      int64_t{256} * 256;  // smaller boxes are turned as drawn
+  std::map<TurnKey, Turned> turned_;
+  std::unordered_map<const Component*, LastTurn> lastTurn_;  // each item's turn last frame
+  /// Draws the turned copy through the cache; false: draw it directly this frame.
+  bool DrawTurned(const Sprite& sprite, const CachedTexture& ct, const SDL_Rect& src,
+                  const SDL_FRect& out, double angle, const SDL_FPoint* center, int flip,
+                  Color color, const Component* source);
+  static uint64_t LastUsed(const Turned& t) { return t.lastUsed; }
   static uint64_t LastUsed(const CachedTexture& t) { return t.lastUsed; }
   static uint64_t LastUsed(const Strip& t) { return t.lastUsed; }
   static uint64_t LastUsed(const std::shared_ptr<Prepared>& p) { return p->lastUsed; }

@@ -39,15 +39,14 @@ std::optional<ChartTimeline> ChartLoader::LoadByName(std::string_view nameJson,
 std::optional<ChartTimeline> ChartLoader::FromText(std::string_view text, Difficult difficult,
                                                    std::string resourcePath) {
   std::string error;
-  auto root = ChartParser::Parse(text, error);
+  ChartTimeline timeline;
+  auto root = ChartParser::Parse(text, error, timeline.lsArrowDataItems);
   if (!root) {
     eng::Debug::LogError("Chart \"" + resourcePath + "\" is malformed: " + error);
     return std::nullopt;
   }
-  ChartTimeline timeline;
   timeline.resourcePath = std::move(resourcePath);
   timeline.songJsonItem = std::move(root->song);
-  timeline.lsArrowDataItems = BuildArrowDataItems(timeline.songJsonItem);
   SortArrowDataItems(timeline.lsArrowDataItems);
   Optimize(timeline.lsArrowDataItems, difficult);
   return timeline;

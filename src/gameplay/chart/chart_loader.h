@@ -11,8 +11,9 @@ namespace Core {
 
 /// What a session takes from its chart.
 struct ChartTimeline {
-  std::string resourcePath;                     // "Jsons/<nameJson><suffix>"
-  SongJsonItem songJsonItem;                    // the parsed chart, events in file order
+  std::string resourcePath;   // "Jsons/<nameJson><suffix>"
+  SongJsonItem songJsonItem;  // the parsed chart, events in file order; the sections' note
+                              // lists are empty (their notes are the timeline's)
   std::vector<ArrowDataItem> lsArrowDataItems;  // sorted by time and thinned
 };
 

@@ -9,6 +9,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "gameplay/chart/chart_tape.h"
+#include "gameplay/chart/note_timeline.h"
 #include "platform/json_number.h"
 
 namespace Core {
@@ -69,39 +71,71 @@ array Array(const element& e, const Where& where) {
   return a;
 }
 
-NoteSong::Note ReadNote(const element& e, const Where& where) {
+[[noreturn, gnu::noinline]] void FailNote(const element& e, const Where& where) {
   array a = Array(e, where);
-  NoteSong::Note note{};
   size_t n = 0;
   for (element v : a) {
-    if (n == 3) break;  // further numbers are ignored
+    if (n == 3) break;
     double d;
     if (v.get_double().get(d)) Fail(where, "element " + std::to_string(n) + " is not a number");
-    const auto f = jsonnum::ToFloat(d);
-    if (!f) Fail(where, "element " + std::to_string(n) + " is out of range for a 32-bit float");
-    note[n++] = *f;
+    if (!jsonnum::ToFloat(d))
+      Fail(where, "element " + std::to_string(n) + " is out of range for a 32-bit float");
+    ++n;
   }
-  if (n < 3)
-    Fail(where,
-         "needs at least 3 numbers (appear time, lane, tail length), has " + std::to_string(n));
-  return note;
+  Fail(where,
+       "needs at least 3 numbers (appear time, lane, tail length), has " + std::to_string(n));
 }
 
-NoteSong ReadSection(const element& e, const Where& where) {
+/// The first three numbers of a note; what is wrong with it is worked out apart, so that the
+/// loop over a chart's notes stays small.
+inline NoteSong::Note ReadNote(const element& e, const Where& where) {
+  NoteSong::Note note;
+  array a;
+  if (!e.get_array().get(a)) {
+    size_t n = 0;
+    for (element v : a) {
+      double d;
+      if (v.get_double().get(d) || !(std::fabs(d) <= std::numeric_limits<float>::max())) break;
+      note[n] = static_cast<float>(d);
+      if (++n == 3) return note;  // further numbers are ignored
+    }
+  }
+  FailNote(e, where);
+}
+
+/// Where the notes of a section go: its own list, or straight onto the timeline.
+struct Notes {
+  std::vector<ArrowDataItem>* items = nullptr;  // null: each section keeps its notes
+  bool quick = true;                            // try the tape first
+};
+
+NoteSong ReadSection(const element& e, const Where& where, Notes out) {
   std::vector<NoteSong::Note> notes;
   bool haveNotes = false, mustHit = false;
   int32_t lengthInStep = 0;
+  const size_t first = out.items ? out.items->size() : 0;
   for (auto field : Object(e, where)) {
     const std::string_view key = field.key;
     if (key == "sectionNotes") {
       array list = Array(field.value, where.Field("sectionNotes"));
-      notes.clear();
-      notes.reserve(list.size());
       Where at = where;
       at.note = 0;
-      for (element n : list) {
-        notes.push_back(ReadNote(n, at));
-        ++at.note;
+      if (out.items) {
+        out.items->erase(out.items->begin() + static_cast<std::ptrdiff_t>(first),
+                         out.items->end());  // a repeated key: the last list counts
+        for (element n : list) {
+          const NoteSong::Note note = ReadNote(n, at);
+          // Whose notes they are is known once the whole section is read.
+          out.items->emplace_back(note[0], FoldLane(note[1]), note[2], false);
+          ++at.note;
+        }
+      } else {
+        notes.clear();
+        notes.reserve(list.size());
+        for (element n : list) {
+          notes.push_back(ReadNote(n, at));
+          ++at.note;
+        }
       }
       haveNotes = true;
     } else if (key == "mustHitSection") {
@@ -116,6 +150,8 @@ NoteSong ReadSection(const element& e, const Where& where) {
     }
   }
   if (!haveNotes) Fail(where.Field("sectionNotes"), "missing");
+  if (out.items && mustHit)
+    for (size_t i = first; i < out.items->size(); ++i) (*out.items)[i].mustHit = true;
   return NoteSong(std::move(notes), mustHit, lengthInStep);
 }
 
@@ -139,7 +175,7 @@ MyEvent ReadEvent(const element& e, const Where& where) {
   return ev;
 }
 
-SongJsonItem ReadSong(const element& e) {
+SongJsonItem ReadSong(const element& e, Notes out) {
   SongJsonItem song;
   bool haveNotes = false;
   for (auto field : Object(e, Where{"song", SIZE_MAX})) {
@@ -148,9 +184,13 @@ SongJsonItem ReadSong(const element& e) {
       array list = Array(field.value, Where{"song.notes", SIZE_MAX});
       song.notes.clear();
       song.notes.reserve(list.size());
+      if (out.items) {
+        out.items->clear();  // a repeated key: the last list counts
+        out.items->reserve(8 * list.size());
+      }
       Where at{"song.notes", 0};
       for (element s : list) {
-        song.notes.push_back(ReadSection(s, at));
+        song.notes.push_back(ReadSection(s, at, out));
         ++at.item;
       }
       haveNotes = true;
@@ -182,7 +222,8 @@ std::string SyntaxError(std::string_view text, simdjson::error_code code) {
 
 }  // namespace
 
-std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::string& error) {
+namespace {
+std::optional<RootJsonItem> ParseInto(std::string_view text, std::string& error, Notes out) {
   // One parser per thread keeps its buffers between charts.
   thread_local simdjson::dom::parser parser;
   element doc;
@@ -190,12 +231,17 @@ std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::strin
     error = SyntaxError(text, code);
     return std::nullopt;
   }
+  if (out.quick) {
+    RootJsonItem root;
+    if (chart_tape::Read(parser.doc, root, out.items)) return root;
+    if (out.items) out.items->clear();
+  }
   try {
     RootJsonItem root;
     bool haveSong = false;
     for (auto field : Object(doc, Where{"document", SIZE_MAX})) {
       if (field.key == "song") {
-        root.song = ReadSong(field.value);
+        root.song = ReadSong(field.value, out);
         haveSong = true;
       }
     }
@@ -205,6 +251,27 @@ std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::strin
     error = f.message;
     return std::nullopt;
   }
+}
+}  // namespace
+
+std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::string& error) {
+  return ParseInto(text, error, Notes{});
+}
+
+std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::string& error,
+                                               std::vector<ArrowDataItem>& items) {
+  items.clear();
+  auto root = ParseInto(text, error, Notes{&items});
+  if (!root) items.clear();
+  return root;
+}
+
+std::optional<RootJsonItem> ChartParser::ParseByElements(std::string_view text, std::string& error,
+                                                         std::vector<ArrowDataItem>& items) {
+  items.clear();
+  auto root = ParseInto(text, error, Notes{&items, false});
+  if (!root) items.clear();
+  return root;
 }
 
 }  // namespace Core

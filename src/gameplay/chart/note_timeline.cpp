@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace Core {
-
-int32_t FoldLane(float lane) {
-  // The cast would be undefined outside the range; such a lane cannot name one of four.
-  if (!(lane >= -2147483648.0f && lane < 2147483648.0f)) return -1;
-  return static_cast<int32_t>(lane) % 4;
-}
 
 std::vector<ArrowDataItem> BuildArrowDataItems(const SongJsonItem& song) {
   size_t count = 0;
@@ -34,13 +31,55 @@ int32_t SortByTimeAppear(const ArrowDataItem& a, const ArrowDataItem& b) {
   return xn ? -1 : 1;
 }
 
+namespace {
+
+/// An integer that orders as SortByTimeAppear does: NaN lowest (0), -0 as 0, then the
+/// float's order.
+uint32_t OrderKey(float x) {
+  if (std::isnan(x)) return 0;
+  if (x == 0) x = 0;
+  uint32_t bits;  // memcpy: the web build's library has no std::bit_cast
+  std::memcpy(&bits, &x, sizeof bits);
+  return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+/// Sorts each block of kBlock items by rank, keeping equal times in their order: counting
+/// compares without branches, where an insertion sort of notes written out of order within
+/// their section would mispredict on almost every step.
+constexpr size_t kBlock = 16;
+static_assert(std::is_trivially_copyable_v<ArrowDataItem>);
+void SortBlocks(std::vector<ArrowDataItem>& items) {
+  uint32_t keys[kBlock];
+  ArrowDataItem* at = items.data();
+  for (size_t start = 0; start < items.size(); start += kBlock, at += kBlock) {
+    const size_t k = std::min(kBlock, items.size() - start);
+    bool sorted = true;
+    for (size_t i = 0; i < k; ++i) {
+      keys[i] = OrderKey(at[i].timerAppear);
+      sorted &= i == 0 || keys[i - 1] <= keys[i];
+    }
+    if (sorted) continue;
+    alignas(ArrowDataItem) std::byte block[kBlock * sizeof(ArrowDataItem)];
+    for (size_t i = 0; i < k; ++i) {
+      size_t rank = 0;  // the items before it, equal times in their order
+      for (size_t j = 0; j < i; ++j) rank += keys[j] <= keys[i];
+      for (size_t j = i + 1; j < k; ++j) rank += keys[j] < keys[i];
+      std::memcpy(block + rank * sizeof(ArrowDataItem), &at[i], sizeof(ArrowDataItem));
+    }
+    std::memcpy(at, block, k * sizeof(ArrowDataItem));
+  }
+}
+}  // namespace
+
 void SortArrowDataItems(std::vector<ArrowDataItem>& items) {
   auto less = [](const ArrowDataItem& a, const ArrowDataItem& b) {
     return SortByTimeAppear(a, b) < 0;
   };
-  // Charts are written section by section, so the notes are nearly in order and an insertion
-  // sort finishes in a few steps per note. The budget keeps a chart in random order from
-  // going quadratic: once spent, the general sort takes over.
+  if (std::is_sorted(items.begin(), items.end(), less)) return;  // as charts mostly are
+  SortBlocks(items);
+  // Charts are written section by section, so once each block is in order the notes are
+  // nearly in order and an insertion sort finishes in a few steps per note. The budget keeps a
+  // chart in random order from going quadratic: once spent, the general sort takes over.
   size_t budget = 8 * items.size() + 64;
   for (size_t i = 1; i < items.size(); ++i) {
     if (!less(items[i], items[i - 1])) continue;
@@ -84,7 +123,11 @@ void Optimize(std::vector<ArrowDataItem>& sortedItems, Difficult difficult) {
       else
         lastKept = it->timerAppear;
     }
-    if (!drop) *out++ = *it;
+    if (drop) continue;
+    // Not onto itself: that copy would wait on its own fresh stores, which costs more than
+    // the rest of the loop.
+    if (out != it) *out = *it;
+    ++out;
   }
   sortedItems.erase(out, sortedItems.end());
 }

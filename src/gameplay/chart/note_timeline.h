@@ -11,7 +11,11 @@ namespace Core {
 /// The lane of a note: the integer part (toward zero) of the chart's number, then the
 /// remainder by 4 with the dividend's sign: -1 stays -1, 5 gives 1, 6.7 gives 2, -5 gives -1.
 /// A number beyond the 32-bit range gives -1 (no arrow).
-int32_t FoldLane(float lane);
+inline int32_t FoldLane(float lane) {
+  // The cast would be undefined outside the range; such a lane cannot name one of four.
+  if (!(lane >= -2147483648.0f && lane < 2147483648.0f)) return -1;
+  return static_cast<int32_t>(lane) % 4;
+}
 
 /// One item per note, sections and notes in chart order.
 std::vector<ArrowDataItem> BuildArrowDataItems(const SongJsonItem& song);

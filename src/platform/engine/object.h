@@ -31,7 +31,18 @@ struct RoutineId;
 
 class Object;
 namespace detail {
-Object* LookupHandle(uint32_t index, uint32_t generation);
+/// The handle table, read inline by every handle (engine internal): slot 0 is "none".
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+extern HandleSlot* g_handleSlots;
+extern uint32_t g_handleSlotCount;
+inline Object* LookupHandle(uint32_t index, uint32_t generation) {
+  if (index >= g_handleSlotCount) return nullptr;
+  const HandleSlot& s = g_handleSlots[index];
+  return s.generation == generation ? s.object : nullptr;
+}
 struct LifecycleAccess;
 /// A broken precondition of the engine: stops a debug build with `what`, logs it as an error
 /// in a release build (where the call then goes on as it always did).
@@ -103,7 +114,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const;  // inline below GameObject
   /// Reparents, keeping the local values. Moves ownership of the object.
   void SetParent(Transform* parent, bool worldPositionStays = false);
   int childCount() const;
@@ -244,6 +255,10 @@ class GameObject final : public Object {
   bool destroying_ = false;
 };
 
+inline Transform* Transform::parent() const {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
 /// Behaviour attached to a GameObject. Override the lifecycle hooks you need.
 class Component : public Object {
  public:
@@ -270,8 +285,6 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
@@ -286,6 +299,11 @@ class Component : public Object {
   friend class GameObject;
   friend class Runtime;
   friend struct detail::LifecycleAccess;
+  // Each frame calls the overrides only: the defaults take the component off the frame's
+  // list the first time they run, for good. Private, so that no override calls them (it
+  // would stop its own updates); an override may be public.
+  virtual void Update();
+  virtual void LateUpdate();
   void RefreshLive();
 
   GameObject* gameObject_ = nullptr;
@@ -294,7 +312,10 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool noUpdate_ = false;      // the type has no Update of its own
+  bool noLateUpdate_ = false;  // ... no LateUpdate
   int32_t updateSlot_ = -1;
+  int32_t lateUpdateSlot_ = -1;
 };
 
 /// The type's qualified name with '.' separators ("Kestrune.Ads.Advertisements").

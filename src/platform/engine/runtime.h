@@ -21,6 +21,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
+#include "platform/engine/time.h"
 
 namespace eng {
 
@@ -39,16 +40,6 @@ struct RuntimeOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   float simulatedLoadSeconds = 1.0f;  // how long a headless async scene load takes to reach 0.9
-};
-
-/// The clocks of one frame, set once by the step before anything runs. The engine's runners
-/// (routines, tweens, timers, the headless music clock) take it from the step; game code reads
-/// the same values through the Time facade.
-struct FrameClock {
-  int64_t frame = 0;
-  double time = 0;          // game time: scaled, stops at a time scale of 0
-  double unscaledTime = 0;  // real time
-  float deltaTime = 0, unscaledDeltaTime = 0;
 };
 
 /// A per-runtime service made on first use (tween runner, physics world, audio mixer, ...).
