@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -109,17 +110,32 @@ json SongJson(const ImportedSong& s, std::string& notes) {
           {"error", s.error},   {"offset", s.offset}};
 }
 
+/// A whole number that fits `T`: json's own get<int> of 1e22 is undefined behaviour.
+template <class T>
+T Whole(const json& j) {
+  if (!j.is_number_integer()) throw std::out_of_range("not a whole number");
+  const auto v = j.get<int64_t>();
+  if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    throw std::out_of_range("a count out of range");
+  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+    throw std::out_of_range("a count out of range");
+  return static_cast<T>(v);
+}
+
 ImportedChart ChartFrom(const json& j, const char*& notes, const char* end) {
   ImportedChart c;
   c.name = j.at("name").get<std::string>();
   c.description = j.at("description").get<std::string>();
-  c.meter = j.at("meter").get<int32_t>();
-  c.notes = NotesFrom(notes, end, j.at("notes").get<size_t>());
-  c.holds = j.at("holds").get<int32_t>();
-  c.rolls = j.at("rolls").get<int32_t>();
-  c.jumps = j.at("jumps").get<int32_t>();
-  c.mines = j.at("mines").get<int32_t>();
-  c.dropped = j.at("dropped").get<DroppedCounts>();
+  c.meter = Whole<int32_t>(j.at("meter"));
+  c.notes = NotesFrom(notes, end, Whole<size_t>(j.at("notes")));
+  c.holds = Whole<int32_t>(j.at("holds"));
+  c.rolls = Whole<int32_t>(j.at("rolls"));
+  c.jumps = Whole<int32_t>(j.at("jumps"));
+  c.mines = Whole<int32_t>(j.at("mines"));
+  const json& dropped = j.at("dropped");
+  if (!dropped.is_object()) throw std::out_of_range("dropped counts");
+  for (const auto& [kind, count] : dropped.items()) c.dropped[kind] = Whole<int32_t>(count);
   c.key = j.at("key").get<std::string>();
   return c;
 }
@@ -127,7 +143,7 @@ ImportedChart ChartFrom(const json& j, const char*& notes, const char* end) {
 ImportedSong SongFrom(const json& j, const char*& notes, const char* end) {
   ImportedSong s;
   s.file = j.at("file").get<std::string>();
-  const int source = j.at("source").get<int>();
+  const int source = Whole<int>(j.at("source"));
   if (source < 0 || source > static_cast<int>(SourceKind::ManiaMap))
     throw std::out_of_range("source kind");
   s.source = static_cast<SourceKind>(source);
@@ -150,9 +166,12 @@ bool ParseCopy(std::string_view text, const std::string& source, Copy& copy) {
   const size_t line = text.find('\n');
   if (line == std::string::npos) return false;
   copy.doc = json::parse(text.substr(0, line), nullptr, false);
-  if (!copy.doc.is_object() || copy.doc.value("version", 0) != kCacheVersion ||
-      copy.doc.value("path", "") != source)
-    return false;
+  // value() throws on a field of the wrong type; a copy like that is simply no copy.
+  const auto is = [&](const char* key, const auto& want) {
+    const auto it = copy.doc.find(key);
+    return it != copy.doc.end() && *it == want;
+  };
+  if (!copy.doc.is_object() || !is("version", kCacheVersion) || !is("path", source)) return false;
   copy.notes = std::string(text.substr(line + 1));
   return true;
 }
@@ -168,7 +187,8 @@ bool ReadCopy(const std::string& source, Copy& copy) {
 }
 
 std::optional<std::vector<ImportedSong>> SongsOf(const Copy& copy, const std::string& sourceHash) {
-  if (copy.doc.value("hash", "") != sourceHash) return std::nullopt;
+  const auto hash = copy.doc.find("hash");
+  if (hash == copy.doc.end() || *hash != sourceHash) return std::nullopt;
   try {
     std::vector<ImportedSong> songs;
     const char* notes = copy.notes.data();
@@ -239,7 +259,7 @@ bool StoreSongOffset(const std::string& source, const std::string& file, double 
     return false;
   bool found = false;
   for (json& s : copy.doc["songs"])
-    if (s.is_object() && s.value("file", "") == file) {
+    if (s.is_object() && s.contains("file") && s["file"] == file) {
       s["offset"] = offset;
       found = true;
     }

@@ -262,6 +262,21 @@ TEST_F(FolderImportTest, TheConvertedCopyIsReadUntilTheSourceChanges) {
     EXPECT_FALSE(DecodeCachedSongs(head + note, "x.sm", "h")) << note;
   EXPECT_FALSE(
       DecodeCachedSongs(head + "3ff0000000000000 3 3ff0000000000000\n", "x.sm", "other hash"));
+  // Fields of the wrong type or past what a count holds (found by the fuzz target: a throw
+  // out of the reader, and a float-to-int conversion with no defined result).
+  const std::string note = "3ff0000000000000 3 3ff0000000000000\n";
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {R"("version":3)", R"("version":[3])"},
+           {R"("path":"x.sm")", R"("path":["x.sm"])"},
+           {R"("hash":"h")", R"("hash":7)"},
+           {R"("rolls":0)", R"("rolls":1e22)"},
+           {R"("source":0)", R"("source":99999999999999999999999)"},
+           {R"("notes":1)", R"("notes":-1)"},
+           {R"("dropped":{})", R"("dropped":{"mine":2.5})"}}) {
+    std::string text = head;
+    text.replace(text.find(from), from.size(), to);
+    EXPECT_FALSE(DecodeCachedSongs(text + note, "x.sm", "h")) << to;
+  }
 
   // Without the cache nothing is written beside the songs.
   fs::remove(CachePath(file));
