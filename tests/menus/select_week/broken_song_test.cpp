@@ -1,5 +1,5 @@
-// A packaged song whose chart or music cannot be read never starts: the player is back on the
-// song list, told why, and nothing is counted.
+// A packaged song whose chart, music or background cannot be read never starts: the player is back
+// on the song list, told why, and nothing is counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,10 +37,11 @@ struct BrokenFile {
 class BrokenSongTest : public HubTest, public ::testing::WithParamInterface<BrokenFile> {
  protected:
   BrokenSongTest() {
-    // The packaged assets with their charts and music copied, the rest linked.
+    // The packaged assets with the broken file's folder copied, the rest linked.
+    const std::string broken = fs::path(GetParam().file).begin()->string();
     for (const auto& e : fs::directory_iterator(TUGBEAT_TEST_ASSETS)) {
       const std::string name = e.path().filename().string();
-      if (name == "Jsons" || name == "Sounds")
+      if (name == broken)
         fs::copy(e.path(), assets_.path() + "/" + name, fs::copy_options::recursive);
       else
         fs::create_directory_symlink(e.path(), assets_.path() + "/" + name);
@@ -91,7 +92,7 @@ TEST_P(BrokenSongTest, TheSongNeverStartsAndNothingIsCounted) {
   analytics::AnalyticsRecorder::Current().Clear();
 
   Tap(Card(kThornWaltz, "goPlay/btnPlay"));
-  ASSERT_FALSE(Shown(UIIndex::UISelectWeek)) << "the play was taken";
+  ASSERT_EQ(gm()->Song().currentLevelName, "Thorn Waltz") << "the play was taken";
   bool battle = false, noticeShown = false;
   for (int i = 0; i < 60 * 8; ++i) {
     Frames(1);
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"MusicMissing", "Sounds/Inst-ThornWaltz.ogg", Damage::Removed},
                       BrokenFile{"MusicCut", "Sounds/Inst-ThornWaltz.ogg", Damage::Cut},
                       BrokenFile{"MusicWithoutSound", "Sounds/Inst-ThornWaltz.ogg",
-                                 Damage::HeadersOnly}),
+                                 Damage::HeadersOnly},
+                      BrokenFile{"BackgroundMissing", "Backgrounds/Garden.png", Damage::Removed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
