@@ -88,10 +88,15 @@ void SoundManager::GetSongGameplay(int /*indexMod*/, const std::string& nameSong
                    0.0f, 1.0f, 1.0f, &gameObject())
                    .OnComplete([this, clip, path] {
                      if (isCancelLoading) return;
+                     // Without its music the session cannot run: back to song selection
+                     // rather than a loading screen that never ends, or a song of 0 s that
+                     // ends in a loss at once (a file cut where its sound begins).
                      if (!clip) {
-                       // Without its music the session cannot run: back to song selection
-                       // rather than a loading screen that never ends.
-                       SongLink::Get().AbandonSetup("song clip missing: " + path);
+                       SongLink::Get().SongFilesUnreadable("song clip missing: " + path);
+                       return;
+                     }
+                     if (clip->length <= 0) {
+                       SongLink::Get().SongFilesUnreadable("song clip " + path + " holds no sound");
                        return;
                      }
                      UIManager::Instance()->HideUI(UIIndex::UILoading);

@@ -48,6 +48,9 @@ class SongLink {
   virtual void OnSetupGameplayUI(float timerSong) = 0;
   /// The battle being set up cannot be played: back to the song list, saying why.
   virtual void AbandonSetup(const std::string& reason) = 0;
+  /// As AbandonSetup, for a packaged song whose file is missing or cannot be read: the player
+  /// is told the song could not start.
+  virtual void SongFilesUnreadable(const std::string& reason) = 0;
 
   static SongLink& Get();
 };
@@ -110,6 +113,7 @@ class NoBattle : public BattleLink {
   void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) override;
   void OnSetupGameplayUI(float) override {}
   void AbandonSetup(const std::string& reason) override;
+  void SongFilesUnreadable(const std::string& reason) override { AbandonSetup(reason); }
   // NOLINTBEGIN(performance-unnecessary-value-param): the interface's sinks
   void AddEventTime(float, std::function<void()>) override {}
   void AddToAction(const std::string&, std::function<void()>) override {}

@@ -3,6 +3,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/catalogue/gameplay_records.h"
 #include "content/catalogue/mod_records.h"
+#include "framework/player_notice.h"
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/animator.h"
@@ -51,7 +52,7 @@ bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
   // A packaged stage asset that is named but does not load leaves nothing to play on.
   if (!stage.isStreamAnimator && !stage.enemyAnimatorName.empty() &&
       !eng::LoadAnimatorController(stage.enemyAnimatorName)) {
-    BackToSongList("the opponent " + stage.enemyAnimatorName + " cannot be loaded");
+    FilesUnreadable("the opponent " + stage.enemyAnimatorName + " cannot be loaded");
     return false;
   }
   AssetBundleManager* bundles = AssetBundleManager::Instance();
@@ -68,7 +69,7 @@ bool BattleLoad::RequestStage(const GamePlaySongData& stage) {
   } else {
     bg->sprite = eng::Resources::Load<eng::Sprite>(stage.spriteBgPath);
     if (!bg->sprite && !stage.spriteBgPath.empty()) {
-      BackToSongList("the background " + stage.spriteBgPath + " cannot be loaded");
+      FilesUnreadable("the background " + stage.spriteBgPath + " cannot be loaded");
       return false;
     }
   }
@@ -120,6 +121,17 @@ void BattleLoad::BackToSongList(const std::string& reason) {
   session_.DisableGameContent();
   session_.HideFade();
   ui->ShowUI(UIIndex::UISelectWeek);
+}
+
+void BattleLoad::FilesUnreadable(const std::string& reason) {
+  if (!abandoned_) {
+    // Told each time: the player may pick the same song again.
+    const std::string cause = "song-files";
+    Kestrune::PlayerNotice::Tell(cause, "\"" + session_.Song().currentLevelName +
+                                            "\" cannot start: the song's files could not be read.");
+    Kestrune::PlayerNotice::Clear(cause);
+  }
+  BackToSongList(reason);
 }
 
 void BattleLoad::Leave() { BackToSongList(""); }

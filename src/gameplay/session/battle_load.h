@@ -46,6 +46,10 @@ class BattleLoad {
   /// empty), stops its loads, takes the loading screen, the battle and the fade down and
   /// shows the song list. Several loads of one battle may fail; the player goes back once.
   void BackToSongList(const std::string& reason);
+  /// A packaged file of the song (its chart, its music, a picture of its stage) is missing or
+  /// cannot be read: back to the song list as above, and the player is told which song could
+  /// not start. `reason` names the file.
+  void FilesUnreadable(const std::string& reason);
   /// The player closed the loading screen.
   void Leave();
 

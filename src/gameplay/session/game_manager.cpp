@@ -159,10 +159,7 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
 void GameManager::OnSetupGameplayUI(float timerSong) {
   if (!song_.configSongData) return;
   events_.ClearTimed();
-  if (!LoadChart()) {
-    AbandonSetup("the chart of " + song_.currentLevelName + " cannot be used");
-    return;
-  }
+  if (!LoadChart()) return;
   UIGameplay& screen = *scene_.uiGameplay;
   spawner_.PlaceLanes(screen);
   for (const MyEvent& e : songJsonItem_.myEvent) {

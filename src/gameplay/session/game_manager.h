@@ -185,6 +185,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// Reports what the battle cannot do without, once; true when the scene is complete.
   bool CheckSceneReferences();
   void CheckSongTimer();
+  /// The song's chart into songJsonItem_. False when it cannot be used: the player has been
+  /// sent back to the song list, and told so when the chart's file is missing or malformed.
   bool LoadChart();
   /// The imported chart's records, its notes moved by the song's offset and pre-roll.
   void LoadImportedChart();

@@ -2,7 +2,6 @@
 #include "content/catalogue/mod_records.h"
 #include "gameplay/chart/chart_parser.h"
 #include "gameplay/session/game_manager.h"
-#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
 namespace Core {
@@ -12,7 +11,10 @@ bool GameManager::LoadChart() {
   const int row = difficult == Difficult::Normal ? 1
                   : difficult == Difficult::Hard ? 2
                                                  : static_cast<int>(difficult);
-  if (row < 0 || row >= static_cast<int>(scene_.difficultSettingItems.size())) return false;
+  if (row < 0 || row >= static_cast<int>(scene_.difficultSettingItems.size())) {
+    AbandonSetup("no settings for the difficulty of " + song_.currentLevelName);
+    return false;
+  }
   // The arrows take as long in real time at any rate: more of the music at a faster one.
   spawner_.SetTravel(defaultTimeMoveArrow * scene_.difficultSettingItems[row].deltaSpeedArrow *
                      static_cast<float>(rate_.Factor()));
@@ -24,13 +26,13 @@ bool GameManager::LoadChart() {
       "Jsons/" + song_.configSongData->nameJson + std::string(ChartSuffix(difficult));
   auto text = eng::Resources::Load<eng::TextAsset>(path);
   if (!text) {
-    eng::Debug::LogError("chart missing: " + path);
+    load_.FilesUnreadable("chart missing: " + path);
     return false;
   }
   std::string error;
   auto chart = ChartParser::Parse(text->text, error);
   if (!chart) {
-    eng::Debug::LogError("chart " + path + ": " + error);
+    load_.FilesUnreadable("chart " + path + " is malformed: " + error);
     return false;
   }
   songJsonItem_ = std::move(chart->song);

@@ -33,6 +33,9 @@ void SessionLink::DisableGameContent() {
 void SessionLink::AbandonSetup(const std::string& reason) {
   if (GameManager* gm = Found()) gm->AbandonSetup(reason);
 }
+void SessionLink::SongFilesUnreadable(const std::string& reason) {
+  if (GameManager* gm = Found()) gm->Load().FilesUnreadable(reason);
+}
 void SessionLink::GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) {
   AssetBundleManager::Instance()->GetSongFromBundle(nameBundle, nameSong);
 }

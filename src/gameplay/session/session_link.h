@@ -18,6 +18,7 @@ class SessionLink final : public BattleLink {
   void GetSongFromBundle(const std::string& nameBundle, const std::string& nameSong) override;
   void OnSetupGameplayUI(float timerSong) override;
   void AbandonSetup(const std::string& reason) override;
+  void SongFilesUnreadable(const std::string& reason) override;
   // The stage objects'.
   void AddEventTime(float time, std::function<void()> action) override;
   void AddToAction(const std::string& key, std::function<void()> action) override;
