@@ -20,6 +20,8 @@ class PracticeLink {
   virtual void WatchReplay() {}
   /// A replay is being watched (the lanes play themselves).
   virtual bool Watching() const { return false; }
+  /// A loop can be picked now (not in the tutorial or a watched replay).
+  virtual bool CanLoop() const { return false; }
   /// The battle's clock now is one end of the loop to come.
   virtual void MarkLoop() {}
   /// That mark, while one waits for its other end.

@@ -155,6 +155,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// leaves. Nothing is saved and the bar does not move to a loss. False (and no new loop)
   /// when no note lies between the marks or no song plays.
   bool StartLoop(float fromSeconds, float toSeconds);
+  /// A loop can start now: a song of the catalogue plays or is paused, not the tutorial nor
+  /// a watched replay.
+  bool CanLoop() const;
   void StopLoop();
   /// The pause screen's two steps: the battle's clock now is one end of the section to come;
   /// LoopToMark loops from there to the clock of the moment.

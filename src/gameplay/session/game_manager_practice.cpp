@@ -51,6 +51,10 @@ class SessionPractice final : public PracticeLink {
     const GameManager* gm = GameManager::Instance();
     return gm && gm->Watching();
   }
+  bool CanLoop() const override {
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->CanLoop();
+  }
   void MarkLoop() override {
     if (GameManager* gm = GameManager::Instance()) gm->MarkLoop();
   }
@@ -223,9 +227,13 @@ void GameManager::SkipIntro() {
   clock_ = to;
 }
 
+bool GameManager::CanLoop() const {
+  return song_.configSongData && MusicRunning() && !IsTutorial() && !watching_ &&
+         (gameState_ == GameState::Playing || gameState_ == GameState::PauseGame);
+}
+
 bool GameManager::StartLoop(float fromSeconds, float toSeconds) {
-  if (!song_.configSongData || !MusicRunning() || IsTutorial() || watching_) return false;
-  if (gameState_ != GameState::Playing && gameState_ != GameState::PauseGame) return false;
+  if (!CanLoop()) return false;
   const std::vector<ArrowDataItem>& all = loop_.on ? fullTimeline_ : spawner_.Timeline();
   // The marks snap to the player's notes; the opponent's between them play along.
   std::vector<float> arrivals;

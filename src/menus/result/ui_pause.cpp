@@ -80,8 +80,9 @@ void UIPause::ShowLoopState() {
   PracticeLink& link = PracticeLink::Get();
   float from = 0, to = 0;
   const bool looping = link.LoopSpan(from, to);
-  const std::optional<float> mark = looping ? std::nullopt : link.LoopMark();
-  if (goLoopStart) goLoopStart->SetActive(!looping);
+  const bool canPick = !looping && link.CanLoop();
+  const std::optional<float> mark = canPick ? link.LoopMark() : std::nullopt;
+  if (goLoopStart) goLoopStart->SetActive(canPick);
   if (goLoopEnd) goLoopEnd->SetActive(mark.has_value());
   if (goStopLoop) goStopLoop->SetActive(looping);
   if (looping)
