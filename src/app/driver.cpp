@@ -88,8 +88,10 @@ json Driver::State() const {
                    {"watching", practice.Watching()}};
   int passes = 0;
   double accuracy = 0;
-  if (practice.LoopStatus(passes, accuracy))
-    s["practice"]["loop"] = {{"passes", passes}, {"lastAccuracy", accuracy}};
+  float from = 0, to = 0;
+  if (practice.LoopStatus(passes, accuracy) && practice.LoopSpan(from, to))
+    s["practice"]["loop"] = {
+        {"passes", passes}, {"lastAccuracy", accuracy}, {"from", from}, {"to", to}};
   for (auto& p : providers_) p(s);
   return s;
 }
@@ -233,10 +235,12 @@ json Driver::Handle(const std::string& line) {
         return {{"ok", true}};
       }
       if (!cmd.contains("from") || !cmd["from"].is_number() || !cmd.contains("to") ||
-          !cmd["to"].is_number() || cmd["to"].get<double>() <= cmd["from"].get<double>())
-        return Error("\"loop\" needs numbers \"from\" < \"to\" (song seconds), or \"stop\": true");
+          !cmd["to"].is_number())
+        return Error(
+            "\"loop\" needs numbers \"from\" and \"to\" (song seconds), or \"stop\": true");
+      // Snapped as the pause screen's marks are: each to its nearest note, in either order.
       if (!Core::PracticeLink::Get().Loop(cmd["from"].get<float>(), cmd["to"].get<float>()))
-        return Error("no notes to loop there (or no song playing)");
+        return Error("no notes between from and to (or no song playing)");
       return {{"ok", true}};
     }
     if (name == "replay") {

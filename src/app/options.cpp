@@ -188,8 +188,9 @@ Controls:
   skip intro                     Space or the prompt, while the first note is over 3 s away
   rate                           the song card's arrows beside the rate (0.5x to 2.0x) and
                                  its pitch switch; or --rate and --keep-pitch
-  practice loop                  the pause screen's LOOP HERE: the notes around that moment
-                                 again and again, with a 2 s lead-in, until STOP or home
+  practice loop                  pause, LOOP START; pause later, LOOP END: the notes between
+                                 (snapped to the nearest notes) again and again, with a 2 s
+                                 lead-in, until STOP LOOP or home
   replay                         REPLAY on the result screen plays the play back
   menus                          mouse or touch
 

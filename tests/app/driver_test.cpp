@@ -125,8 +125,8 @@ TEST(DriverTest, PracticeCommandsSetARateRetryLoopAndRefuseWhatCannotBe) {
       "{\"cmd\":\"replay\"}\n"
       "{\"cmd\":\"seconds\",\"s\":1}\n"
       "{\"cmd\":\"state\"}\n"
-      "{\"cmd\":\"loop\",\"from\":9,\"to\":3}\n"
-      "{\"cmd\":\"loop\",\"from\":20,\"to\":26}\n"
+      "{\"cmd\":\"loop\",\"from\":0,\"to\":0.5}\n"
+      "{\"cmd\":\"loop\",\"from\":26,\"to\":20}\n"
       "{\"cmd\":\"seconds\",\"s\":12}\n"
       "{\"cmd\":\"state\"}\n"
       "{\"cmd\":\"loop\",\"stop\":true}\n",
@@ -147,6 +147,11 @@ TEST(DriverTest, PracticeCommandsSetARateRetryLoopAndRefuseWhatCannotBe) {
   ASSERT_TRUE(looping["practice"].contains("loop"));
   EXPECT_GE(looping["practice"]["loop"]["passes"].get<int>(), 1);
   EXPECT_DOUBLE_EQ(looping["practice"]["loop"]["lastAccuracy"].get<double>(), 100);
+  // The marks came swapped; each snapped to a note near it.
+  const double from = looping["practice"]["loop"]["from"], to = looping["practice"]["loop"]["to"];
+  EXPECT_LT(from, to);
+  EXPECT_NEAR(from, 20, 1.5);
+  EXPECT_NEAR(to, 26, 1.5);
   EXPECT_EQ(answers[13]["ok"], true);
 
   // --rate: the first battle already plays at it.

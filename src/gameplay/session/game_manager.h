@@ -149,16 +149,24 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// Jumps to 1 s before the first note's arrow appears.
   void SkipIntro();
 
-  /// A practice loop over part of the song: its notes from `fromSeconds` to `toSeconds` (the
-  /// chart's own times, snapped to the notes inside), each pass after a 2 s lead-in with the
-  /// earlier notes gone, until StopLoop or the player leaves. Nothing is saved and the bar
-  /// does not move to a loss. False (and no loop) when no note lies in the section or no song
-  /// plays.
+  /// A practice loop over part of the song: its notes between the marks `fromSeconds` and
+  /// `toSeconds` (music seconds, either order, each snapped to the nearest note's arrival),
+  /// each pass after a 2 s lead-in with the earlier notes gone, until StopLoop or the player
+  /// leaves. Nothing is saved and the bar does not move to a loss. False (and no new loop)
+  /// when no note lies between the marks or no song plays.
   bool StartLoop(float fromSeconds, float toSeconds);
+  /// A loop can start now: a song of the catalogue plays or is paused, not the tutorial nor
+  /// a watched replay.
+  bool CanLoop() const;
   void StopLoop();
+  /// The pause screen's two steps: the battle's clock now is one end of the section to come;
+  /// LoopToMark loops from there to the clock of the moment.
+  void MarkLoop() { loopMark_ = clock_; }
+  const std::optional<float>& LoopMark() const { return loopMark_; }
+  bool LoopToMark();
   struct PracticeLoop {
     bool on = false;
-    float from = 0, to = 0;  // the section as snapped, chart seconds
+    float from = 0, to = 0;  // the section as snapped: its first and last arrival, music seconds
     int passes = 0;          // passes finished
     double lastAccuracy = 0;
   };
@@ -250,7 +258,8 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   size_t watchedNext_ = 0;
   PracticeLoop loop_;
   std::vector<ArrowDataItem> loopNotes_, fullTimeline_;
-  float loopEnd_ = 0;    // music seconds at which a pass is over
+  float loopEnd_ = 0;  // music seconds at which a pass is over
+  std::optional<float> loopMark_;
   bool losing_ = false;  // ShowGameLose is running (clearing arrows can count misses)
 };
 

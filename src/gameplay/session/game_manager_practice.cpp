@@ -1,6 +1,8 @@
 // The session's practice side: the rate a battle plays at, the replay it records and can play
 // back, the quick retry and skipping a long intro.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "content/catalogue/config_gameplay.h"
 #include "content/catalogue/mod_records.h"
@@ -10,6 +12,7 @@
 #include "gameplay/link/practice_link.h"
 #include "gameplay/replay/replay_store.h"
 #include "gameplay/session/game_manager.h"
+#include "gameplay/session/loop_section.h"
 #include "gameplay/ui/play_settings.h"
 #include "gameplay/ui/ui_gameplay.h"
 #include "platform/engine/log.h"
@@ -22,8 +25,6 @@ namespace {
 
 constexpr float kSkipFrom = 3.0f;  // the intro can be skipped while the first note is this far
 constexpr float kSkipLead = 1.0f;  // a skip lands this long before the first arrow shows
-// The pause screen's loop: the notes from a second before the paused moment to 7 s after.
-constexpr float kLoopBefore = 1.0f, kLoopAfter = 7.0f;
 
 // The controls' questions, answered by the session of the moment.
 class SessionPractice final : public PracticeLink {
@@ -50,11 +51,20 @@ class SessionPractice final : public PracticeLink {
     const GameManager* gm = GameManager::Instance();
     return gm && gm->Watching();
   }
-  bool LoopHere() override {
+  bool CanLoop() const override {
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->CanLoop();
+  }
+  void MarkLoop() override {
+    if (GameManager* gm = GameManager::Instance()) gm->MarkLoop();
+  }
+  std::optional<float> LoopMark() const override {
+    const GameManager* gm = GameManager::Instance();
+    return gm ? gm->LoopMark() : std::nullopt;
+  }
+  bool LoopToMark() override {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return false;
-    const float at = gm->BattleClock();
-    return gm->StartLoop(at - kLoopBefore, at + kLoopAfter);
+    return gm && gm->LoopToMark();
   }
   bool Loop(float from, float to) override {
     GameManager* gm = GameManager::Instance();
@@ -68,6 +78,13 @@ class SessionPractice final : public PracticeLink {
     if (!gm || !gm->Loop().on) return false;
     passes = gm->Loop().passes;
     accuracy = gm->Loop().lastAccuracy;
+    return true;
+  }
+  bool LoopSpan(float& from, float& to) const override {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->Loop().on) return false;
+    from = gm->Loop().from;
+    to = gm->Loop().to;
     return true;
   }
 };
@@ -106,6 +123,7 @@ std::vector<ReplayNote> GameManager::ReplayNotes() const {
 void GameManager::SetupPractice(float arrivalDelay) {
   if (eng::AudioSource* music = Music()) music->setRate(rate_.Factor(), rate_.keepPitch);
   watchedNext_ = 0;
+  loopMark_.reset();
   // The tutorial's spawner is its own (its last note may never come): no replay of it.
   if (watching_ || IsTutorial()) {
     recorder_.Stop();
@@ -159,6 +177,7 @@ void GameManager::PlayWatched() {
 
 void GameManager::Retry() {
   loop_ = {};
+  loopMark_.reset();
   SoundManager* sound = SoundManager::Instance();
   const GamePlaySongData* stage =
       song_.configSongData
@@ -208,28 +227,33 @@ void GameManager::SkipIntro() {
   clock_ = to;
 }
 
+bool GameManager::CanLoop() const {
+  return song_.configSongData && MusicRunning() && !IsTutorial() && !watching_ &&
+         (gameState_ == GameState::Playing || gameState_ == GameState::PauseGame);
+}
+
 bool GameManager::StartLoop(float fromSeconds, float toSeconds) {
-  if (!song_.configSongData || !MusicRunning() || IsTutorial() || watching_) return false;
-  if (gameState_ != GameState::Playing && gameState_ != GameState::PauseGame) return false;
-  if (!loop_.on) fullTimeline_ = spawner_.Timeline();
-  const float beat = song_.configSongData->valueBeat > 0 ? song_.configSongData->valueBeat : 1000;
+  if (!CanLoop()) return false;
+  const std::vector<ArrowDataItem>& all = loop_.on ? fullTimeline_ : spawner_.Timeline();
+  // The marks snap to the player's notes; the opponent's between them play along.
+  std::vector<float> arrivals;
+  for (const ArrowDataItem& note : all)
+    if (note.mustHit && note.indexArrow >= 0 && note.indexArrow < Judge::kLanes)
+      arrivals.push_back(spawner_.ArrivalOf(note));
+  const std::optional<LoopSection> snapped = SnapLoopSection(arrivals, fromSeconds, toSeconds);
+  if (!snapped) return false;
   std::vector<ArrowDataItem> section;
-  for (const ArrowDataItem& note : fullTimeline_) {
-    const float at = note.timerAppear / beat;
-    if (at >= fromSeconds && at <= toSeconds) section.push_back(note);
+  for (const ArrowDataItem& note : all) {
+    const float at = spawner_.ArrivalOf(note);
+    if (at >= snapped->from && at <= snapped->to) section.push_back(note);
   }
-  const bool hasPlayerNote = std::any_of(section.begin(), section.end(), [](const auto& n) {
-    return n.mustHit && n.indexArrow >= 0 && n.indexArrow < Judge::kLanes;
-  });
-  if (!hasPlayerNote) {
-    if (!loop_.on) fullTimeline_.clear();
-    return false;
-  }
+  if (!loop_.on) fullTimeline_ = spawner_.Timeline();
   loopNotes_ = std::move(section);
+  loopMark_.reset();
   loop_ = {};
   loop_.on = true;
-  loop_.from = loopNotes_.front().timerAppear / beat;
-  loop_.to = loopNotes_.back().timerAppear / beat;
+  loop_.from = snapped->from;
+  loop_.to = snapped->to;
   // A pass is over once the last note's reach has ended, held tail and all.
   const HitWindows w = Windows();
   float end = 0;
@@ -243,6 +267,8 @@ bool GameManager::StartLoop(float fromSeconds, float toSeconds) {
   LoopPass();
   return true;
 }
+
+bool GameManager::LoopToMark() { return loopMark_ && StartLoop(*loopMark_, clock_); }
 
 void GameManager::StopLoop() {
   if (!loop_.on) return;

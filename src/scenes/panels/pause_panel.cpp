@@ -12,8 +12,22 @@ Core::UIPause* BuildUIPausePanel(eng::GameObject* canvas) {
                          &P::OnClickRestart);
   result_panel::ButtonOn(root, "btnResume", {260, 0}, {140, 140}, "UI/Common/btn_resume", ui,
                          &P::OnClickResume);
-  result_panel::ButtonOn(root, "btnLoop", {0, -220}, {420, 130}, "UI/Common/btn_purple", ui,
-                         &P::OnClickLoop, "LOOP HERE");
+  // The loop's buttons share a row; the session's state picks which show.
+  ui->goLoopStart =
+      &result_panel::ButtonOn(root, "btnLoopStart", {-215, -220}, {400, 130},
+                              "UI/Common/btn_purple", ui, &P::OnClickLoopStart, "LOOP START")
+           ->gameObject();
+  ui->goLoopEnd =
+      &result_panel::ButtonOn(root, "btnLoopEnd", {215, -220}, {400, 130}, "UI/Common/btn_purple",
+                              ui, &P::OnClickLoopEnd, "LOOP END")
+           ->gameObject();
+  ui->goStopLoop =
+      &result_panel::ButtonOn(root, "btnStopLoop", {0, -220}, {420, 130}, "UI/Common/btn_purple",
+                              ui, &P::OnClickStopLoop, "STOP LOOP")
+           ->gameObject();
+  ui->goLoopEnd->SetActive(false);
+  ui->goStopLoop->SetActive(false);
+  ui->txtLoop = panel::AddText(panel::Rect(root, "txtLoop", {0, -350}, {860, 80}), "", 44);
   return ui;
 }
 

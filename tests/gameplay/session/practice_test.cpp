@@ -225,6 +225,7 @@ TEST_F(PracticeTest, WatchingAReplayPlaysTheSameResultAndSavesNothing) {
   gm()->WatchReplay(played);
   EXPECT_TRUE(gm()->Watching());
   RunUntilPlaying();
+  EXPECT_FALSE(gm()->CanLoop()) << "the pause screen offers no loop over a replay";
   // The player's keys do nothing while the replay plays.
   runtime_->QueueKey(eng::KeyCode::A, true);
   Frames(2);
