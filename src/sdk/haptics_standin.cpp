@@ -1,5 +1,7 @@
 #include "sdk/haptics_standin.h"
 
+#include "sdk/haptics_device.h"
+
 namespace haptics {
 
 namespace {
@@ -17,9 +19,13 @@ void Pop() {
   if (!h.enabled) return;
   ++h.pops;
   h.lastPopMs = kPopMilliseconds;
+  DeviceVibrate(kPopMilliseconds);
 }
 
-void Cancel() { ++HapticsStandIn::Current().cancels; }
+void Cancel() {
+  ++HapticsStandIn::Current().cancels;
+  DeviceVibrate(0);
+}
 
 void SetEnabled(bool on) { HapticsStandIn::Current().enabled = on; }
 bool Enabled() { return HapticsStandIn::Current().enabled; }
