@@ -117,9 +117,9 @@ void GameManager::DisableGameContent() {
   if (sceneComplete_) scene_.goGameplayContent->SetActive(false);
 }
 
-void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
+bool GameManager::BeginSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
   // A scene without its battle objects was reported when it was wired; nothing starts on it.
-  if (!CheckSceneReferences()) return;
+  if (!CheckSceneReferences()) return false;
   DoFadeIn();
   load_.Begin();
   scene_.goGameplayContent->SetActive(true);
@@ -131,6 +131,11 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   song_.indexMod = modIndex;
   song_.indexWeek = weekIndex;
   song_.difficult = diff;
+  return true;
+}
+
+void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult diff) {
+  if (!BeginSetup(songIndex, modIndex, weekIndex, diff)) return;
 
   song_.configWeekData = ConfigMod::ConfigWeekData(modIndex, weekIndex);
   if (!song_.configWeekData || songIndex < 0 ||

@@ -192,6 +192,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
  private:
   /// Reports what the battle cannot do without, once; true when the scene is complete.
   bool CheckSceneReferences();
+  /// What every battle's set-up starts with: the fade, the load, a fresh song record at its
+  /// place in the catalogue. False on a scene that cannot hold a battle.
+  bool BeginSetup(int songIndex, int modIndex, int weekIndex, Difficult diff);
   void CheckSongTimer();
   /// The song's chart into songJsonItem_. False when it cannot be used: the player has been
   /// sent back to the song list, and told so when the chart's file is missing or malformed.

@@ -28,18 +28,8 @@ constexpr double kIntroKept = 3.0;
 }  // namespace
 
 void GameManager::OnSetupImported(const std::string& chartKey) {
-  if (!CheckSceneReferences()) return;
-  DoFadeIn();
-  load_.Begin();
-  scene_.goGameplayContent->SetActive(true);
-  gameState_ = GameState::None;
-  song_ = BattleSong{};
-  // A watched replay plays at its own rate.
-  if (!watching_) rate_ = PlayRate::Chosen();
-  song_.indexMod = kStageMode;
-  song_.indexWeek = kStageWeek;
-  song_.indexSongOfWeek = kStageSong;
-  song_.difficult = Difficult::Normal;  // the arrows' speed and the hit windows
+  // Normal: the arrows' speed and the hit windows.
+  if (!BeginSetup(kStageSong, kStageMode, kStageWeek, Difficult::Normal)) return;
 
   const Import::ImportedChart* chart = nullptr;
   const Import::ImportedSong* found = Import::SongLibrary::FindByChart(chartKey, &chart);
