@@ -191,22 +191,26 @@ void Component::RefreshLive() {
 
 std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
 
+namespace {
+// Empties a component's place in an update list; the frame compacts the list later.
+void ReleaseSlot(std::vector<Component*>& list, bool& dirty, int32_t& slot) {
+  if (slot < 0) return;
+  list[static_cast<size_t>(slot)] = nullptr;
+  dirty = true;
+  slot = -1;
+}
+}  // namespace
+
 void Component::Update() {
   noUpdate_ = true;
-  if (updateSlot_ < 0) return;
   auto& st = detail::St();
-  st.updaters[updateSlot_] = nullptr;
-  st.updatersDirty = true;
-  updateSlot_ = -1;
+  ReleaseSlot(st.updaters, st.updatersDirty, updateSlot_);
 }
 
 void Component::LateUpdate() {
   noLateUpdate_ = true;
-  if (lateUpdateSlot_ < 0) return;
   auto& st = detail::St();
-  st.lateUpdaters[lateUpdateSlot_] = nullptr;
-  st.lateUpdatersDirty = true;
-  lateUpdateSlot_ = -1;
+  ReleaseSlot(st.lateUpdaters, st.lateUpdatersDirty, lateUpdateSlot_);
 }
 
 void detail::LifecycleAccess::List(Component* c) {
@@ -223,16 +227,8 @@ void detail::LifecycleAccess::List(Component* c) {
 
 void detail::LifecycleAccess::Unlist(Component* c) {
   auto& st = St();
-  if (c->updateSlot_ >= 0) {
-    st.updaters[c->updateSlot_] = nullptr;
-    st.updatersDirty = true;
-    c->updateSlot_ = -1;
-  }
-  if (c->lateUpdateSlot_ >= 0) {
-    st.lateUpdaters[c->lateUpdateSlot_] = nullptr;
-    st.lateUpdatersDirty = true;
-    c->lateUpdateSlot_ = -1;
-  }
+  ReleaseSlot(st.updaters, st.updatersDirty, c->updateSlot_);
+  ReleaseSlot(st.lateUpdaters, st.lateUpdatersDirty, c->lateUpdateSlot_);
 }
 
 // ---- Transform
