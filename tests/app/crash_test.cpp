@@ -102,7 +102,10 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
   std::uniform_int_distribution<int> afterStartUs(0, 3000);
   int expected = -1;  // coins of the last complete save; -1 before the first one
   int killedMidWrite = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
+  // A loaded machine lands fewer kills inside a write; it earns more trials, not a pass.
+  int trials = 0;
+  for (int trial = 0; trial < kTrials || (killedMidWrite <= kTrials / 10 && trial < 3 * kTrials);
+       ++trial, ++trials) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     if (expected >= 0) {
       // Progress made between runs: the save the next start must show.
@@ -133,9 +136,9 @@ TEST(CrashTest, KilledWhileSavingTheNextStartLoadsTheLastCompleteSave) {
     killedMidWrite += fs::exists(save + ".tmp");
   }
   // The kills landed inside writes often enough to mean something.
-  EXPECT_GT(killedMidWrite, kTrials / 10) << killedMidWrite << " of " << kTrials;
+  EXPECT_GT(killedMidWrite, kTrials / 10) << killedMidWrite << " of " << trials;
   RecordProperty("killedMidWrite", killedMidWrite);
-  std::printf("crash test: %d kills, %d inside a write\n", kTrials, killedMidWrite);
+  std::printf("crash test: %d kills, %d inside a write\n", trials, killedMidWrite);
 }
 
 // A second game on the same storage would overwrite the first one's progress: it is refused
