@@ -41,15 +41,17 @@ double FromBits(uint64_t b) {
 std::string NotesText(const std::vector<ImportedNote>& notes) {
   std::string out;
   out.reserve(notes.size() * 36);
-  char buf[64];
+  // Each field within its widest form (16 hex digits, an int's 11 characters), so even a
+  // failed conversion leaves room for the separator after it.
+  char buf[16 + 1 + 11 + 1 + 16 + 1];
   for (const ImportedNote& n : notes) {
-    auto r = std::to_chars(buf, buf + sizeof buf, Bits(n.time), 16);
-    *r.ptr++ = ' ';
-    r = std::to_chars(r.ptr, buf + sizeof buf, n.lane);
-    *r.ptr++ = ' ';
-    r = std::to_chars(r.ptr, buf + sizeof buf, Bits(n.end), 16);
-    *r.ptr++ = '\n';
-    out.append(buf, r.ptr);
+    char* p = std::to_chars(buf, buf + 16, Bits(n.time), 16).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 11, n.lane).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 16, Bits(n.end), 16).ptr;
+    *p++ = '\n';
+    out.append(buf, p);
   }
   return out;
 }
