@@ -2,7 +2,6 @@
 
 #include "content/catalogue/config_mod.h"
 #include "gameplay/chart/chart_parser.h"
-#include "gameplay/chart/note_timeline.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -40,15 +39,13 @@ std::optional<ChartTimeline> ChartLoader::FromText(std::string_view text, Diffic
                                                    std::string resourcePath) {
   std::string error;
   ChartTimeline timeline;
-  auto root = ChartParser::Parse(text, error, timeline.lsArrowDataItems);
+  auto root = ChartParser::ParseTimeline(text, error, timeline.lsArrowDataItems, difficult);
   if (!root) {
     eng::Debug::LogError("Chart \"" + resourcePath + "\" is malformed: " + error);
     return std::nullopt;
   }
   timeline.resourcePath = std::move(resourcePath);
   timeline.songJsonItem = std::move(root->song);
-  SortArrowDataItems(timeline.lsArrowDataItems);
-  Optimize(timeline.lsArrowDataItems, difficult);
   return timeline;
 }
 

@@ -107,6 +107,7 @@ inline NoteSong::Note ReadNote(const element& e, const Where& where) {
 struct Notes {
   std::vector<ArrowDataItem>* items = nullptr;  // null: each section keeps its notes
   bool quick = true;                            // try the tape first
+  const Difficult* timeline = nullptr;          // set: `items` comes back sorted and thinned for it
 };
 
 NoteSong ReadSection(const element& e, const Where& where, Notes out) {
@@ -233,7 +234,20 @@ std::optional<RootJsonItem> ParseInto(std::string_view text, std::string& error,
   }
   if (out.quick) {
     RootJsonItem root;
-    if (chart_tape::Read(parser.doc, root, out.items)) return root;
+    if (out.timeline) {
+      switch (chart_tape::ReadTimeline(parser.doc, root, *out.items,
+                                       ThinningThreshold(*out.timeline))) {
+        case chart_tape::Order::Timeline:
+          return root;
+        case chart_tape::Order::ChartOrder:
+          SortAndOptimize(*out.items, *out.timeline);
+          return root;
+        case chart_tape::Order::Declined:
+          break;
+      }
+    } else if (chart_tape::Read(parser.doc, root, out.items)) {
+      return root;
+    }
     if (out.items) out.items->clear();
   }
   try {
@@ -246,6 +260,7 @@ std::optional<RootJsonItem> ParseInto(std::string_view text, std::string& error,
       }
     }
     if (!haveSong) Fail(Where{"song", SIZE_MAX}, "missing");
+    if (out.timeline) SortAndOptimize(*out.items, *out.timeline);
     return root;
   } catch (const Fault& f) {
     error = f.message;
@@ -262,6 +277,15 @@ std::optional<RootJsonItem> ChartParser::Parse(std::string_view text, std::strin
                                                std::vector<ArrowDataItem>& items) {
   items.clear();
   auto root = ParseInto(text, error, Notes{&items});
+  if (!root) items.clear();
+  return root;
+}
+
+std::optional<RootJsonItem> ChartParser::ParseTimeline(std::string_view text, std::string& error,
+                                                       std::vector<ArrowDataItem>& items,
+                                                       Difficult difficult) {
+  items.clear();
+  auto root = ParseInto(text, error, Notes{&items, true, &difficult});
   if (!root) items.clear();
   return root;
 }

@@ -19,9 +19,14 @@ class ChartParser {
   /// section: the sections come back with empty note lists. `items` is empty on a fault.
   static std::optional<RootJsonItem> Parse(std::string_view text, std::string& error,
                                            std::vector<ArrowDataItem>& items);
-  /// The same, always through simdjson's element interface (the walk that names faults),
-  /// never the quick read of the tape: the reference the tests and the fuzz target hold the
-  /// quick read to.
+  /// The same, with `items` the session's timeline: sorted by SortArrowDataItems and thinned
+  /// by Optimize for `difficult`, while the notes are read when the chart is in time order.
+  static std::optional<RootJsonItem> ParseTimeline(std::string_view text, std::string& error,
+                                                   std::vector<ArrowDataItem>& items,
+                                                   Difficult difficult);
+  /// The same as Parse with items, always through simdjson's element interface (the walk that names
+  /// faults), never the quick read of the tape: the reference the tests and the fuzz target hold
+  /// the quick read to.
   static std::optional<RootJsonItem> ParseByElements(std::string_view text, std::string& error,
                                                      std::vector<ArrowDataItem>& items);
 };

@@ -44,6 +44,7 @@ struct RootJsonItem {
 
 /// One note of the session's timeline.
 struct ArrowDataItem {
+  ArrowDataItem() = default;
   ArrowDataItem(float timerAppear_, int32_t indexArrow_, float timerTail_, bool mustHit_)
       : timerAppear(timerAppear_),
         indexArrow(indexArrow_),

@@ -1,5 +1,6 @@
 #include "gameplay/chart/chart_tape.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -77,38 +78,114 @@ bool Fields(const Tape& t, size_t o, Field&& field) {
   return true;
 }
 
-bool Section(const Tape& t, size_t o, SongJsonItem& song, std::vector<ArrowDataItem>* items) {
+/// The first three numbers of the note at `n`; more are ignored.
+inline bool Note(const Tape& t, size_t n, float& time, float& lane, float& tail) {
+  // Three numbers of two words each before the closing word.
+  return t.Type(n) == '[' && t.Past(n) >= n + 8 && t.Float(n + 1, time) && t.Float(n + 3, lane) &&
+         t.Float(n + 5, tail);
+}
+
+/// Where the notes go: the list, sized ahead to every note the chart can hold, and how far it
+/// is written; thinned on the way while the notes come in time order.
+struct Out {
+  std::vector<ArrowDataItem>* items = nullptr;  // null: each section keeps its notes
+  const float* threshold = nullptr;             // null: every note is kept, in chart order
+  size_t size = 0;
+  bool inOrder = true;  // every note so far at or after the one before (a NaN is not)
+  float previous = -std::numeric_limits<float>::infinity();
+  std::array<float, 4> last{0, 0, 0, 0};  // the thinning's last kept time of each lane
+};
+
+/// Writes the notes of the list at `v` from `out.size` on. False: the chart is for the
+/// element walk, or (with `out.inOrder` false) a thinning read met a note out of order.
+bool Notes(const Tape& t, size_t v, bool mustHit, Out& out) {
+  // Written through a pointer into room made at once: growing the list note by note keeps
+  // its end in memory, and each note's numbers with it.
+  ArrowDataItem* items = out.items->data();
+  const size_t room = out.items->size(), end = t.Past(v) - 1;
+  size_t size = out.size;
+  float previous = out.previous;
+  bool inOrder = out.inOrder;
+  for (size_t n = v + 1; n < end;) {
+    float time, lane, tail;
+    if (size == room || !Note(t, n, time, lane, tail)) return false;
+    const int32_t folded = FoldLane(lane);
+    inOrder &= time >= previous;
+    previous = time;
+    // Field by field: a note built aside and copied in would be read back across its two
+    // stores (13 bytes), a stall the processor cannot forward.
+    ArrowDataItem& item = items[size];
+    item.timerAppear = time;
+    item.indexArrow = folded;
+    item.timerTail = tail;
+    item.mustHit = mustHit;
+    if (out.threshold) {
+      if (!inOrder) {
+        out.inOrder = false;
+        return false;
+      }
+      const float threshold = *out.threshold;
+      if (mustHit && folded >= 0) {
+        float& lastKept = out.last[static_cast<size_t>(folded) % 4];
+        if (time - lastKept < threshold) {
+          --size;  // thinned: the next note takes its place
+        } else {
+          lastKept = time;
+        }
+      }
+    }
+    ++size;
+    // A branch, not the loaded index: the next note's reads start before this note's word
+    // arrives, where following the index would wait for every load in turn.
+    const size_t past = t.Past(n);
+    if (past == n + 8)
+      n += 8;
+    else
+      n = past;
+  }
+  out.size = size;
+  out.previous = previous;
+  out.inOrder = inOrder;
+  return true;
+}
+
+/// The section's own mustHitSection as the field walk would leave it (the last one counts,
+/// null leaves it as it was); false when the field holds anything else.
+bool MustHit(const Tape& t, size_t o, bool& mustHit) {
+  return Fields(t, o, [&](std::string_view key, size_t v) {
+    if (key != "mustHitSection") return true;
+    const char type = t.Type(v);
+    if (type == 't' || type == 'f')
+      mustHit = type == 't';
+    else if (type != 'n')
+      return false;
+    return true;
+  });
+}
+
+bool Section(const Tape& t, size_t o, SongJsonItem& song, Out& out) {
   std::vector<NoteSong::Note> notes;
   bool haveNotes = false, mustHit = false;
   int32_t lengthInStep = 0;
-  const size_t first = items ? items->size() : 0;
+  const Out start = out;
+  // Whose notes they are is known before they are read, so each goes onto the timeline once.
+  if (!MustHit(t, o, mustHit)) return false;
   const bool ok = Fields(t, o, [&](std::string_view key, size_t v) {
     if (key == "sectionNotes") {
       if (t.Type(v) != '[') return false;
-      if (items)
-        items->erase(items->begin() + static_cast<std::ptrdiff_t>(first), items->end());
-      else
+      if (out.items) {
+        out = start;  // a repeated key: the last list counts
+        if (!Notes(t, v, mustHit, out)) return false;
+      } else {
         notes.clear();
-      const size_t end = t.Past(v) - 1;
-      for (size_t n = v + 1; n < end; n = t.Past(n)) {
-        if (t.Type(n) != '[') return false;
-        // Three numbers of two words each before the closing word; more are ignored.
-        NoteSong::Note note;
-        if (t.Past(n) < n + 8 || !t.Float(n + 1, note[0]) || !t.Float(n + 3, note[1]) ||
-            !t.Float(n + 5, note[2]))
-          return false;
-        if (items)
-          items->emplace_back(note[0], FoldLane(note[1]), note[2], false);
-        else
+        const size_t end = t.Past(v) - 1;
+        for (size_t n = v + 1; n < end; n = t.Past(n)) {
+          NoteSong::Note note;
+          if (!Note(t, n, note[0], note[1], note[2])) return false;
           notes.push_back(note);
+        }
       }
       haveNotes = true;
-    } else if (key == "mustHitSection") {
-      const char type = t.Type(v);
-      if (type == 't' || type == 'f')
-        mustHit = type == 't';
-      else if (type != 'n')
-        return false;
     } else if (key == "lengthInStep") {
       if (t.Type(v) == 'n') return true;
       double d;
@@ -118,8 +195,6 @@ bool Section(const Tape& t, size_t o, SongJsonItem& song, std::vector<ArrowDataI
     return true;
   });
   if (!ok || !haveNotes) return false;
-  if (items && mustHit)
-    for (size_t i = first; i < items->size(); ++i) (*items)[i].mustHit = true;
   song.notes.emplace_back(std::move(notes), mustHit, lengthInStep);
   return true;
 }
@@ -155,20 +230,21 @@ size_t CountNotes(const Tape& t, size_t a) {
   return count;
 }
 
-bool Song(const Tape& t, size_t o, SongJsonItem& song, std::vector<ArrowDataItem>* items) {
+bool Song(const Tape& t, size_t o, SongJsonItem& song, Out& out) {
   bool haveNotes = false;
   const bool ok = Fields(t, o, [&](std::string_view key, size_t v) {
     if (key == "notes") {
       if (t.Type(v) != '[') return false;
       song.notes.clear();
       song.notes.reserve(t.Size(v));
-      if (items) {
-        items->clear();
-        items->reserve(CountNotes(t, v));
+      if (out.items) {
+        out = Out{out.items, out.threshold};  // a repeated key: the last list counts
+        out.items->clear();
+        out.items->resize(CountNotes(t, v));  // cut to what is written at the end
       }
       const size_t end = t.Past(v) - 1;
       for (size_t s = v + 1; s < end; s = t.After(s))
-        if (!Section(t, s, song, items)) return false;
+        if (!Section(t, s, song, out)) return false;
       haveNotes = true;
     } else if (key == "myEvent") {
       song.myEvent.clear();
@@ -183,21 +259,38 @@ bool Song(const Tape& t, size_t o, SongJsonItem& song, std::vector<ArrowDataItem
   return ok && haveNotes;
 }
 
-}  // namespace
-
-bool Read(const simdjson::dom::document& doc, RootJsonItem& root,
-          std::vector<ArrowDataItem>* items) {
-  const Tape t{doc.tape.get(), doc.string_buf.get()};
+bool ReadSong(const Tape& t, RootJsonItem& root, Out& out) {
   if (t.Type(0) != 'r') return false;
   bool haveSong = false;
   const bool ok = Fields(t, 1, [&](std::string_view key, size_t v) {
     if (key != "song") return true;
     root.song = SongJsonItem{};
-    if (!Song(t, v, root.song, items)) return false;
+    if (!Song(t, v, root.song, out)) return false;
     haveSong = true;
     return true;
   });
-  return ok && haveSong;
+  if (!ok || !haveSong) return false;
+  if (out.items) out.items->resize(out.size);
+  return true;
+}
+
+}  // namespace
+
+bool Read(const simdjson::dom::document& doc, RootJsonItem& root,
+          std::vector<ArrowDataItem>* items) {
+  Out out{items};
+  return ReadSong(Tape{doc.tape.get(), doc.string_buf.get()}, root, out);
+}
+
+Order ReadTimeline(const simdjson::dom::document& doc, RootJsonItem& root,
+                   std::vector<ArrowDataItem>& items, float threshold) {
+  const Tape t{doc.tape.get(), doc.string_buf.get()};
+  Out out{&items, &threshold};
+  if (ReadSong(t, root, out)) return Order::Timeline;
+  if (out.inOrder) return Order::Declined;
+  // Notes out of order: the thinning has to wait for the sort.
+  out = Out{&items};
+  return ReadSong(t, root, out) ? Order::ChartOrder : Order::Declined;
 }
 
 }  // namespace Core::chart_tape

@@ -16,4 +16,15 @@ namespace Core::chart_tape {
 bool Read(const simdjson::dom::document& doc, RootJsonItem& root,
           std::vector<ArrowDataItem>* items);
 
+enum class Order {
+  Declined,    // the chart is for the element walk
+  ChartOrder,  // `items` holds the notes in chart order: some are out of time order
+  Timeline,    // `items` is the timeline: in time order, thinned by the threshold
+};
+
+/// Read, with the thinning of Optimize done on the way when the chart is written in time
+/// order (as charts mostly are); otherwise the notes in chart order, for the sort.
+Order ReadTimeline(const simdjson::dom::document& doc, RootJsonItem& root,
+                   std::vector<ArrowDataItem>& items, float threshold);
+
 }  // namespace Core::chart_tape

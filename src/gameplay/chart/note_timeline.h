@@ -23,7 +23,7 @@ std::vector<ArrowDataItem> BuildArrowDataItems(const SongJsonItem& song);
 /// Three-way comparison of the appear times (NaN before every number).
 int32_t SortByTimeAppear(const ArrowDataItem& a, const ArrowDataItem& b);
 
-/// Ascending by SortByTimeAppear; notes with equal times may come out in any order.
+/// Ascending by SortByTimeAppear; notes with equal times keep their order.
 void SortArrowDataItems(std::vector<ArrowDataItem>& items);
 
 /// Smallest gap in chart units between kept player notes on one lane: 50 on Hard,
@@ -34,5 +34,8 @@ float ThinningThreshold(Difficult difficult);
 /// its lane (the first kept time of each lane counts from 0). Opponent notes and notes
 /// without an arrow are never removed and do not move the lane's last kept time.
 void Optimize(std::vector<ArrowDataItem>& sortedItems, Difficult difficult);
+
+/// SortArrowDataItems, then Optimize, in one pass over the sorted notes.
+void SortAndOptimize(std::vector<ArrowDataItem>& items, Difficult difficult);
 
 }  // namespace Core
