@@ -1,7 +1,9 @@
 // Chart set-up against a bare parse of the same text by simdjson: the largest generated
-// chart and a synthetic 10,000-note chart. The timeline side parses, builds the items,
-// sorts and thins; the bare side only builds simdjson's document. Goal: the timeline at most
-// 1.2 times the bare parse, for the largest chart and for 10,000 notes in or out of order.
+// chart and synthetic charts of 1,000, 10,000 and 100,000 notes. The timeline side parses,
+// builds the items, sorts and thins; the bare side only builds simdjson's document.
+// Goals: the timeline at most 1.2 times the bare parse, for the largest chart and for 10,000
+// notes in or out of order; linear in the notes (the cost per note at 100,000 within 1.3
+// times the cost at 10,000, in order and out of order).
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -43,14 +45,14 @@ const std::string& LargestGeneratedChart() {
 /// Sections of 16 steps alternating between the players, written in time order as charts are,
 /// with the occasional chord, hold, folded lane and no-arrow note. `shuffled` writes the notes
 /// of each section in random order, so the sort has real work.
-std::string MakeSyntheticChart(bool shuffled) {
+std::string MakeSyntheticChart(int count, bool shuffled) {
   std::mt19937 rng(7);
   nlohmann::json notes = nlohmann::json::array();
   double t = 1000;
   int made = 0;
-  for (int section = 0; made < 10000; ++section) {
+  for (int section = 0; made < count; ++section) {
     nlohmann::json list = nlohmann::json::array();
-    for (int i = 0; i < 16 && made < 10000; ++i, ++made) {
+    for (int i = 0; i < 16 && made < count; ++i, ++made) {
       t += 60 + rng() % 180;
       const int lane = static_cast<int>(rng() % 8) - (rng() % 50 == 0 ? 9 : 0);
       const double tail = rng() % 10 == 0 ? 150.0 * (1 + rng() % 4) : 0.0;
@@ -69,13 +71,9 @@ std::string MakeSyntheticChart(bool shuffled) {
       .dump();
 }
 
+template <int Count, bool Shuffled>
 const std::string& SyntheticChart() {
-  static const std::string text = MakeSyntheticChart(false);
-  return text;
-}
-
-const std::string& ShuffledSyntheticChart() {
-  static const std::string text = MakeSyntheticChart(true);
+  static const std::string text = MakeSyntheticChart(Count, Shuffled);
   return text;
 }
 
@@ -111,21 +109,25 @@ void BareParse(benchmark::State& state, const std::string& text) {
 
 void BM_ChartTimeline_Largest(benchmark::State& s) { Timeline(s, LargestGeneratedChart()); }
 void BM_ChartBareParse_Largest(benchmark::State& s) { BareParse(s, LargestGeneratedChart()); }
-void BM_ChartTimeline_10000Notes(benchmark::State& s) { Timeline(s, SyntheticChart()); }
-void BM_ChartBareParse_10000Notes(benchmark::State& s) { BareParse(s, SyntheticChart()); }
-
-void BM_ChartTimeline_10000NotesShuffled(benchmark::State& s) {
-  Timeline(s, ShuffledSyntheticChart());
-}
-void BM_ChartBareParse_10000NotesShuffled(benchmark::State& s) {
-  BareParse(s, ShuffledSyntheticChart());
-}
-
 BENCHMARK(BM_ChartTimeline_Largest);
 BENCHMARK(BM_ChartBareParse_Largest);
-BENCHMARK(BM_ChartTimeline_10000Notes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChartBareParse_10000Notes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChartTimeline_10000NotesShuffled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChartBareParse_10000NotesShuffled)->Unit(benchmark::kMicrosecond);
+
+#define TUGBEAT_CHART_BENCH(NAME, COUNT, SHUFFLED)                   \
+  void BM_ChartTimeline_##NAME(benchmark::State& s) {                \
+    Timeline(s, SyntheticChart<COUNT, SHUFFLED>());                  \
+  }                                                                  \
+  void BM_ChartBareParse_##NAME(benchmark::State& s) {               \
+    BareParse(s, SyntheticChart<COUNT, SHUFFLED>());                 \
+  }                                                                  \
+  BENCHMARK(BM_ChartTimeline_##NAME)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_ChartBareParse_##NAME)->Unit(benchmark::kMicrosecond)
+
+TUGBEAT_CHART_BENCH(10000Notes, 10000, false);
+TUGBEAT_CHART_BENCH(10000NotesShuffled, 10000, true);
+// The linearity series beside the two above.
+TUGBEAT_CHART_BENCH(1000Notes, 1000, false);
+TUGBEAT_CHART_BENCH(1000NotesShuffled, 1000, true);
+TUGBEAT_CHART_BENCH(100000Notes, 100000, false);
+TUGBEAT_CHART_BENCH(100000NotesShuffled, 100000, true);
 
 }  // namespace

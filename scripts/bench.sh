@@ -67,6 +67,21 @@ for chart in ("Largest", "10000Notes", "10000NotesShuffled"):
         ratio = ns(t) / ns(b)
         rows.append(("BM_ChartTimeline_" + chart, "x bare parse", f"{ratio:.2f}", "<= 1.2",
                      "met" if ratio <= 1.2 else "NOT MET"))
+# Linear in the notes: the timeline's cost per note at each size, and at 100k within 1.3
+# times its cost at 10k.
+for order in ("", "Shuffled"):
+    per_note = {}
+    for n in (1000, 10000, 100000):
+        t, b = find(f"BM_ChartTimeline_{n}Notes{order}"), find(f"BM_ChartBareParse_{n}Notes{order}")
+        if t and b:
+            per_note[n] = ns(t) / n
+            rows.append((f"BM_ChartTimeline_{n}Notes{order}", "ns/note",
+                         f"{per_note[n]:.1f} (bare {ns(b) / n:.1f}, x{ns(t) / ns(b):.2f})",
+                         "(linearity)", ""))
+    if 10000 in per_note and 100000 in per_note:
+        growth = per_note[100000] / per_note[10000]
+        rows.append((f"BM_ChartTimeline_Notes{order}", "100k/10k per note", f"{growth:.2f}",
+                     "<= 1.3 (flat)", "met" if growth <= 1.3 else "NOT MET"))
 for name, r in median.items():
     if name.startswith("BM_BattleFrame"):
         figs = ", ".join(f"{k} {r[k]:.2f}" for k in ("render_median_ms", "render_p99_ms",
