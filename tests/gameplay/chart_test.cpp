@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -126,6 +127,53 @@ TEST(ChartConversion, SortKeepsEveryItemAndTheOrderOfEqualTimes) {
       want.push_back(expected[i].indexArrow);
     }
     EXPECT_EQ(got, want);
+  }
+}
+
+// The loader thins while it reads a chart written in time order and sorts the rest; either way
+// its timeline must be the chart's notes stably sorted by time, then thinned.
+TEST(ChartConversion, TimelineIsTheStablySortedThinnedChart) {
+  std::string reversedPairs;  // far from any order, with two notes at each time
+  for (int i = 40; i > 0; --i)
+    reversedPairs += (i == 40 ? "" : ",") + std::string("[") + std::to_string(1000 + 300 * i) +
+                     ",0," + std::to_string(i) + "],[" + std::to_string(1000 + 300 * i) + ",0," +
+                     std::to_string(100 + i) + "]";
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"equal times on one lane, the first in the file kept",
+       Chart("[1000, 2, 300], [1000, 2, 0], [1000, 6, 150], [1400, 1, 0]")},
+      {"-0 and 0 are one time", Chart("[-0.0, 1, 0], [0, 1, 5], [300, 1, 0]")},
+      {"sections out of order", Chart("[5000, 0, 0], [5010, 0, 0], [6000, 1, 800]",
+                                      "[1000, 0, 0], [1020, 0, 0], [5000, 0, 10]")},
+      {"the last note out of order, after thinning began",
+       Chart("[1000, 3, 0], [1030, 3, 0], [2000, 3, 0], [2040, 3, 400], [1500, 3, 0]")},
+      {"held notes crowd as taps do", Chart("[1000, 1, 900], [1040, 1, 0], [1200, 1, 150]")},
+      {"a repeated note list, in order", R"({"song": {"notes": [{"sectionNotes": [[1, 0, 0],
+          [2, 0, 0]], "mustHitSection": true, "sectionNotes": [[1000, 0, 0], [1030, 0, 7],
+          [1300, 0, 0]]}, {"sectionNotes": [[1400, 0, 0]], "mustHitSection": true}]}})"},
+      {"reversed pairs of equal times", Chart(reversedPairs)},
+  };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (const auto& c : cases) {
+    for (auto d : {Difficult::Easy, Difficult::Hard}) {
+      SCOPED_TRACE(std::string(c.name) + (d == Difficult::Easy ? ", easy" : ", hard"));
+      std::string error;
+      std::vector<ArrowDataItem> want;
+      ASSERT_TRUE(ChartParser::ParseByElements(c.text, error, want)) << error;
+      std::stable_sort(want.begin(), want.end(),
+                       [](const auto& a, const auto& b) { return SortByTimeAppear(a, b) < 0; });
+      Optimize(want, d);
+      const auto got = Timeline(c.text, d);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(bits(got[i].timerAppear) == bits(want[i].timerAppear) &&
+                    got[i].indexArrow == want[i].indexArrow &&
+                    got[i].timerTail == want[i].timerTail && got[i].mustHit == want[i].mustHit)
+            << i << ": " << got[i].timerAppear << " " << got[i].timerTail << " against "
+            << want[i].timerAppear << " " << want[i].timerTail;
+    }
   }
 }
 
