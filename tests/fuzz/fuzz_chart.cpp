@@ -1,5 +1,6 @@
 // Charts: any text is a timeline or one "bad file" line, never a crash; the quick read of
 // the tape takes exactly what the element walk takes, with the same notes.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "fuzz_support.h"
 #include "gameplay/chart/chart_loader.h"
 #include "gameplay/chart/chart_parser.h"
+#include "gameplay/chart/note_timeline.h"
 
 namespace {
 // Bit for bit: -0 against 0 and NaN against NaN count as different.
@@ -45,11 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < quick.size(); ++i)
       if (!Same(quick[i], reference[i])) __builtin_trap();
   }
+  // The timeline, thinned on the way or sorted after, is the element walk's notes stably
+  // sorted and thinned.
   for (auto d : {Core::Difficult::Easy, Core::Difficult::Hard}) {
     auto timeline = Core::ChartLoader::FromText(fuzz::Text(data, size), d, "Jsons/fuzz");
-    if (timeline)
-      for (const auto& item : timeline->lsArrowDataItems)
-        if (item.indexArrow < -3 || item.indexArrow > 3) __builtin_trap();
+    std::string error;
+    std::vector<Core::ArrowDataItem> reference;
+    const bool read =
+        Core::ChartParser::ParseByElements(fuzz::Text(data, size), error, reference).has_value();
+    if (timeline.has_value() != read) __builtin_trap();
+    if (!timeline) continue;
+    std::stable_sort(reference.begin(), reference.end(),
+                     [](const auto& a, const auto& b) { return Core::SortByTimeAppear(a, b) < 0; });
+    Core::Optimize(reference, d);
+    const auto& items = timeline->lsArrowDataItems;
+    if (items.size() != reference.size()) __builtin_trap();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!Same(items[i], reference[i])) __builtin_trap();
+      if (items[i].indexArrow < -3 || items[i].indexArrow > 3) __builtin_trap();
+    }
   }
   return 0;
 }
