@@ -38,12 +38,20 @@ std::optional<ChartTimeline> ChartLoader::LoadByName(std::string_view nameJson,
 std::optional<ChartTimeline> ChartLoader::FromText(std::string_view text, Difficult difficult,
                                                    std::string resourcePath) {
   std::string error;
-  ChartTimeline timeline;
-  auto root = ChartParser::ParseTimeline(text, error, timeline.lsArrowDataItems, difficult);
-  if (!root) {
+  auto timeline = FromText(text, difficult, std::string(), error);
+  if (!timeline) {
     eng::Debug::LogError("Chart \"" + resourcePath + "\" is malformed: " + error);
     return std::nullopt;
   }
+  timeline->resourcePath = std::move(resourcePath);
+  return timeline;
+}
+
+std::optional<ChartTimeline> ChartLoader::FromText(std::string_view text, Difficult difficult,
+                                                   std::string resourcePath, std::string& error) {
+  ChartTimeline timeline;
+  auto root = ChartParser::ParseTimeline(text, error, timeline.lsArrowDataItems, difficult);
+  if (!root) return std::nullopt;
   timeline.resourcePath = std::move(resourcePath);
   timeline.songJsonItem = std::move(root->song);
   return timeline;

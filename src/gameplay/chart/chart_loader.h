@@ -29,6 +29,9 @@ class ChartLoader {
   /// The timeline of chart text; `resourcePath` names it in the error line.
   static std::optional<ChartTimeline> FromText(std::string_view text, Difficult difficult,
                                                std::string resourcePath);
+  /// The same, with the fault in `error` (as ChartParser words it) instead of the log.
+  static std::optional<ChartTimeline> FromText(std::string_view text, Difficult difficult,
+                                               std::string resourcePath, std::string& error);
 
   /// "Jsons/" + `nameJson` + the difficulty's suffix.
   static std::string ResourcePath(std::string_view nameJson, Difficult difficult);

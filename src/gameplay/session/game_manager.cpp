@@ -8,7 +8,6 @@
 #include "gameplay/arrows/arrow_host.h"
 #include "gameplay/arrows/combo_correct.h"
 #include "gameplay/audio/sound_manager.h"
-#include "gameplay/chart/note_timeline.h"
 #include "gameplay/session/battle_pictures.h"
 #include "gameplay/session/session_listeners.h"
 #include "gameplay/ui/play_settings.h"
@@ -167,7 +166,7 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   if (!LoadChart()) return;
   UIGameplay& screen = *scene_.uiGameplay;
   spawner_.PlaceLanes(screen);
-  for (const MyEvent& e : songJsonItem_.myEvent) {
+  for (const MyEvent& e : chart_.songJsonItem.myEvent) {
     events_.AddEventTime(
         e.time, [name = e.nameEvent] { GameManager::Instance()->Events().InvokeActionName(name); });
   }
@@ -182,11 +181,10 @@ void GameManager::OnSetupGameplayUI(float timerSong) {
   // The arrow reaches its target when the note is heard, plus the player's own offset: real
   // seconds, so more of the music at a faster rate.
   const float arrivalDelay = static_cast<float>(PlaySettings::ArrivalDelay() * rate_.Factor());
-  // A community chart keeps every note: the thinning and the tail minimum are the generated
-  // charts'.
-  spawner_.Load(BuildArrowDataItems(songJsonItem_), song_.difficult,
-                song_.configSongData->valueBeat, IsTutorial(), arrivalDelay, sizeScreen,
-                !song_.imported);
+  // The chart comes sorted and, when packaged, thinned (a community chart keeps every note:
+  // the thinning and the tail minimum are the generated charts').
+  spawner_.Load(std::move(chart_.lsArrowDataItems), song_.difficult,
+                song_.configSongData->valueBeat, IsTutorial(), arrivalDelay, sizeScreen, false);
   // Times in milliseconds, as the tutorial spawner reads them.
   lessonCues_.clear();
   if (IsTutorial()) lessonCues_ = LessonCues::Build(spawner_.Timeline(), 1000.0f, arrivalDelay);

@@ -11,6 +11,7 @@
 #include "content/save/save_manager.h"
 #include "framework/singleton_mono.h"
 #include "gameplay/addons/level_addons.h"
+#include "gameplay/chart/chart_loader.h"
 #include "gameplay/chart/chart_records.h"
 #include "gameplay/judging/battle_score.h"
 #include "gameplay/judging/judge.h"
@@ -196,8 +197,9 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   /// place in the catalogue. False on a scene that cannot hold a battle.
   bool BeginSetup(int songIndex, int modIndex, int weekIndex, Difficult diff);
   void CheckSongTimer();
-  /// The song's chart into songJsonItem_. False when it cannot be used: the player has been
-  /// sent back to the song list, and told so when the chart's file is missing or malformed.
+  /// The song's chart into chart_ (the notes sorted, and thinned for a packaged chart). False
+  /// when it cannot be used: the player has been sent back to the song list, and told so when
+  /// the chart's file is missing or malformed.
   bool LoadChart();
   /// The imported chart's records, its notes moved by the song's offset and pre-roll.
   void LoadImportedChart();
@@ -240,7 +242,7 @@ class GameManager : public Kestrune::SingletonMono<GameManager> {
   GameState gameState_ = GameState::None;
   bool autoPlay_ = false;
   BattleSong song_;
-  SongJsonItem songJsonItem_;
+  ChartTimeline chart_;
   std::vector<LessonCue> lessonCues_;
 
   BattleLoad load_{*this};

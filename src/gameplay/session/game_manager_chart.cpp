@@ -1,6 +1,6 @@
 // The chart step of the session set-up: the difficulty's arrow travel and the song's chart.
 #include "content/catalogue/mod_records.h"
-#include "gameplay/chart/chart_parser.h"
+#include "gameplay/chart/chart_loader.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/resources.h"
 
@@ -22,20 +22,19 @@ bool GameManager::LoadChart() {
     LoadImportedChart();
     return true;
   }
-  const std::string path =
-      "Jsons/" + song_.configSongData->nameJson + std::string(ChartSuffix(difficult));
+  std::string path = ChartLoader::ResourcePath(song_.configSongData->nameJson, difficult);
   auto text = eng::Resources::Load<eng::TextAsset>(path);
   if (!text) {
     load_.FilesUnreadable("chart missing: " + path);
     return false;
   }
   std::string error;
-  auto chart = ChartParser::Parse(text->text, error);
+  auto chart = ChartLoader::FromText(text->text, difficult, path, error);
   if (!chart) {
     load_.FilesUnreadable("chart " + path + " is malformed: " + error);
     return false;
   }
-  songJsonItem_ = std::move(chart->song);
+  chart_ = std::move(*chart);
   return true;
 }
 

@@ -86,7 +86,9 @@ void GameManager::LoadImportedChart() {
     n.time += shift;
     n.end += shift;
   }
-  songJsonItem_ = ImportedChartRecords(moved).song;
+  RootJsonItem records = ImportedChartRecords(moved);
+  chart_.lsArrowDataItems = ImportedTimeline(records);
+  chart_.songJsonItem = std::move(records.song);
 }
 
 }  // namespace Core
