@@ -149,6 +149,10 @@ TEST(ChartConversion, TimelineIsTheStablySortedThinnedChart) {
                                       "[1000, 0, 0], [1020, 0, 0], [5000, 0, 10]")},
       {"the last note out of order, after thinning began",
        Chart("[1000, 3, 0], [1030, 3, 0], [2000, 3, 0], [2040, 3, 400], [1500, 3, 0]")},
+      {"a section out of order, with equal times and -0 in it",
+       Chart("[1300, 1, 0], [1000, 2, 300], [1000, 2, 0], [0, 0, 9], [1100, 3, 5], "
+             "[1000, 2, 150], [-0.0, 0, 0], [1010, 2, 1]",
+             "[1500, 0, 0], [1400, 0, 0]")},
       {"held notes crowd as taps do", Chart("[1000, 1, 900], [1040, 1, 0], [1200, 1, 150]")},
       {"a repeated note list, in order", R"({"song": {"notes": [{"sectionNotes": [[1, 0, 0],
           [2, 0, 0]], "mustHitSection": true, "sectionNotes": [[1000, 0, 0], [1030, 0, 7],

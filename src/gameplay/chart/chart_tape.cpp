@@ -96,13 +96,25 @@ struct Out {
   std::array<float, 4> last{0, 0, 0, 0};  // the thinning's last kept time of each lane
 };
 
-/// Writes the notes of the list at `v` from `out.size` on. False: the chart is for the
-/// element walk, or (with `out.inOrder` false) a thinning read met a note out of order.
-bool Notes(const Tape& t, size_t v, bool mustHit, Out& out) {
+/// Whether the thinning drops the note of `lane` at `time` (a player note with an arrow),
+/// moving the lane's last kept time when it keeps it.
+inline bool Crowded(Out& out, float time, int32_t lane, float threshold) {
+  float& lastKept = out.last[static_cast<size_t>(lane) % 4];
+  if (time - lastKept < threshold) return true;
+  lastKept = time;
+  return false;
+}
+
+/// Writes the notes of the list at `v` from `out.size` on; `Thin`: while they come in time
+/// order, thinned. False: the chart is for the element walk, or (with `out.inOrder` false) a
+/// thinning read met a note out of order.
+template <bool Thin>
+bool ReadNotes(const Tape& t, size_t v, bool mustHit, Out& out) {
   // Written through a pointer into room made at once: growing the list note by note keeps
   // its end in memory, and each note's numbers with it.
   ArrowDataItem* items = out.items->data();
   const size_t room = out.items->size(), end = t.Past(v) - 1;
+  const float threshold = Thin ? *out.threshold : 0;
   size_t size = out.size;
   float previous = out.previous;
   bool inOrder = out.inOrder;
@@ -119,22 +131,15 @@ bool Notes(const Tape& t, size_t v, bool mustHit, Out& out) {
     item.indexArrow = folded;
     item.timerTail = tail;
     item.mustHit = mustHit;
-    if (out.threshold) {
+    ++size;
+    if constexpr (Thin) {
       if (!inOrder) {
         out.inOrder = false;
         return false;
       }
-      const float threshold = *out.threshold;
-      if (mustHit && folded >= 0) {
-        float& lastKept = out.last[static_cast<size_t>(folded) % 4];
-        if (time - lastKept < threshold) {
-          --size;  // thinned: the next note takes its place
-        } else {
-          lastKept = time;
-        }
-      }
+      if (mustHit && folded >= 0 && Crowded(out, time, folded, threshold))
+        --size;  // thinned: the next note takes its place
     }
-    ++size;
     // A branch, not the loaded index: the next note's reads start before this note's word
     // arrives, where following the index would wait for every load in turn.
     const size_t past = t.Past(n);
@@ -146,6 +151,41 @@ bool Notes(const Tape& t, size_t v, bool mustHit, Out& out) {
   out.size = size;
   out.previous = previous;
   out.inOrder = inOrder;
+  return true;
+}
+
+/// Writes the notes of the list at `v` from `out.size` on, thinned when `out` has a threshold.
+/// False: the chart is for the element walk, or (with `out.inOrder` false) the thinning has to
+/// wait for a sort of the whole chart.
+bool Notes(const Tape& t, size_t v, bool mustHit, Out& out) {
+  if (!out.threshold) return ReadNotes<false>(t, v, mustHit, out);
+  const Out start = out;
+  if (ReadNotes<true>(t, v, mustHit, out)) return true;
+  if (out.inOrder) return false;
+  // A section written out of order, as hand-edited charts have them: read again whole, put in
+  // order while it is at hand, and thinned; the chart stays in order if the section begins
+  // at or after the end of the one before.
+  out = start;
+  if (!ReadNotes<false>(t, v, mustHit, out)) return false;
+  ArrowDataItem* items = out.items->data();
+  const size_t first = start.size, count = out.size - first;
+  if (!SortFew(items + first, count) || !(items[first].timerAppear >= start.previous)) {
+    out.inOrder = false;
+    return false;
+  }
+  out.previous = items[out.size - 1].timerAppear;
+  out.inOrder = true;
+  const float threshold = *out.threshold;
+  size_t kept = first;
+  for (size_t i = first; i < out.size; ++i) {
+    const ArrowDataItem& item = items[i];
+    if (item.mustHit && item.indexArrow >= 0 &&
+        Crowded(out, item.timerAppear, item.indexArrow, threshold))
+      continue;
+    if (kept != i) items[kept] = item;
+    ++kept;
+  }
+  out.size = kept;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -36,11 +37,12 @@ namespace {
 /// An integer that orders as SortByTimeAppear does: NaN lowest (0), -0 as 0, then the
 /// float's order.
 inline uint32_t OrderKey(float x) {
-  if (std::isnan(x)) return 0;
-  if (x == 0) x = 0;
-  uint32_t bits;  // memcpy: the web build's library has no std::bit_cast
-  std::memcpy(&bits, &x, sizeof bits);
-  return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+  const float zeroed = x + 0.0f;  // -0 + 0 is 0; selects below, no branches
+  uint32_t bits;                  // memcpy: the web build's library has no std::bit_cast
+  std::memcpy(&bits, &zeroed, sizeof bits);
+  const uint32_t negative = 0u - (bits >> 31);
+  const uint32_t key = bits ^ (negative | 0x80000000u);
+  return x != x ? 0 : key;  // NaN
 }
 
 bool InOrder(const std::vector<ArrowDataItem>& items) {
@@ -141,6 +143,73 @@ void Arrange(std::vector<ArrowDataItem>& items, const float* threshold) {
 }
 
 }  // namespace
+
+namespace {
+
+using Keys = int32_t __attribute__((vector_size(16)));
+
+/// Puts each of the `count` items (at most 4 * Groups) at its rank: the items with smaller
+/// keys plus the equal ones before it. Four ranks are counted at once, against one key at a
+/// time (no branch on the data to mispredict).
+template <size_t Groups>
+void PlaceByRank(const ArrowDataItem* items, size_t count, const Keys* keys,
+                 ArrowDataItem* sorted) {
+  Keys below[Groups] = {};
+  for (size_t j = 0; j < count; ++j) {
+    const Keys other = Keys{} + keys[j / 4][j % 4];
+    const Keys at = Keys{} + static_cast<int32_t>(j);
+#pragma GCC unroll 8
+    for (size_t g = 0; g < Groups; ++g) {
+      const Keys lanes = {static_cast<int32_t>(4 * g), static_cast<int32_t>(4 * g + 1),
+                          static_cast<int32_t>(4 * g + 2), static_cast<int32_t>(4 * g + 3)};
+      // An equal key before the item counts as smaller: the bound is one more there
+      // (keys are below INT32_MAX, padding aside, so +1 cannot overflow).
+      below[g] -= keys[g] - (lanes > at) > other;
+    }
+  }
+  for (size_t i = 0; i < count; ++i)
+    std::memcpy(static_cast<void*>(sorted + below[i / 4][i % 4]), items + i, sizeof(ArrowDataItem));
+}
+
+}  // namespace
+
+bool SortFew(ArrowDataItem* items, size_t count) {
+  if (count > kFewNotes) return false;
+  // Keys are compared signed, with the top bit flipped; padding sorts after every key.
+  constexpr size_t kGroups = kFewNotes / 4;
+  Keys keys[kGroups];
+  const size_t groups = (count + 3) / 4;
+  for (size_t g = 0; g < groups; ++g)
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t i = 4 * g + k;
+      keys[g][k] = i < count ? static_cast<int32_t>(OrderKey(items[i].timerAppear) ^ 0x80000000u)
+                             : INT32_MAX;
+    }
+  ArrowDataItem sorted[kFewNotes];
+  switch (groups) {
+    case 0:
+      return true;
+    case 1:
+      PlaceByRank<1>(items, count, keys, sorted);
+      break;
+    case 2:
+      PlaceByRank<2>(items, count, keys, sorted);
+      break;
+    case 3:
+      PlaceByRank<3>(items, count, keys, sorted);
+      break;
+    case 4:
+      PlaceByRank<4>(items, count, keys, sorted);
+      break;
+    default:
+      PlaceByRank<kGroups>(items, count, keys, sorted);
+      break;
+  }
+  // Item by item: a string copy's start-up costs more than a section's few items.
+  for (size_t i = 0; i < count; ++i)
+    std::memcpy(static_cast<void*>(items + i), sorted + i, sizeof(ArrowDataItem));
+  return true;
+}
 
 void SortArrowDataItems(std::vector<ArrowDataItem>& items) { Arrange(items, nullptr); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turning a parsed chart into the session's note timeline: one ArrowDataItem per note, sorted
 // by time, with player notes that crowd the previous one on their lane thinned out.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,13 @@ int32_t SortByTimeAppear(const ArrowDataItem& a, const ArrowDataItem& b);
 
 /// Ascending by SortByTimeAppear; notes with equal times keep their order.
 void SortArrowDataItems(std::vector<ArrowDataItem>& items);
+
+/// The most items SortFew puts in order.
+inline constexpr size_t kFewNotes = 32;
+
+/// Sorts `count` items in place as SortArrowDataItems would, when there are at most
+/// kFewNotes of them (false, and untouched, when there are more).
+bool SortFew(ArrowDataItem* items, size_t count);
 
 /// Smallest gap in chart units between kept player notes on one lane: 50 on Hard,
 /// 100 on Normal, 200 otherwise.
