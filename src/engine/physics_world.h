@@ -106,7 +106,7 @@ class PhysicsWorld : public RuntimeService {
   void Found(const Proxy& p, const Proxy& q);
   void RefreshLayers();
   static void Place(Proxy& p);
-  static void SortLayer(Layer& layer);
+  static void SortLayer(Layer& layer, bool anyLoose);
   void SweepWithin(const Layer& layer);
   void SweepBetween(const Layer& a, const Layer& b);
   bool IsRegistered(uint32_t id) const;
