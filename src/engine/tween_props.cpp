@@ -129,9 +129,8 @@ void Runner::Startup(uint32_t index) {
   }
 }
 
-void Runner::Apply(uint32_t index, float progress) {
+void Runner::Apply(uint32_t index, float progress, Object* target) {
   Slot& s = slots_[index];
-  Object* target = s.target.get();
   if (s.hasTarget && !target) return;
   const float e = Evaluate(s.ease, progress);
   auto at = [&](int i) { return s.from[i] + (s.to[i] - s.from[i]) * e; };

@@ -95,7 +95,8 @@ void Runner::Tick(const FrameClock& clock) {
 void Runner::Step(uint32_t index, double dt) {
   Slot& s = slots_[index];
   const uint32_t generation = s.generation;
-  if (s.hasTarget && !s.target.get()) {  // target destroyed: end without callbacks
+  Object* target = s.target.get();
+  if (s.hasTarget && !target) {  // target destroyed: end without callbacks
     Kill(index, false);
     return;
   }
@@ -106,14 +107,17 @@ void Runner::Step(uint32_t index, double dt) {
     dt = std::max(0.0, -s.delayLeft);
     s.delayLeft = 0;
   }
-  if (!s.started) Startup(index);
-  if (!Alive(index, generation)) return;
+  if (!s.started) {
+    Startup(index);
+    if (!Alive(index, generation)) return;
+    target = s.target.get();  // a getter ran: it may have destroyed the target
+  }
 
   s.elapsed += dt;
   if (s.elapsed >= s.duration - kEpsilon) {
     ++s.loopsDone;
     if (s.loops >= 0 && s.loopsDone >= s.loops) {
-      Apply(index, EndProgress(s));
+      Apply(index, EndProgress(s), target);
       if (!Alive(index, generation)) return;
       if (s.onUpdate && !Call(index, s.onUpdate)) return;
       Finish(index);
@@ -125,7 +129,7 @@ void Runner::Step(uint32_t index, double dt) {
   float p = s.duration > 0 ? static_cast<float>(s.elapsed / s.duration) : 1.0f;
   p = std::clamp(p, 0.0f, 1.0f);
   if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) p = 1 - p;
-  Apply(index, p);
+  Apply(index, p, target);
   if (!Alive(index, generation)) return;
   if (s.onUpdate) Call(index, s.onUpdate);
 }
@@ -166,7 +170,7 @@ void Runner::Kill(uint32_t index, bool complete) {
     ++depth_;
     const uint32_t generation = s.generation;
     if (!s.started) Startup(index);
-    if (Alive(index, generation)) Apply(index, EndProgress(s));
+    if (Alive(index, generation)) Apply(index, EndProgress(s), s.target.get());
     if (Alive(index, generation)) Finish(index);
     EndUserCode();
     return;
@@ -182,6 +186,7 @@ void Runner::KillKey(uint64_t key, bool complete) {
 }
 
 void Runner::Release(uint32_t index) {
+  orderStale_ = true;
   if (depth_ > 0) {
     pendingRelease_.push_back(index);
     return;
@@ -202,6 +207,8 @@ void Runner::EndUserCode() {
   if (--depth_ > 0) return;
   for (uint32_t index : pendingRelease_) Recycle(index);
   pendingRelease_.clear();
+  if (!orderStale_) return;  // most ticks end no tween
+  orderStale_ = false;
   std::erase_if(order_, [this](auto& entry) { return !Alive(entry.first, entry.second); });
 }
 

@@ -58,9 +58,10 @@ struct Slot {
   float from[4] = {};
   float to[4] = {};
   Handle<Object> target;
+  std::function<void()> onUpdate;  // beside the fields each tick reads
   std::function<void(float)> set;
   std::function<float()> get;
-  std::function<void()> onUpdate, onComplete, action;
+  std::function<void()> onComplete, action;
   bool hasStringId = false, hasIntId = false;
   std::string stringId;
   int64_t intId = 0;
@@ -108,7 +109,8 @@ struct Runner : RuntimeService {
   void Step(uint32_t index, double dt);
   /// Captures the start values once the delay is over.
   void Startup(uint32_t index);
-  void Apply(uint32_t index, float progress);
+  /// Writes the eased value to `target`, the slot's target as read by the caller.
+  void Apply(uint32_t index, float progress, Object* target);
   /// Runs a callback of the slot; one that throws is logged and ends the tween.
   bool Call(uint32_t index, const std::function<void()>& fn);
   /// Ends the slot and runs its completion callbacks.
@@ -131,7 +133,8 @@ struct Runner : RuntimeService {
   // Live tweens in creation order, which is the order they tick and complete in.
   std::vector<std::pair<uint32_t, uint32_t>> order_;
   int live_ = 0;
-  int depth_ = 0;  // > 0 while user code may be running
+  int depth_ = 0;            // > 0 while user code may be running
+  bool orderStale_ = false;  // order_ holds a tween that ended
   int hook_ = 0;
 };
 
