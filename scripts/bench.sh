@@ -67,6 +67,13 @@ for chart in ("Largest", "10000Notes", "10000NotesShuffled"):
         ratio = ns(t) / ns(b)
         rows.append(("BM_ChartTimeline_" + chart, "x bare parse", f"{ratio:.2f}", "<= 1.2",
                      "met" if ratio <= 1.2 else "NOT MET"))
+# The engine frame at each size: its cost per object, linear when it stays flat.
+scaled = sorted(((int(r["objects"]), ns(r) / r["objects"]) for name, r in median.items()
+                 if name.startswith("BM_EngineFrameScaled/") and r.get("objects")))
+for objects, per in scaled:
+    ok = per <= 2 * scaled[0][1]
+    rows.append((f"BM_EngineFrameScaled/{objects}", "ns per object", f"{per:.1f}",
+                 f"<= 2x the {scaled[0][0]}-object scene", "met" if ok else "NOT MET"))
 for name, r in median.items():
     if name.startswith("BM_BattleFrame"):
         figs = ", ".join(f"{k} {r[k]:.2f}" for k in ("render_median_ms", "render_p99_ms",
