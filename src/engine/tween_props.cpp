@@ -63,7 +63,7 @@ Vec3 PunchOffset(const Slot& s, float progress) {
 }  // namespace
 
 void Runner::Startup(uint32_t index) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   s.started = true;
   Object* target = s.target.get();
   if (s.hasTarget && !target) return;
@@ -130,7 +130,7 @@ void Runner::Startup(uint32_t index) {
 }
 
 void Runner::Apply(uint32_t index, float progress, Object* target) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   if (s.hasTarget && !target) return;
   const float e = Evaluate(s.ease, progress);
   auto at = [&](int i) { return s.from[i] + (s.to[i] - s.from[i]) * e; };

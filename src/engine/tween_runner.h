@@ -93,7 +93,7 @@ struct Runner : RuntimeService {
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
       auto [index, generation] = order_[i];
-      Slot& s = slots_[index];
+      Slot& s = SlotAt(index);
       if (!s.live || s.generation != generation || !match(s)) continue;
       ++count;
       Kill(index, complete);
@@ -119,8 +119,10 @@ struct Runner : RuntimeService {
   /// Clears the slot for reuse and puts it on the free list.
   void Recycle(uint32_t index);
   void EndUserCode();
+  Slot& SlotAt(uint32_t index) { return *slotPtrs_[index]; }
+  const Slot& SlotAt(uint32_t index) const { return *slotPtrs_[index]; }
   bool Alive(uint32_t index, uint32_t generation) const {
-    return slots_[index].live && slots_[index].generation == generation;
+    return SlotAt(index).live && SlotAt(index).generation == generation;
   }
 
   static constexpr uint32_t kReservedSlots = 96;
@@ -128,6 +130,7 @@ struct Runner : RuntimeService {
 
   static Runner* instance_;
   std::deque<Slot> slots_;
+  std::vector<Slot*> slotPtrs_;  // slots_[i] in one load; a deque's slots never move
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingRelease_;
   // Live tweens in creation order, which is the order they tick and complete in.
