@@ -180,8 +180,8 @@ class GameObject final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
-  // Declared first with the transform and the parent link: the per-frame walks (hit boxes, the
-  // draw list, transforms up the tree) read these together, so they share a cache line or two.
+  // The layer, the flags, the parent link and the transform lie at the front of the object: the
+  // per-frame walks (hit boxes, the draw list, transforms up the tree) read them together.
   int layer = 0;
 
  private:
