@@ -3,14 +3,20 @@
 //   tugbeat_bench --benchmark_filter='EngineFrame|PoolSpawn' --benchmark_repetitions=5
 //                 --benchmark_report_aggregates_only
 //
-// EngineFrame: one frame of a battle-sized scene: 200 components with a per-frame step,
-// 50 running tweens, and 100 hit boxes moving through 8 targets (contacts begin and end
-// every few frames). Goal: at least 200,000 frames/s on one core, the cost linear in the
-// objects, no allocation per frame.
+// EngineFrame: one frame of a battle-sized scene (358 objects): 200 components with a per-frame
+// step, 50 running tweens, and 100 hit boxes moving down 8 lanes through a target each (contacts
+// begin and end every few frames). Goal: at least 200,000 frames/s on one core (220,000 for a
+// margin on a noisy machine), no allocation per frame.
+// EngineFrameScaled/N: the same mix grown or shrunk to about N objects (100, 1,000, 10,000),
+// the lanes with it. Goal: the cost linear in the objects; scripts/bench.sh prints the cost per
+// object at each size, which should stay within 2x of the smallest (a large scene outgrows the
+// caches, it must not do more work per object).
 // PoolSpawnDespawn: taking and returning pooled arrows after warm-up. Goal: 0 allocations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,36 +91,51 @@ class BenchRuntime {
   std::unique_ptr<Runtime> runtime_;
 };
 
-std::vector<Target*> BuildBattleScene() {
+/// How many of each kind of object a scene holds; lanes hold one target each.
+struct SceneSize {
+  int steppers = 200, lanes = 8, arrows = 100, tweens = 50;
+  int objects() const { return steppers + lanes + arrows + tweens; }
+  /// The battle scene's mix, grown or shrunk to about `count` objects (the lanes with it, so
+  /// each target meets as many arrows as in the battle).
+  static SceneSize Scaled(int count) {
+    const SceneSize battle;
+    const double k = static_cast<double>(count) / battle.objects();
+    auto part = [&](int n) { return std::max(1, static_cast<int>(std::lround(n * k))); };
+    return {part(battle.steppers), part(battle.lanes), part(battle.arrows), part(battle.tweens)};
+  }
+};
+
+std::vector<Target*> BuildBattleScene(const SceneSize& size = {}) {
   std::vector<Target*> targets;
   Physics2D::IgnoreLayerCollision(kArrowLayer, kArrowLayer);
   Physics2D::IgnoreLayerCollision(kTargetLayer, kTargetLayer);
   auto* root = GameObject::Create("Stage");
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < size.steppers; ++i) {
     auto* s = GameObject::Create("step" + std::to_string(i), root)->AddComponent<Stepper>();
     s->speed = 0.5f + static_cast<float>(i % 7) * 0.1f;
   }
-  for (int i = 0; i < 8; ++i) {
+  const float firstLane = -static_cast<float>(size.lanes - 1) / 2;
+  for (int i = 0; i < size.lanes; ++i) {
     auto* go = GameObject::Create("target" + std::to_string(i), root);
     go->layer = kTargetLayer;
-    go->transform().localPosition = {static_cast<float>(i) - 3.5f, 0, 0};
+    go->transform().localPosition = {firstLane + static_cast<float>(i), 0, 0};
     go->AddComponent<BoxCollider2D>()->size = {0.8f, 0.8f};
     targets.push_back(go->AddComponent<Target>());
   }
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < size.arrows; ++i) {
     auto* go = GameObject::Create("arrow" + std::to_string(i), root);
     go->layer = kArrowLayer;
-    go->transform().localPosition = {static_cast<float>(i % 8) - 3.5f,
-                                     -6 + 12.0f * static_cast<float>(i) / 100, 0};
+    go->transform().localPosition = {firstLane + static_cast<float>(i % size.lanes),
+                                     -6 + 12.0f * static_cast<float>(i) / size.arrows, 0};
     go->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
     go->AddComponent<Mover>()->speed = 3 + static_cast<float>(i % 5);
   }
   const tween::Ease eases[] = {tween::Ease::Linear, tween::Ease::OutQuad, tween::Ease::InOutSine,
                                tween::Ease::OutBack, tween::Ease::OutBounce};
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < size.tweens; ++i) {
     auto* go = GameObject::Create("fx" + std::to_string(i), root);
     Transform& t = go->transform();
-    float seconds = 0.3f + 0.01f * static_cast<float>(i);
+    float seconds = 0.3f + 0.01f * static_cast<float>(i % 50);
     tween::Tween tw;
     switch (i % 3) {
       case 0:
@@ -132,11 +153,16 @@ std::vector<Target*> BuildBattleScene() {
   return targets;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+/// Runs the scene: warm-up, then 1000 frames counted for allocations and contacts, then the
+/// timed frames. Returns false (the state skipped) when the scene does not run as built.
+bool RunEngineFrames(benchmark::State& state, const SceneSize& size) {
   BenchRuntime runtime;
-  std::vector<Target*> targets = BuildBattleScene();
+  std::vector<Target*> targets = BuildBattleScene(size);
   for (int i = 0; i < 240; ++i) runtime->Step();  // starts, contacts, grown buffers
-  if (tween::ActiveCount() != 50) state.SkipWithError("the tweens should still be running");
+  if (tween::ActiveCount() != size.tweens) {
+    state.SkipWithError("the tweens should still be running");
+    return false;
+  }
 
   // Counted apart from the timed loop, which allocates for its own bookkeeping.
   constexpr int kCounted = 1000;
@@ -150,6 +176,10 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < kCounted; ++i) runtime->Step();
   const double allocsPerFrame = static_cast<double>(allocations.Count()) / kCounted;
   const double contactsPerFrame = static_cast<double>(enters() - entersBefore) / kCounted;
+  if (contactsPerFrame == 0) {
+    state.SkipWithError("the arrows should keep meeting targets");
+    return false;
+  }
 
   for (auto _ : state) runtime->Step();
   const double frames = static_cast<double>(state.iterations());
@@ -157,8 +187,18 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = allocsPerFrame;
   state.counters["tweens"] = tween::ActiveCount();
   state.counters["contact_begins_per_frame"] = contactsPerFrame;
+  state.counters["objects"] = size.objects();
+  return true;
 }
+
+void BM_EngineFrame(benchmark::State& state) { RunEngineFrames(state, SceneSize{}); }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrameScaled(benchmark::State& state) {
+  const SceneSize size = SceneSize::Scaled(static_cast<int>(state.range(0)));
+  RunEngineFrames(state, size);  // scripts/bench.sh divides the frame's time by "objects"
+}
+BENCHMARK(BM_EngineFrameScaled)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Each frame returns the arrows of the previous frame and takes a new batch, as the note
 // spawner and the judges do during a song.

@@ -82,6 +82,13 @@ for order in ("", "Shuffled"):
         growth = per_note[100000] / per_note[10000]
         rows.append((f"BM_ChartTimeline_Notes{order}", "100k/10k per note", f"{growth:.2f}",
                      "<= 1.3 (flat)", "met" if growth <= 1.3 else "NOT MET"))
+# The engine frame at each size: its cost per object, linear when it stays flat.
+scaled = sorted(((int(r["objects"]), ns(r) / r["objects"]) for name, r in median.items()
+                 if name.startswith("BM_EngineFrameScaled/") and r.get("objects")))
+for objects, per in scaled:
+    ok = per <= 2 * scaled[0][1]
+    rows.append((f"BM_EngineFrameScaled/{objects}", "ns per object", f"{per:.1f}",
+                 f"<= 2x the {scaled[0][0]}-object scene", "met" if ok else "NOT MET"))
 for name, r in median.items():
     if name.startswith("BM_BattleFrame"):
         figs = ", ".join(f"{k} {r[k]:.2f}" for k in ("render_median_ms", "render_p99_ms",

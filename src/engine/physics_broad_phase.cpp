@@ -21,46 +21,76 @@ void PhysicsWorld::Place(Proxy& p) {
   p.loose = !std::isfinite(p.bounds.x) || !std::isfinite(p.bounds.x + p.bounds.width);
 }
 
+namespace {
+constexpr size_t kLookAhead = 4;
+
+/// What the sort needs to know of a layer's boxes, gathered while they are placed rather than
+/// in passes of its own.
+struct LayerTally {
+  float widest = 0;  // of the placed boxes
+  bool anyLoose = false;
+  void Count(const Rect& bounds, bool loose) {
+    if (loose)
+      anyLoose = true;
+    else
+      widest = std::max(widest, bounds.width);
+  }
+};
+}  // namespace
+
 void PhysicsWorld::RefreshLayers() {
   // used_ still has a bit for every list that held boxes last step or got one since.
   uint32_t lists = used_;
   used_ = 0;
   moved_.clear();
+  LayerTally tally[kLayers];
   for (uint32_t rest = lists; rest; rest &= rest - 1) {
     const int l = std::countr_zero(rest);
     auto& list = layers_[l].proxies;
+    LayerTally counted;
     size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The boxes and objects lie all over the heap: ask for the ones a few steps ahead.
+      if (i + kLookAhead < n) {
+        __builtin_prefetch(list[i + kLookAhead].object);
+        __builtin_prefetch(list[i + kLookAhead].box);
+      }
       if (LayerOf(*list[i].object) != l) {
         moved_.push_back(list[i]);  // its object changed layer: it goes to that layer's list
         continue;
       }
       // Moved before it is placed: copying a box just placed would stall on its fresh stores.
       if (kept != i) list[kept] = list[i];
-      Place(list[kept++]);
+      Proxy& p = list[kept++];
+      Place(p);
+      counted.Count(p.bounds, p.loose);
     }
     list.resize(kept);
+    tally[l] = counted;
   }
   for (Proxy& p : moved_) {
     Place(p);
     const int l = LayerOf(*p.object);
     layers_[l].proxies.push_back(p);
+    tally[l].Count(p.bounds, p.loose);
     lists |= 1u << l;
   }
   for (uint32_t rest = lists; rest; rest &= rest - 1) {
     const int l = std::countr_zero(rest);
     if (layers_[l].proxies.empty()) continue;
     used_ |= 1u << l;
-    SortLayer(layers_[l]);
+    layers_[l].maxWidth = tally[l].widest;
+    SortLayer(layers_[l], tally[l].anyLoose);
   }
 }
 
-void PhysicsWorld::SortLayer(Layer& layer) {
+void PhysicsWorld::SortLayer(Layer& layer, bool anyLoose) {
   auto& list = layer.proxies;
   // Loose boxes (rare) go after the placed ones; each part is then sorted by a total order
   // (ids are unique), so the result never depends on the order the list started in.
   auto placedEnd = list.end();
-  if (std::any_of(list.begin(), list.end(), [](const Proxy& p) { return p.loose; })) {
+  if (anyLoose) {
     placedEnd = std::partition(list.begin(), list.end(), [](const Proxy& p) { return !p.loose; });
     std::sort(placedEnd, list.end(), [](const Proxy& a, const Proxy& b) { return a.id < b.id; });
   }
@@ -86,9 +116,6 @@ void PhysicsWorld::SortLayer(Layer& layer) {
     }
   }
   layer.placed = placed;
-  layer.maxWidth = 0;
-  for (size_t i = 0; i < placed; ++i)
-    layer.maxWidth = std::max(layer.maxWidth, list[i].bounds.width);
 }
 
 void PhysicsWorld::SweepWithin(const Layer& layer) {

@@ -1,6 +1,7 @@
 #include "engine/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <string>
 
@@ -120,15 +121,12 @@ void PhysicsWorld::Step() {
   RefreshLayers();
   // Only layer pairs that may touch are tested.
   found_.clear();
-  for (int la = 0; la < kLayers; ++la) {
-    if (!((used_ >> la) & 1u)) continue;
+  for (uint32_t rest = used_; rest; rest &= rest - 1) {
+    const int la = std::countr_zero(rest);
     if (!Ignores(la, la)) SweepWithin(layers_[la]);
-    uint32_t others = used_ & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
-    for (int lb = la + 1; others; ++lb) {
-      if (!((others >> lb) & 1u)) continue;
-      others &= ~(1u << lb);
-      SweepBetween(layers_[la], layers_[lb]);
-    }
+    const uint32_t others = used_ & ~ignore_[la] & ~((2u << la) - 1);  // layers above la
+    for (uint32_t more = others; more; more &= more - 1)
+      SweepBetween(layers_[la], layers_[std::countr_zero(more)]);
   }
   std::sort(found_.begin(), found_.end());
 

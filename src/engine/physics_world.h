@@ -17,15 +17,23 @@
 
 namespace eng::detail {
 
-/// The box in world space, for the step's loop (inline) and BoxCollider2D::WorldBounds.
+/// The box in world space, for the step's loop (inline) and BoxCollider2D::WorldBounds: PoseOf's
+/// walk up the tree, for x and y only, with the same arithmetic in the same order.
 inline Rect BoundsOf(const BoxCollider2D& box, const Transform& transform) {
-  const WorldPose pose = PoseOf(transform);
-  const Vec3& p = pose.position;
-  const Vec3& s = pose.scale;
-  const float cx = p.x + box.offset.x * s.x;
-  const float cy = p.y + box.offset.y * s.y;
-  const float w = std::fabs(box.size.x * s.x);
-  const float h = std::fabs(box.size.y * s.y);
+  float px = transform.localPosition.x, py = transform.localPosition.y;
+  float sx = transform.localScale.x, sy = transform.localScale.y;
+  for (const Transform* at = transform.parent(); at; at = at->parent()) {
+    float qx = px * at->localScale.x, qy = py * at->localScale.y;
+    if (at->localEulerAngles.z != 0) TurnZ(qx, qy, at->localEulerAngles.z);
+    px = qx + at->localPosition.x;
+    py = qy + at->localPosition.y;
+    sx = sx * at->localScale.x;
+    sy = sy * at->localScale.y;
+  }
+  const float cx = px + box.offset.x * sx;
+  const float cy = py + box.offset.y * sy;
+  const float w = std::fabs(box.size.x * sx);
+  const float h = std::fabs(box.size.y * sy);
   return {cx - w / 2, cy - h / 2, w, h};
 }
 
@@ -98,7 +106,7 @@ class PhysicsWorld : public RuntimeService {
   void Found(const Proxy& p, const Proxy& q);
   void RefreshLayers();
   static void Place(Proxy& p);
-  static void SortLayer(Layer& layer);
+  static void SortLayer(Layer& layer, bool anyLoose);
   void SweepWithin(const Layer& layer);
   void SweepBetween(const Layer& a, const Layer& b);
   bool IsRegistered(uint32_t id) const;

@@ -63,7 +63,7 @@ Vec3 PunchOffset(const Slot& s, float progress) {
 }  // namespace
 
 void Runner::Startup(uint32_t index) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   s.started = true;
   Object* target = s.target.get();
   if (s.hasTarget && !target) return;
@@ -129,9 +129,8 @@ void Runner::Startup(uint32_t index) {
   }
 }
 
-void Runner::Apply(uint32_t index, float progress) {
-  Slot& s = slots_[index];
-  Object* target = s.target.get();
+void Runner::Apply(uint32_t index, float progress, Object* target) {
+  Slot& s = SlotAt(index);
   if (s.hasTarget && !target) return;
   const float e = Evaluate(s.ease, progress);
   auto at = [&](int i) { return s.from[i] + (s.to[i] - s.from[i]) * e; };

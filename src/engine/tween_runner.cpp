@@ -34,7 +34,11 @@ Runner::Runner() {
   instance_ = this;
   // A busy battle keeps a few dozen tweens alive at once; slots (and room for their ids)
   // made now keep play from allocating each time it reaches a new peak.
-  for (uint32_t i = 0; i < kReservedSlots; ++i) slots_.emplace_back().stringId.reserve(kIdCapacity);
+  slotPtrs_.reserve(kReservedSlots);
+  for (uint32_t i = 0; i < kReservedSlots; ++i) {
+    slotPtrs_.push_back(&slots_.emplace_back());
+    slotPtrs_.back()->stringId.reserve(kIdCapacity);
+  }
   free_.reserve(kReservedSlots);
   for (uint32_t i = kReservedSlots; i-- > 0;) free_.push_back(i);  // index 0 is handed out first
   pendingRelease_.reserve(kReservedSlots);
@@ -55,9 +59,9 @@ Runner::Created Runner::Add(Prop prop, const Object* target, float duration) {
     free_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slotPtrs_.push_back(&slots_.emplace_back());
   }
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   s.generation = NextGeneration();
   s.live = true;
   s.prop = prop;
@@ -74,7 +78,7 @@ Slot* Runner::Find(uint64_t key) {
   uint32_t index = static_cast<uint32_t>(key & 0xffffffffu) - 1;
   uint32_t generation = static_cast<uint32_t>(key >> 32);
   if (index >= slots_.size()) return nullptr;
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   return s.live && s.generation == generation ? &s : nullptr;
 }
 
@@ -87,15 +91,16 @@ void Runner::Tick(const FrameClock& clock) {
   for (size_t i = 0; i < n; ++i) {
     auto [index, generation] = order_[i];
     if (!Alive(index, generation)) continue;
-    Step(index, slots_[index].realTime ? realDt : gameDt);
+    Step(index, SlotAt(index).realTime ? realDt : gameDt);
   }
   EndUserCode();
 }
 
 void Runner::Step(uint32_t index, double dt) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   const uint32_t generation = s.generation;
-  if (s.hasTarget && !s.target.get()) {  // target destroyed: end without callbacks
+  Object* target = s.target.get();
+  if (s.hasTarget && !target) {  // target destroyed: end without callbacks
     Kill(index, false);
     return;
   }
@@ -106,14 +111,17 @@ void Runner::Step(uint32_t index, double dt) {
     dt = std::max(0.0, -s.delayLeft);
     s.delayLeft = 0;
   }
-  if (!s.started) Startup(index);
-  if (!Alive(index, generation)) return;
+  if (!s.started) {
+    Startup(index);
+    if (!Alive(index, generation)) return;
+    target = s.target.get();  // a getter ran: it may have destroyed the target
+  }
 
   s.elapsed += dt;
   if (s.elapsed >= s.duration - kEpsilon) {
     ++s.loopsDone;
     if (s.loops >= 0 && s.loopsDone >= s.loops) {
-      Apply(index, EndProgress(s));
+      Apply(index, EndProgress(s), target);
       if (!Alive(index, generation)) return;
       if (s.onUpdate && !Call(index, s.onUpdate)) return;
       Finish(index);
@@ -125,7 +133,7 @@ void Runner::Step(uint32_t index, double dt) {
   float p = s.duration > 0 ? static_cast<float>(s.elapsed / s.duration) : 1.0f;
   p = std::clamp(p, 0.0f, 1.0f);
   if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) p = 1 - p;
-  Apply(index, p);
+  Apply(index, p, target);
   if (!Alive(index, generation)) return;
   if (s.onUpdate) Call(index, s.onUpdate);
 }
@@ -137,12 +145,12 @@ bool Runner::Call(uint32_t index, const std::function<void()>& fn) {
   } catch (const std::exception& e) {
     Debug::LogError(std::string("A tween callback failed: ") + e.what());
   }
-  if (slots_[index].live) Kill(index, false);
+  if (SlotAt(index).live) Kill(index, false);
   return false;
 }
 
 void Runner::Finish(uint32_t index) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   s.live = false;
   --live_;
   // Moved out first: the slot may be reused by tweens these callbacks start.
@@ -160,13 +168,13 @@ void Runner::Finish(uint32_t index) {
 }
 
 void Runner::Kill(uint32_t index, bool complete) {
-  Slot& s = slots_[index];
+  Slot& s = SlotAt(index);
   if (!s.live) return;
   if (complete && !(s.hasTarget && !s.target.get())) {
     ++depth_;
     const uint32_t generation = s.generation;
     if (!s.started) Startup(index);
-    if (Alive(index, generation)) Apply(index, EndProgress(s));
+    if (Alive(index, generation)) Apply(index, EndProgress(s), s.target.get());
     if (Alive(index, generation)) Finish(index);
     EndUserCode();
     return;
@@ -182,6 +190,7 @@ void Runner::KillKey(uint64_t key, bool complete) {
 }
 
 void Runner::Release(uint32_t index) {
+  orderStale_ = true;
   if (depth_ > 0) {
     pendingRelease_.push_back(index);
     return;
@@ -191,10 +200,10 @@ void Runner::Release(uint32_t index) {
 
 void Runner::Recycle(uint32_t index) {
   // The id's buffer stays with the slot: ids are set again on every reuse.
-  std::string id = std::move(slots_[index].stringId);
+  std::string id = std::move(SlotAt(index).stringId);
   id.clear();
-  slots_[index] = Slot{};
-  slots_[index].stringId = std::move(id);
+  SlotAt(index) = Slot{};
+  SlotAt(index).stringId = std::move(id);
   free_.push_back(index);
 }
 
@@ -202,6 +211,8 @@ void Runner::EndUserCode() {
   if (--depth_ > 0) return;
   for (uint32_t index : pendingRelease_) Recycle(index);
   pendingRelease_.clear();
+  if (!orderStale_) return;  // most ticks end no tween
+  orderStale_ = false;
   std::erase_if(order_, [this](auto& entry) { return !Alive(entry.first, entry.second); });
 }
 

@@ -58,9 +58,10 @@ struct Slot {
   float from[4] = {};
   float to[4] = {};
   Handle<Object> target;
+  std::function<void()> onUpdate;  // beside the fields each tick reads
   std::function<void(float)> set;
   std::function<float()> get;
-  std::function<void()> onUpdate, onComplete, action;
+  std::function<void()> onComplete, action;
   bool hasStringId = false, hasIntId = false;
   std::string stringId;
   int64_t intId = 0;
@@ -92,7 +93,7 @@ struct Runner : RuntimeService {
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
       auto [index, generation] = order_[i];
-      Slot& s = slots_[index];
+      Slot& s = SlotAt(index);
       if (!s.live || s.generation != generation || !match(s)) continue;
       ++count;
       Kill(index, complete);
@@ -108,7 +109,8 @@ struct Runner : RuntimeService {
   void Step(uint32_t index, double dt);
   /// Captures the start values once the delay is over.
   void Startup(uint32_t index);
-  void Apply(uint32_t index, float progress);
+  /// Writes the eased value to `target`, the slot's target as read by the caller.
+  void Apply(uint32_t index, float progress, Object* target);
   /// Runs a callback of the slot; one that throws is logged and ends the tween.
   bool Call(uint32_t index, const std::function<void()>& fn);
   /// Ends the slot and runs its completion callbacks.
@@ -117,8 +119,10 @@ struct Runner : RuntimeService {
   /// Clears the slot for reuse and puts it on the free list.
   void Recycle(uint32_t index);
   void EndUserCode();
+  Slot& SlotAt(uint32_t index) { return *slotPtrs_[index]; }
+  const Slot& SlotAt(uint32_t index) const { return *slotPtrs_[index]; }
   bool Alive(uint32_t index, uint32_t generation) const {
-    return slots_[index].live && slots_[index].generation == generation;
+    return SlotAt(index).live && SlotAt(index).generation == generation;
   }
 
   static constexpr uint32_t kReservedSlots = 96;
@@ -126,12 +130,14 @@ struct Runner : RuntimeService {
 
   static Runner* instance_;
   std::deque<Slot> slots_;
+  std::vector<Slot*> slotPtrs_;  // slots_[i] in one load; a deque's slots never move
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingRelease_;
   // Live tweens in creation order, which is the order they tick and complete in.
   std::vector<std::pair<uint32_t, uint32_t>> order_;
   int live_ = 0;
-  int depth_ = 0;  // > 0 while user code may be running
+  int depth_ = 0;            // > 0 while user code may be running
+  bool orderStale_ = false;  // order_ holds a tween that ended
   int hook_ = 0;
 };
 

@@ -267,4 +267,27 @@ TEST_F(PhysicsTest, WorldBoundsFollowParentsOffsetsAndNegativeScale) {
   }
 }
 
+TEST_F(PhysicsTest, BoxesUnderTurnedParentsSitWhereTheirTransformPutsThem) {
+  // Two turned levels, the inner one scaled: the turns apply nearest parent first.
+  auto* outer = GameObject::Create("outer");
+  outer->transform().localEulerAngles = {0, 0, 90};
+  auto* inner = GameObject::Create("inner", outer);
+  inner->transform().localPosition = {1, 0, 0};
+  inner->transform().localEulerAngles = {0, 0, -30};
+  inner->transform().localScale = {2, 2, 1};
+  auto* box = Box("box", {1, 0.5f, 0}, {1, 0.5f}, 0, inner);
+  const Vec3 centre = box->transform().position();
+  const Rect r = box->WorldBounds();
+  EXPECT_NEAR(r.x + r.width / 2, centre.x, 1e-5);
+  EXPECT_NEAR(r.y + r.height / 2, centre.y, 1e-5);
+  EXPECT_FLOAT_EQ(r.width, 2);
+  EXPECT_FLOAT_EQ(r.height, 1);
+
+  auto* probe = Box("probe", centre, {0.1f, 0.1f});
+  probe->isTrigger = true;
+  Frames(1);
+  EXPECT_TRUE(box->IsTouching(*probe));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"box+probe", "probe+box"}));
+}
+
 }  // namespace

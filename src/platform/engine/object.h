@@ -180,7 +180,18 @@ class GameObject final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
+  // The layer, the flags, the parent link and the transform lie at the front of the object: the
+  // per-frame walks (hit boxes, the draw list, transforms up the tree) read them together.
   int layer = 0;
+
+ private:
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroying_ = false;
+  GameObject* parent_ = nullptr;
+  Transform transform_{*this};
+
+ public:
   std::string tag;
 
   /// Kinds that declare `kOnePerObject` (a canvas, a graphic, a sprite, an animator) may be
@@ -245,14 +256,9 @@ class GameObject final : public Object {
   void RefreshActive(bool parentActive);
 
   std::string name_;
-  Transform transform_{*this};
-  GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool destroying_ = false;
 };
 
 inline Transform* Transform::parent() const {
