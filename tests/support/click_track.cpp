@@ -13,7 +13,9 @@ namespace {
 void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void Put(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void Put(std::vector<uint8_t>& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
 }  // namespace
 
 std::vector<uint8_t> ClickTrackWav(const std::vector<double>& clicks, double seconds, int rate) {
@@ -25,8 +27,9 @@ std::vector<uint8_t> ClickTrackWav(const std::vector<double>& clicks, double sec
     for (int i = 0; i < burst && at + i < frames; ++i)
       pcm[at + i] = static_cast<int16_t>(24000 * std::sin(2 * M_PI * 2000.0 * i / rate + 1.0));
   }
-  std::vector<uint8_t> b;
   const auto data = static_cast<uint32_t>(frames * 2);
+  std::vector<uint8_t> b;
+  b.reserve(44 + data);  // the header and the samples, in one allocation
   Put(b, "RIFF");
   Put(b, 36 + data, 4);
   Put(b, "WAVE");
