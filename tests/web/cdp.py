@@ -115,6 +115,22 @@ class Browser:
         raise AssertionError("timed out waiting for %s; console:\n  %s"
                              % (what, "\n  ".join(self.console[-30:])))
 
+    def trace(self, seconds, categories):
+        """Chromium's own trace of the next `seconds` (its events, as dicts)."""
+        self.call("Tracing.start", categories=categories, transferMode="ReportEvents")
+        self.pump(seconds)
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": "Tracing.end", "params": {}}))
+        events = []
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Tracing.dataCollected":
+                events += msg["params"]["value"]
+            elif msg.get("method") == "Tracing.tracingComplete":
+                return events
+            else:
+                self._event(msg)
+
     def add_init_script(self, source):
         """Script that runs in every document the page loads, before the page's own."""
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)

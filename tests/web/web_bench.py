@@ -11,7 +11,7 @@ phone does; here the GPU is SwiftShader, so both draw WebGL in software on this 
 game's own share of a frame is the time its frame call takes in the page (wasm and the WebGL
 calls it queues), reported beside the browser's frame times.
 
-usage: web_bench.py --url http://127.0.0.1:PORT/ [--runs N] [--song M,W,S] [--seconds S]
+usage: web_bench.py --url http://127.0.0.1:PORT/ [--runs N] [--song M,W,S] [--seconds S] [--where]
 """
 import argparse
 import json
@@ -186,6 +186,37 @@ def battle_frames(url, song, seconds, compositor):
         b.close()
 
 
+# The pieces of a frame in Chromium's trace: the page's frame (the game's call among it), the
+# page's main thread waiting for its WebGL frame to be read back (software compositor only),
+# and in the GPU process the read-back of a frame's pixels (the WebGL canvas for the software
+# compositor, the composited page for headless Chromium's screen with the GPU one), which
+# first waits for SwiftShader to finish drawing it.
+PIECES = {
+    "page frame": "FireAnimationFrame",
+    "page waits for the read-back": "GLES2::ReadPixels",
+    "read-back, with the wait for drawing": "ImageHelper::readPixelsImpl - CPU Readback",
+    "SwiftShader finishing the drawing": "ContextVk::finishImpl",
+}
+
+
+def where_time_goes(url, song, compositor, seconds=5):
+    """Median ms and count per second of each piece of a battle frame in Chromium's trace."""
+    b = open_battle(url, song, compositor)
+    try:
+        game = Game(b)
+        game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
+        b.pump(1.0)
+        events = b.trace(seconds, "toplevel,cc,gpu,gpu.angle,blink,devtools.timeline")
+    finally:
+        b.close()
+    out = {}
+    for label, name in PIECES.items():
+        d = [e["dur"] / 1000 for e in events if e.get("ph") == "X" and e.get("name") == name]
+        if d:
+            out[label] = {"median_ms": statistics.median(d), "per_second": len(d) / seconds}
+    return out
+
+
 def music_clock(url, song):
     """The game's music clock against the heard position (the context time leaving the output
     device, Chromium's getOutputTimestamp) over the whole song. The difference holds a
@@ -233,6 +264,8 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--song", default="0,6,2")
     ap.add_argument("--seconds", type=float, default=20)
+    ap.add_argument("--where", action="store_true",
+                    help="also: where a battle frame's time goes, from Chromium's trace")
     args = ap.parse_args()
     shots = []
     battles = {"software": [], "gpu": []}
@@ -254,6 +287,8 @@ def main():
             "game_frame_worst_ms": med["game_worst"], "loading_frame_worst_ms": med["loading_worst"],
         }
     out["music_clock"] = music
+    if args.where:
+        out["where_time_goes"] = {c: where_time_goes(args.url, args.song, c) for c in battles}
     out["runs"] = args.runs
     print(json.dumps(out, indent=2))
 
