@@ -2,7 +2,8 @@
 """Figures of the web build in headless Chromium at the phone viewport (scripts/web.sh bench):
 the bytes fetched before the first screen, the time from navigation to the first screen, the
 battle's frame times (busiest packaged song, hard, autoplay) and the music clock against the
-Web Audio output over the whole song. Medians of three runs.
+Web Audio output over the whole song. Medians of three runs (the music clock: one whole song
+under each compositor).
 
 The battle is measured with two compositors of the test's browser. "software" (--disable-gpu)
 reads every WebGL frame back to the CPU on the page's main thread before compositing it: a
@@ -217,13 +218,15 @@ def where_time_goes(url, song, compositor, seconds=5):
     return out
 
 
-def music_clock(url, song):
+def music_clock(url, song, compositor):
     """The game's music clock against the heard position (the context time leaving the output
     device, Chromium's getOutputTimestamp) over the whole song. The difference holds a
     constant (the song's start in context time, unknown here) and what changes from the
     song's start to its end is drift. Where that constant is, comes from the output itself: a
-    stretch of it found in the song's own audio. All in ms, with the context's latencies."""
-    b = open_battle(url, song, "gpu", OUTPUT)
+    stretch of it found in the song's own audio. All in ms, with the context's latencies.
+    SDL's audio callback runs on the page's main thread, so a compositor that holds that
+    thread for most of each frame (the software one) shows here too."""
+    b = open_battle(url, song, compositor, OUTPUT)
     try:
         game = Game(b)
         state = game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
@@ -273,7 +276,7 @@ def main():
         shots.append(first_screen(args.url))
         for compositor, runs in battles.items():  # interleaved
             runs.append(battle_frames(args.url, args.song, args.seconds, compositor))
-    music = music_clock(args.url, args.song)
+    music = {c: music_clock(args.url, args.song, c) for c in battles}
     out = {
         "first_screen_seconds": statistics.median(s for s, _ in shots),
         "bytes_before_first_screen": statistics.median(n for _, n in shots),
