@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# web.sh [serve|bench] : builds the web tree and serves it with nginx on a loopback port
-# (TUGBEAT_WEB_PORT, default 8080); prints the address to open. Stops with Ctrl-C.
+# web.sh [serve|bench [BENCH FLAGS]] : builds the web tree and serves it with nginx on a loopback
+# port (TUGBEAT_WEB_PORT, default 8080); prints the address to open. Stops with Ctrl-C. bench
+# passes its flags to tests/web/web_bench.py (--where: where a frame's time goes).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 what="${1:-serve}"
@@ -19,6 +20,6 @@ case "$what" in
     nginx -c "$run/nginx.conf" &
     server=$!
     trap 'kill $server 2>/dev/null; rm -rf "$run"' EXIT
-    /usr/bin/python3 "$root/tests/web/web_bench.py" --url "http://127.0.0.1:$port/" ;;
+    /usr/bin/python3 "$root/tests/web/web_bench.py" --url "http://127.0.0.1:$port/" "${@:2}" ;;
   *) echo "usage: web.sh [serve|bench]" >&2; exit 2 ;;
 esac

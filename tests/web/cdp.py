@@ -13,12 +13,18 @@ import websocket
 
 
 class Browser:
-    def __init__(self, width=390, height=844, scale=3, chromium=None):
+    def __init__(self, width=390, height=844, scale=3, chromium=None, compositor="software"):
+        """compositor: "software" (--disable-gpu: the page's WebGL frames are read back to the
+        CPU for a software compositor, on the page's main thread) or "gpu" (the compositor,
+        like a phone's, draws on the GPU; here that GPU is SwiftShader, Chromium's software
+        Vulkan). WebGL itself runs on SwiftShader either way."""
         exe = chromium or os.environ.get("TUGBEAT_CHROMIUM") or shutil.which("chromium")
         if not exe:
             raise RuntimeError("chromium is missing (scripts/setup.sh web installs it)")
         self.profile = tempfile.mkdtemp(prefix="tugbeat-chromium-")
-        args = [exe, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        gpu = ["--disable-gpu"] if compositor == "software" else [
+            "--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+        args = [exe, "--headless"] + gpu + ["--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
                 "--user-data-dir=" + self.profile, "about:blank"]
@@ -108,6 +114,22 @@ class Browser:
             self.pump(0.2)
         raise AssertionError("timed out waiting for %s; console:\n  %s"
                              % (what, "\n  ".join(self.console[-30:])))
+
+    def trace(self, seconds, categories):
+        """Chromium's own trace of the next `seconds` (its events, as dicts)."""
+        self.call("Tracing.start", categories=categories, transferMode="ReportEvents")
+        self.pump(seconds)
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": "Tracing.end", "params": {}}))
+        events = []
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Tracing.dataCollected":
+                events += msg["params"]["value"]
+            elif msg.get("method") == "Tracing.tracingComplete":
+                return events
+            else:
+                self._event(msg)
 
     def add_init_script(self, source):
         """Script that runs in every document the page loads, before the page's own."""

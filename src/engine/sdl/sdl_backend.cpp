@@ -75,6 +75,10 @@ SdlBackend::SdlBackend(Runtime& runtime, DesktopConfig config)
     error_ = std::string("cannot start the video system: ") + SDL_GetError();
     return;
   }
+  // SDL's 2D renderer never tests depth, yet SDL asks for a 16-bit depth buffer by default.
+  // On the web that is a second buffer the size of the canvas, cleared by the browser after
+  // every frame (about 3 ms a frame in software WebGL at 1080 x 2337).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   window_ =
       SDL_CreateWindow("Tugbeat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                        config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
