@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "app/driver.h"
+#include "engine/sdl/sdl_backend.h"
 #include "platform/engine/save_writer.h"
 
 namespace {
@@ -78,6 +80,10 @@ void ConnectPageStorage() {
 void ExposeToPage([[maybe_unused]] Host& host) {
 #ifdef __EMSCRIPTEN__
   g_host = &host;
+  // The page's clock of the frame's "realTime", so that a page script or the browser test can
+  // date a touch for the game's clock (the browser stamps events on the page's clock).
+  host.driver().AddStateProvider(
+      [](nlohmann::json& s) { s["pageTime"] = eng::sdl::WebInputReadAt(); });
 #endif
 }
 }  // namespace tugbeat::app

@@ -142,10 +142,13 @@ class Browser:
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 
-    def touch(self, kind, points):
-        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels."""
-        self.call("Input.dispatchTouchEvent", type=kind,
-                  touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
+    def touch(self, kind, points, timestamp=None):
+        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels;
+        timestamp: when the finger moved (seconds since the epoch), if not now."""
+        params = {"type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for x, y, i in points]}
+        if timestamp is not None:
+            params["timestamp"] = timestamp
+        self.call("Input.dispatchTouchEvent", **params)
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]

@@ -163,7 +163,12 @@ namespace {
 // How long the browser held the latest input event before handing it to the page (seconds):
 // touches can wait a frame or more, and a chord is judged at the touch, not at its delivery.
 EM_JS(double, WebInputLag, (), { return Module.tugbeatInputLag || 0; });
+
+// The page's clock (performance.now, seconds) when this frame read its input.
+double g_inputReadAt = 0;
 }  // namespace
+
+double WebInputReadAt() { return g_inputReadAt; }
 #endif
 
 double SdlBackend::EventMoment(Uint32 timestamp) const {
@@ -237,6 +242,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 
 void SdlBackend::BeginFrame() {
   frameStartTicks_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  g_inputReadAt = emscripten_get_now() / 1000;
+#endif
   frames_.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);

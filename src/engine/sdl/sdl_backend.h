@@ -75,6 +75,12 @@ class SdlBackend : public Backend {
   FrameStats frames_;
 };
 
+#ifdef __EMSCRIPTEN__
+/// The page's clock (performance.now, in seconds) when the current frame read its input: the
+/// moment that Time::unscaledTime stands for. A page script or a test can time input by it.
+double WebInputReadAt();
+#endif
+
 /// Runs the game in a window until it quits. Returns the exit code.
 int RunDesktop(Runtime& runtime, const DesktopConfig& config);
 
