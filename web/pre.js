@@ -9,6 +9,7 @@ Module.preRun.push(function () {
     return;
   }
   FS.mkdir('/storage');
+  answerEveryCopy();
   FS.mount(IDBFS, {}, '/storage');
   addRunDependency('tugbeat-storage');
   FS.syncfs(true, function (err) {
@@ -16,6 +17,42 @@ Module.preRun.push(function () {
     removeRunDependency('tugbeat-storage');
   });
 });
+// Emscripten's copy between the files and IndexedDB loses the browser's refusals: its error
+// handlers read the error from the wrong object and never answer, and a transaction that the
+// browser aborts (a full quota) has no handler at all. Such a copy never ends, and every later
+// one (and each save write waiting for one) waits behind it. Here a copy answers once, with the
+// browser's error, and a copy that failed part way is aborted whole: IndexedDB keeps the last
+// whole copy rather than some files of a new one.
+function answerEveryCopy() {
+  var reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = function (src, dst, callback) {
+    var db = src.type === 'remote' ? src.db : dst.db;
+    var tx = null, answered = false;
+    function answer(err) {
+      if (answered) return;
+      answered = true;
+      if (err && tx) {
+        try { tx.abort(); } catch (e) { /* already over */ }
+      }
+      callback(err);
+    }
+    // The copy opens one transaction, at once: it is caught on its way out to be watched.
+    db.transaction = function () {
+      delete db.transaction;
+      tx = db.transaction.apply(db, arguments);
+      tx.addEventListener('error', function (e) { answer(tx.error || e.target.error); });
+      tx.addEventListener('abort', function () {
+        answer(tx.error || new DOMException('The copy was abandoned.', 'AbortError'));
+      });
+      return tx;
+    };
+    try {
+      reconcile(src, dst, answer);
+    } finally {
+      delete db.transaction;
+    }
+  };
+}
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
   if (typeof indexedDB === 'undefined') return;

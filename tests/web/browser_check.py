@@ -4,7 +4,7 @@ device scale 3, touch) opens the served page and plays it as a player would, wit
 the places the game's own driver names. The page's script speaks the headless driver's JSON
 lines (tugbeat_drive), so this test asks the same questions as the native ones.
 
-usage: browser_check.py --url http://127.0.0.1:PORT/ [--screenshot FILE]
+usage: browser_check.py --url http://127.0.0.1:PORT/ [--screenshot FILE] [--only TEXT]
 Prints one line per check and a closing "N passed, N failed" line; exits non-zero on a failure.
 """
 import argparse
@@ -19,9 +19,11 @@ from cdp import Browser  # noqa: E402
 
 
 # The phone's own services, recorded: the vibrations asked for and the screen locks taken and
-# let go. A hidden page lets its lock go, as browsers do.
+# let go (a hidden page lets its lock go, as browsers do); and the time stamps of the touches.
 PHONE_STUB = r"""
-window.__phone = {vibrate: [], locks: 0, held: 0};
+window.__phone = {vibrate: [], locks: 0, held: 0, touches: []};
+['touchstart', 'touchend'].forEach(function (type) { addEventListener(type, function (e) {
+  window.__phone.touches.push([e.type, e.timeStamp, performance.now()]); }, true); });
 Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true,
   value: function (p) { window.__phone.vibrate.push(p); return true; }});
 Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: function () {
@@ -118,14 +120,7 @@ def check_first_run(game, screenshot):
     # The first screen may end in an app-open advert; a player closes it.
     s = game.wait("the song list or an advert",
                   lambda s: s["scene"] == "Main" or (s.get("advert") or {}).get("closable"), 90)
-    if s["scene"] != "Main":
-        tree = game.drive({"cmd": "tree"})
-        close = find_path(tree.get("roots", []), lambda n: n["name"].lower().startswith("btnclose")
-                          and n.get("activeInHierarchy"))
-        if not close:
-            raise AssertionError("the advert has no close button on screen")
-        game.touch(close)
-        game.wait("the song list", lambda s: s["scene"] == "Main", 60)
+    close_the_advert(game, s)
     game.b.pump(2)
     if screenshot:
         game.b.screenshot(screenshot)
@@ -134,28 +129,77 @@ def check_first_run(game, screenshot):
         raise AssertionError("no screen lock held: %s" % json.dumps(game.phone()))
 
 
+def close_the_advert(game, s):
+    """Closes the app-open advert that `s` shows, if any, as a player does."""
+    if s["scene"] != "Main":
+        tree = game.drive({"cmd": "tree"})
+        close = find_path(tree.get("roots", []), lambda n: n["name"].lower().startswith("btnclose")
+                          and n.get("activeInHierarchy"))
+        if not close:
+            raise AssertionError("the advert has no close button on screen")
+        game.touch(close)
+        game.wait("the song list", lambda s: s["scene"] == "Main", 60)
+
+
 def canvas_pixels(game):
     return game.b.eval("[document.getElementById('canvas').width,"
                        " document.getElementById('canvas').height]")
 
 
+def copy_ends(game, seconds=15):
+    """Whether the page's next copy into IndexedDB ends (done or refused) within `seconds`."""
+    return game.b.eval("Promise.race([new Promise(r => Module.tugbeatPersist(() => r(true))),"
+                       " new Promise(r => setTimeout(() => r(false), %d))])" % (seconds * 1000))
+
+
+def refused_writes_are_said_once(game):
+    """Storage that takes no more writes: the page says so once, the game plays on with what it
+    has in memory, and the copies after the refusal still end (the save writer waits for
+    them)."""
+    if not copy_ends(game):
+        raise AssertionError("the page's copy into IndexedDB does not end")
+    game.b.eval("window.__said = 0; new MutationObserver(m => window.__said += m.length)"
+                ".observe(document.getElementById('notice'), {childList: true, subtree: true,"
+                " characterData: true}); window.__refuseWrites = true")
+    # The player turns vibration off; the song list's autosave cannot copy it.
+    turn_vibration_off(game)
+    game.wait("the autosave", lambda s: s["writing"] > 0, 15, every=0)
+    game.wait("the autosave written", lambda s: s["writing"] == 0, 30)
+    for _ in range(2):
+        if not copy_ends(game):
+            raise AssertionError("a refused copy never ends: every later write would wait for"
+                                 " it; console:\n  " + "\n  ".join(game.b.console[-10:]))
+    notice = page_text(game, "notice")
+    if "cannot be kept" not in notice or game.b.eval("window.__said") != 1:
+        raise AssertionError("the refusal was said %s times: %r"
+                             % (game.b.eval("window.__said"), notice))
+    if game.state()["save"]["VibrateOn"]:
+        raise AssertionError("the game lost what it had in memory")
+
+
 def check_reload_keeps_the_answer(game, _, stop_server=None):
     """What the game wrote is in IndexedDB: a reload as soon as the game's writes are done does
-    not ask the consent question again, and the answer stands. With the server gone, the page
-    and the game start from what the service worker cached."""
+    not ask the consent question again, and the answer stands. A write the browser refused in
+    between (a full quota) leaves the last whole save, not part of a new one. With the server
+    gone, the page and the game start from what the service worker cached."""
     check_first_run(game, None)
+    game.wait("the writes to be done", lambda s: s["writing"] == 0, 30, every=0)
+    refused_writes_are_said_once(game)
     if stop_server:
         game.b.wait_for("navigator.serviceWorker.controller !== null && caches.open('tugbeat-v1')"
                         ".then(c => c.keys()).then(k => k.some(r => r.url.endsWith('.data')))",
                         90, "the service worker to cache the game")
         stop_server()
-    game.wait("the writes to be done", lambda s: s["writing"] == 0, 30, every=0)
     game.reload()
     s = game.wait("the first screen to pass without asking",
                   lambda s: s["scene"] == "Main" or (s.get("advert") or {}).get("closable")
                   or "ConsentDialog" in s.get("dialogs", []), 90)
     if "ConsentDialog" in s.get("dialogs", []) or s["consent"]["accept"] != 1:
         raise AssertionError("the reload lost the consent answer: %s" % json.dumps(s["consent"]))
+    close_the_advert(game, s)
+    s = game.wait("the save", lambda s: "save" in s, 60)
+    if not s["save"]["VibrateOn"]:
+        raise AssertionError("the next visit found the refused write")
 
 
 def close_the_notice(game):
@@ -167,6 +211,25 @@ def close_the_notice(game):
     if notice:
         game.touch(notice + "/imgPanel/btnClose")
         game.b.pump(1.0)
+
+
+def turn_vibration_off(game):
+    """As a player does: the song list's vibration button, once what covers it is closed (the
+    hot-song notice, the rating question after the first song)."""
+    game.wait("the song list", lambda s: "UISelectWeek" in s.get("screens", []) and not
+              {"UILoading", "UIWin"} & set(s["screens"]), 30)
+    game.b.pump(1.5)  # the notice comes up half a second in
+    for _ in range(3):
+        screens = game.state()["screens"]
+        if "UIRate" in screens:
+            game.touch("Canvas/UIRate/btnClose")
+        elif "UINotyNewSong" in screens:
+            close_the_notice(game)
+        else:
+            break
+        game.b.pump(0.5)
+    game.touch("Canvas/UISelectWeek/topBar/btnVibrate")
+    return game.wait("vibration off", lambda s: not s["save"]["VibrateOn"], 10)
 
 
 def check_canvas_follows_the_screen(game):
@@ -218,10 +281,28 @@ def lane_paths(game):
     return paths
 
 
+def page_moment(game, music_at, ahead=0.4):
+    """When the game's music reaches `music_at`, on the page's clock (ms) and as the wall clock
+    the browser stamps input with (seconds since the epoch). Read from a frame shortly before,
+    where the game pairs its music with the page's clock."""
+    game.wait("the moment to come near", lambda s: s["music"] >= music_at - ahead, 10, every=0)
+    s = game.state()
+    page_ms = (s["pageTime"] + (music_at - s["music"]) / s["practice"]["rate"]) * 1000
+    return page_ms, (game.b.eval("performance.timeOrigin") + page_ms) / 1000
+
+
+def sleep_until(epoch):
+    left = epoch - time.time()
+    if left > 0:
+        time.sleep(left)
+
+
 def check_battle_by_touch(game, _):
     """Two fingers on two lanes at once hit a chord of a crafted chart, each hit a pop of the
     phone's vibration; hiding the page pauses the battle, and the screen lock comes back with
-    the page."""
+    the page. The touches carry the moment they were meant for, as a phone's touch carries the
+    moment the finger landed, so a slow frame or a slow test delays them but does not move them;
+    the game must date them by that stamp."""
     game.started()
     game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
     lanes = lane_paths(game)
@@ -234,11 +315,17 @@ def check_battle_by_touch(game, _):
         raise AssertionError("the crafted chart was refused: %s" % r)
     base = len(game.phone()["vibrate"])
     for n, (at, pair) in enumerate(chords):
-        game.wait("the chord's moment", lambda s: s["music"] >= at - 0.02, 10, every=0)
+        page_ms, stamp = page_moment(game, at)
         fingers = [(points[l][0], points[l][1], 10 + l) for l in pair]
-        game.b.touch("touchStart", fingers)
-        game.b.pump(0.08)
-        game.b.touch("touchEnd", [])
+        # Sent once their moment has come: a browser stamps no touch ahead of its time.
+        sleep_until(stamp)
+        game.b.touch("touchStart", fingers, timestamp=stamp)
+        sleep_until(stamp + 0.08)
+        game.b.touch("touchEnd", [], timestamp=stamp + 0.08)
+        seen = game.b.eval("window.__phone.touches.filter(t => t[0] === 'touchstart').pop()")
+        if abs(seen[1] - page_ms) > 5:
+            raise AssertionError("the browser stamped the touch at %.1f ms, not %.1f ms"
+                                 % (seen[1], page_ms))
         want = 2 * (n + 1)
         s = game.wait("combo %d" % want, lambda s: s["combo"] >= want, 5)
         if s["combo"] != want:
@@ -261,6 +348,24 @@ def check_battle_by_touch(game, _):
         raise AssertionError("the screen lock was not taken again: %s" % json.dumps(phone))
 
 
+# Storage that takes no more writes, as with a full quota: once the test says so, a transaction
+# that writes aborts with a QuotaExceededError. Reads still work, and a new page starts with
+# writes taken again.
+REFUSED_WRITES = r"""
+window.__refuseWrites = false;
+(function () {
+  var put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function () {
+    var request = put.apply(this, arguments);
+    if (window.__refuseWrites) {
+      var tx = this.transaction, quota = new DOMException('The quota is full.', 'QuotaExceededError');
+      Object.defineProperty(tx, 'error', {get: function () { return quota; }});
+      tx.abort();
+    }
+    return request;
+  };
+})();
+"""
 NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"
 NO_WASM = "Object.defineProperty(window, 'WebAssembly', {value: undefined, configurable: true});"
 
@@ -298,8 +403,12 @@ def play_to_the_win(game, song):
 
 def check_win_is_kept(game, song):
     """The win's coins are in IndexedDB as soon as the game has written them: a reload at that
-    moment keeps them, and so does a reload in the middle of a later save write."""
+    moment keeps them, and so does a reload in the middle of a later save write. Vibration
+    turned off on the song list is kept too, and the next battle's hits ask the phone for no
+    pop."""
     play_to_the_win(game, song)
+    if 50 not in game.phone()["vibrate"]:
+        raise AssertionError("the battle's hits made no pop: %s" % game.phone()["vibrate"])
     tree = game.drive({"cmd": "tree", "path": "Canvas/UIWin"})
     home = find_path([tree["tree"]], lambda n: n["name"] == "btnHome" and n.get("activeInHierarchy"))
     if not home:
@@ -308,11 +417,23 @@ def check_win_is_kept(game, song):
               .get("ok"), 30)
     s = game.wait("the coins written", lambda s: s["coins"] > 0 and s["writing"] == 0, 30)
     coins = s["coins"]
+    # The player turns vibration off; the song list's next autosave keeps it (not a write that
+    # closing the popups began before).
+    turn_vibration_off(game)
+    game.wait("the earlier writes", lambda s: s["writing"] == 0, 30)
+    game.wait("the autosave", lambda s: s["writing"] > 0, 15, every=0)
+    game.wait("the autosave written", lambda s: s["writing"] == 0, 30)
     game.reload()
     s = game.wait("the battle again", lambda s: s.get("gameState") == "Playing", 120)
     if s["coins"] != coins:
         raise AssertionError("a reload right after the write found %d coins, not %d"
                              % (s["coins"], coins))
+    if s["save"]["VibrateOn"]:
+        raise AssertionError("the reload lost vibration turned off")
+    s = game.wait("some hits", lambda s: s["combo"] >= 3, 60)
+    if game.phone()["vibrate"]:
+        raise AssertionError("with vibration off, %d hits asked for %s"
+                             % (s["combo"], game.phone()["vibrate"]))
     # The battle writes the save every ten seconds: reload while one is under way.
     game.wait("a save write under way", lambda s: s["writing"] > 0, 30, every=0)
     game.b.call("Page.reload", ignoreCache=False)
@@ -340,6 +461,7 @@ def main():
     ap.add_argument("--screenshot")
     ap.add_argument("--server-pid", type=int,
                     help="the server's process, stopped for the offline start (the last check)")
+    ap.add_argument("--only", help="run only the checks whose name holds this text")
     args = ap.parse_args()
 
     def stop_server():
@@ -352,19 +474,23 @@ def main():
          " back closes the top popup", "", check_back_closes_the_top_popup),
         ("two fingers hit a chord; pops, the screen lock, a hidden page pauses",
          "?args=--song%200,1,0", check_battle_by_touch),
-        ("a packaged song plays to the win with autoplay; a reload keeps its coins",
+        ("a packaged song plays to the win with autoplay; a reload keeps its coins and"
+         " vibration turned off, and the hits then make no pop",
          autoplay + "0,0,1", lambda g, _: check_win_is_kept(g, (0, 0))),
         ("without IndexedDB, said on the page: a streamed song downloads and plays to the win",
          autoplay + "1,0,0", lambda g, _: check_streamed_song_without_storage(g, (1, 0)),
          NO_INDEXEDDB),
         ("a browser without WebAssembly is told so", "", check_without_webassembly, NO_WASM),
         # Last: it stops the server.
-        ("a reload keeps what the game saved" + ("; offline" if args.server_pid else ""), "",
+        ("a reload keeps what the game saved, and a write the browser refused is said once and"
+         " leaves the last whole save" + ("; offline" if args.server_pid else ""), "",
          lambda g, shot: check_reload_keeps_the_answer(
-             g, shot, stop_server if args.server_pid else None)),
+             g, shot, stop_server if args.server_pid else None), REFUSED_WRITES),
     ]
     passed = failed = 0
     for name, query, fn, *stub in checks:
+        if args.only and args.only not in name:
+            continue
         browser = Browser()
         try:
             browser.add_init_script(PHONE_STUB + "".join(stub))
