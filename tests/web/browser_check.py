@@ -291,6 +291,10 @@ def page_moment(game, music_at, ahead=0.4):
     return page_ms, (game.b.eval("performance.timeOrigin") + page_ms) / 1000
 
 
+# How long ahead of its stamp a test touch is sent (seconds): well inside the hit window.
+TOUCH_LEAD = 0.1
+
+
 def sleep_until(epoch):
     left = epoch - time.time()
     if left > 0:
@@ -317,10 +321,13 @@ def check_battle_by_touch(game, _):
     for n, (at, pair) in enumerate(chords):
         page_ms, stamp = page_moment(game, at)
         fingers = [(points[l][0], points[l][1], 10 + l) for l in pair]
-        # Sent once their moment has come: a browser stamps no touch ahead of its time.
-        sleep_until(stamp)
+        # Sent a little ahead: on a loaded machine the browser can take longer than the hit
+        # window to hand a touch to the page, and by then the judge has passed the note. A touch
+        # the page gets after its stamp is dated by the stamp; one it gets before counts from
+        # when it came, at most TOUCH_LEAD early.
+        sleep_until(stamp - TOUCH_LEAD)
         game.b.touch("touchStart", fingers, timestamp=stamp)
-        sleep_until(stamp + 0.08)
+        sleep_until(stamp + 0.08 - TOUCH_LEAD)
         game.b.touch("touchEnd", [], timestamp=stamp + 0.08)
         seen = game.b.eval("window.__phone.touches.filter(t => t[0] === 'touchstart').pop()")
         if abs(seen[1] - page_ms) > 5:
