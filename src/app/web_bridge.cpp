@@ -82,8 +82,13 @@ void ExposeToPage([[maybe_unused]] Host& host) {
   g_host = &host;
   // The page's clock of the frame's "realTime", so that a page script or the browser test can
   // date a touch for the game's clock (the browser stamps events on the page's clock).
-  host.driver().AddStateProvider(
-      [](nlohmann::json& s) { s["pageTime"] = eng::sdl::WebInputReadAt(); });
+  host.driver().AddStateProvider([](nlohmann::json& s) {
+    s["pageTime"] = eng::sdl::WebInputReadAt();
+    // A write whose copy outlasted the writer's wait is not in IndexedDB yet: "writing" stays
+    // above 0 until that copy is.
+    std::lock_guard lock(g_commitMutex);
+    s["writing"] = s.value("writing", 0L) + (g_asked - g_done);
+  });
 #endif
 }
 }  // namespace tugbeat::app
