@@ -196,9 +196,9 @@ def check_reload_keeps_the_answer(game, _, stop_server=None):
                   or "ConsentDialog" in s.get("dialogs", []), 90)
     if "ConsentDialog" in s.get("dialogs", []) or s["consent"]["accept"] != 1:
         raise AssertionError("the reload lost the consent answer: %s" % json.dumps(s["consent"]))
-    close_the_advert(game, s)
-    s = game.wait("the save", lambda s: "save" in s, 60)
-    if not s["save"]["VibrateOn"]:
+    # The save as this visit read it from IndexedDB: whole, and without the refused change.
+    save = json.loads(game.b.eval("new TextDecoder().decode(FS.readFile('/storage/game-save.json'))"))
+    if not save["VibrateOn"]:
         raise AssertionError("the next visit found the refused write")
 
 
