@@ -257,6 +257,21 @@ TEST_F(SaveManagerTest, QuitMarksTheRecordAndWritesIt) {
   EXPECT_EQ(stored.Coin, 55);
 }
 
+// A phone or a browser may end a hidden app without a quit: hiding writes what changed since
+// the last autosave, and coming back writes nothing more.
+TEST_F(SaveManagerTest, GoingToTheBackgroundWritesTheRecord) {
+  auto save = Manager()->LoadGame();
+  save->Coin = 31;
+  save->VibrateOn = false;
+  runtime_->SetApplicationPaused(true);
+  GameSave stored = Stored();
+  EXPECT_EQ(stored.Coin, 31);
+  EXPECT_FALSE(stored.VibrateOn);
+  save->Coin = 32;
+  runtime_->SetApplicationPaused(false);
+  EXPECT_EQ(Stored().Coin, 31);
+}
+
 TEST_F(SaveManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
   struct Case {
     const char* text;

@@ -182,6 +182,12 @@ void SaveManager::Update() {
   }
 }
 
+void SaveManager::OnApplicationPause(bool paused) {
+  if (!paused || !gameSave) return;
+  timeSinceSave = 0;
+  TryWrite();
+}
+
 void SaveManager::OnApplicationQuit() {
   if (!gameSave) return;
   gameSave->isFirstOpen = true;

@@ -59,6 +59,9 @@ class SaveManager : public Kestrune::SingletonMono<SaveManager> {
 
   void Awake() override;
   void Update() override;
+  /// Going to the background writes the record: a phone or a browser may end a hidden app
+  /// without a quit, and the changes since the last autosave would go with it.
+  void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
  private:
