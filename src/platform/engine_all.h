@@ -5,6 +5,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/event.h"
 #include "platform/engine/input.h"
+#include "platform/engine/late_content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"

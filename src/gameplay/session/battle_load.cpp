@@ -1,5 +1,6 @@
 #include "gameplay/session/battle_load.h"
 
+#include "content/bundles/asset_bundle_listener.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/catalogue/gameplay_records.h"
 #include "content/catalogue/mod_records.h"
@@ -7,9 +8,11 @@
 #include "gameplay/audio/sound_manager.h"
 #include "gameplay/session/game_manager.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/late_content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/time.h"
 #include "ui_manager/ui_manager.h"
 
 namespace Core {
@@ -46,6 +49,49 @@ std::function<void()> BattleLoad::Await() {
     *done = true;
     --load.pending_;
   };
+}
+
+bool BattleLoad::PackagedContentIn(std::function<void()> resume) {
+  using State = eng::LateContent::State;
+  if (eng::LateContent::Now() == State::In) return true;
+  // A download that failed for an earlier battle is tried again for this one.
+  eng::LateContent::Retry();
+  if (UIManager* ui = UIManager::Instance()) ui->ShowUI(UIIndex::UILoading);
+  session_.StartCoroutine(AwaitPackagedContent(battle_, std::move(resume)));
+  return false;
+}
+
+eng::Routine BattleLoad::AwaitPackagedContent(uint64_t battle, std::function<void()> resume) {
+  using State = eng::LateContent::State;
+  AssetBundleListener& listener = AssetBundleListener::Get();
+  float shown = -1;
+  double since = eng::Time::unscaledTime();
+  while (true) {
+    if (battle != battle_ || Cancelled()) co_return;
+    const State state = eng::LateContent::Now();
+    if (state == State::In) break;
+    if (state == State::Failed) {
+      const std::string cause = "stage-download";
+      Kestrune::PlayerNotice::Tell(cause, "\"" + session_.Song().currentLevelName +
+                                              "\" cannot start: its stage could not be "
+                                              "downloaded. Check the connection and try again.");
+      Kestrune::PlayerNotice::Clear(cause);
+      BackToSongList("the stages' files could not be downloaded");
+      co_return;
+    }
+    // Every frame, as a bundle's download does: the screen's own fill runs meanwhile.
+    const float progress = eng::LateContent::Progress();
+    listener.OnDownloadProgress(progress);
+    const double now = eng::Time::unscaledTime();
+    if (progress != shown) {
+      shown = progress;
+      since = now;
+    } else if (now - since >= AssetBundleManager::kOfferBackAfterSeconds) {
+      listener.OnDownloadStalled();
+    }
+    co_await eng::NextFrame{};
+  }
+  resume();
 }
 
 bool BattleLoad::RequestStage(const GamePlaySongData& stage) {

@@ -12,6 +12,7 @@
 
 #include "content/catalogue/addon_data.h"
 #include "platform/engine/object.h"
+#include "platform/engine/routine.h"
 
 namespace Core {
 
@@ -26,6 +27,10 @@ class BattleLoad {
 
   /// A new battle's loading begins.
   void Begin();
+  /// The stages' packaged files are here (the web page brings them after the first screen).
+  /// While they are not, the loading screen shows their download and this is false; `resume`
+  /// runs once they are in. A download that fails goes back to the song list, the player told.
+  bool PackagedContentIn(std::function<void()> resume);
   /// The opponent's animator and the background, packaged or streamed. False when one that
   /// is packaged does not load: the battle has gone back to the song list.
   bool RequestStage(const GamePlaySongData& stage);
@@ -58,6 +63,7 @@ class BattleLoad {
   /// One more piece of the stage to wait for; the returned call marks it in (once, and only
   /// while this is still the battle that asked).
   std::function<void()> Await();
+  eng::Routine AwaitPackagedContent(uint64_t battle, std::function<void()> resume);
 
   GameManager& session_;
   mutable eng::Handle<SoundManager> sound_;

@@ -145,6 +145,10 @@ void GameManager::OnSetup(int songIndex, int modIndex, int weekIndex, Difficult 
   }
   song_.configSongData = &song_.configWeekData->configSongDatas[songIndex];
   song_.currentLevelName = song_.configSongData->nameSong;
+  if (!load_.PackagedContentIn([this, songIndex, modIndex, weekIndex, diff] {
+        OnSetup(songIndex, modIndex, weekIndex, diff);
+      }))
+    return;
 
   const GamePlaySongData* stage = ConfigGameplay::ConfigSongData(modIndex, weekIndex, songIndex);
   if (!stage) {

@@ -72,6 +72,7 @@ void GameManager::OnSetupImported(const std::string& chartKey) {
     AbandonSetup("no stage for imported songs");
     return;
   }
+  if (!load_.PackagedContentIn([this, chartKey] { OnSetupImported(chartKey); })) return;
   if (!load_.RequestStage(*stage)) return;
   addons_.Set({});
   PrepareBattlePictures(*this);
