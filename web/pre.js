@@ -125,3 +125,88 @@ Module.postRun.push(function () {
   ['touchstart', 'touchend', 'touchcancel', 'keydown', 'keyup', 'mousedown', 'mouseup'].forEach(
     function (type) { window.addEventListener(type, note, {capture: true, passive: true}); });
 })();
+// The packaged assets come in two parts (scripts/web-pack.py). What the game needs up to the
+// song list is fetched at once and is in before main; the stages (opponents, backgrounds, the
+// packaged songs' music) are fetched once the first screen shows, so that it shows sooner. A
+// battle waits for them (Module.tugbeatStage, read by the game), and a failed or cut download
+// leaves no file behind and is tried again when the game asks (the next battle).
+(function () {
+  if (typeof document === 'undefined') return;  // a worker: the files live on the main thread
+
+  // The package's index and its bytes, checked whole; `progress(loaded, total)` as it comes.
+  function fetchPackage(name, progress) {
+    return fetch(name + '.json').then(function (r) {
+      if (!r.ok) throw new Error(name + '.json: ' + r.status);
+      return r.json();
+    }).then(function (meta) {
+      return fetch(name + '.data').then(function (r) {
+        if (!r.ok) throw new Error(name + '.data: ' + r.status);
+        var total = meta.remote_package_size, bytes = new Uint8Array(total), loaded = 0;
+        var reader = r.body.getReader();
+        function next() {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              if (loaded !== total) throw new Error(name + '.data: ' + loaded + ' of ' + total + ' bytes');
+              return {meta: meta, bytes: bytes};
+            }
+            if (loaded + part.value.length > total) throw new Error(name + '.data: longer than its index');
+            bytes.set(part.value, loaded);
+            loaded += part.value.length;
+            progress(loaded, total);
+            return next();
+          });
+        }
+        return next();
+      });
+    });
+  }
+
+  function install(pkg) {
+    pkg.meta.files.forEach(function (f) {
+      var slash = f.filename.lastIndexOf('/');
+      var folder = f.filename.slice(0, slash);
+      FS.createPath('/', folder.slice(1), true, true);
+      // A try that stopped half way left some: this one's bytes replace them.
+      try { FS.unlink(f.filename); } catch (e) {}
+      // canOwn: the file reads straight from the downloaded bytes.
+      FS.createDataFile(folder, f.filename.slice(slash + 1), pkg.bytes.subarray(f.start, f.end),
+                        true, true, true);
+    });
+  }
+
+  var boot = fetchPackage('tugbeat-boot', function (loaded, total) {
+    if (Module.setStatus) Module.setStatus('Downloading data... (' + loaded + '/' + total + ')');
+  });
+  Module.preRun.push(function () {
+    addRunDependency('tugbeat-boot');
+    boot.then(function (pkg) {
+      install(pkg);
+      removeRunDependency('tugbeat-boot');
+    }).catch(function (e) {
+      console.warn('tugbeat-boot: ' + e);
+      if (Module.onDownloadFailed) Module.onDownloadFailed();
+    });
+  });
+
+  var stage = Module.tugbeatStage = {state: 'waiting', loaded: 0, total: 0};
+  stage.start = function () {
+    if (stage.state === 'coming' || stage.state === 'in') return;
+    stage.state = 'coming';
+    stage.loaded = 0;
+    fetchPackage('tugbeat-stage', function (loaded, total) {
+      stage.loaded = loaded;
+      stage.total = total;
+    }).then(function (pkg) {
+      install(pkg);
+      stage.state = 'in';
+      if (Module.onStageIn) Module.onStageIn();
+    }).catch(function (e) {
+      console.warn('tugbeat-stage: ' + e);
+      stage.state = 'failed';
+    });
+  };
+  // After the first frames: the first screen is on before this download competes with it.
+  Module.postRun.push(function () {
+    requestAnimationFrame(function () { requestAnimationFrame(stage.start); });
+  });
+})();

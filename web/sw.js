@@ -1,8 +1,9 @@
 // Keeps the game's files so it starts offline with what it has: the page and the game first
 // from the network (a new build replaces the old), the songs' bundles from the cache first.
 const CACHE = 'tugbeat-v1';
-const SHELL = ['./', 'index.html', 'tugbeat.js', 'tugbeat.wasm', 'tugbeat.data',
-  'tugbeat.worker.js', 'manifest.webmanifest'];
+const SHELL = ['./', 'index.html', 'tugbeat.js', 'tugbeat.wasm', 'tugbeat.worker.js',
+  'manifest.webmanifest', 'tugbeat-boot.json', 'tugbeat-boot.data', 'tugbeat-stage.json',
+  'tugbeat-stage.data'];
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(SHELL)).then(() => self.skipWaiting()));
 });

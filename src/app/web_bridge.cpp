@@ -13,6 +13,7 @@
 
 #include "app/driver.h"
 #include "engine/sdl/sdl_backend.h"
+#include "platform/engine/late_content.h"
 #include "platform/engine/save_writer.h"
 
 namespace {
@@ -51,6 +52,20 @@ void CommitToIndexedDb() {
                                               reinterpret_cast<void*>(&AskPageCopyOnMain), ticket);
   g_committed.wait_for(lock, std::chrono::seconds(3), [&] { return g_done >= ticket; });
 }
+// The stages' package that the page fetches after the first screen (web/pre.js): 0 in (or a
+// page that brings everything at once), 1 coming, 2 failed.
+EM_JS(int, PageStageState, (), {
+  var s = Module.tugbeatStage;
+  if (!s || s.state == 'in') return 0;
+  return s.state == 'failed' ? 2 : 1;
+});
+EM_JS(double, PageStageProgress, (), {
+  var s = Module.tugbeatStage;
+  return s && s.total ? s.loaded / s.total : 0;
+});
+EM_JS(void, PageStageRetry, (), {
+  if (Module.tugbeatStage) Module.tugbeatStage.start();
+});
 }  // namespace
 
 // The answer stays valid until the next call.
@@ -74,6 +89,13 @@ namespace tugbeat::app {
 void ConnectPageStorage() {
 #ifdef __EMSCRIPTEN__
   eng::SaveWriter::SetCommit(CommitToIndexedDb);
+  using State = eng::LateContent::State;
+  eng::LateContent::Install(
+      {[] {
+         const int state = PageStageState();
+         return state == 0 ? State::In : state == 2 ? State::Failed : State::Coming;
+       },
+       [] { return static_cast<float>(PageStageProgress()); }, [] { PageStageRetry(); }});
 #endif
 }
 

@@ -4,8 +4,9 @@
 // as the native tests.
 namespace tugbeat::app {
 class Host;
-/// In the browser a save write counts as done once the page has copied it into IndexedDB
-/// (web build only; a no-op elsewhere). Before the first write.
+/// In the browser a save write counts as done once the page has copied it into IndexedDB, and
+/// a battle waits for the stages' package that the page fetches after the first screen (web
+/// build only; a no-op elsewhere). Before the first write.
 void ConnectPageStorage();
 /// Makes `host` the one the page's script drives (web build only; a no-op elsewhere).
 void ExposeToPage(Host& host);

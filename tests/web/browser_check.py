@@ -451,6 +451,61 @@ def check_win_is_kept(game, song):
                              " as a new game)" % (s["coins"], coins))
 
 
+# The stages' package arrives cut the first time: its body fails after its first megabyte.
+CUT_STAGE = r"""
+(function () {
+  var real = window.fetch;
+  window.__stageCuts = 0;
+  window.fetch = function (input) {
+    var url = typeof input === 'string' ? input : input.url;
+    if (!/tugbeat-stage\.data$/.test(url) || window.__stageCuts++ > 0) return real.apply(this, arguments);
+    return real.apply(this, arguments).then(function (r) {
+      var reader = r.body.getReader(), sent = 0;
+      return new Response(new ReadableStream({pull: function (c) {
+        return reader.read().then(function (part) {
+          if (part.done || sent > (1 << 20)) { reader.cancel(); c.error(new TypeError('connection reset')); return; }
+          sent += part.value.length;
+          c.enqueue(part.value);
+        });
+      }}), {status: r.status, headers: r.headers});
+    });
+  };
+})();
+"""
+
+
+def check_cut_stage_download(game, _):
+    """The stages come after the first screen: a packaged song asked for at once waits for them.
+    Their download is cut: the player is back on the song list, told why, with no stage file
+    kept; playing the song again downloads them and the battle begins."""
+    game.started()
+
+    def told():
+        return find_path(game.drive({"cmd": "tree"}).get("roots", []),
+                         lambda n: "could not be downloaded" in n.get("text", ""))
+    game.wait("the player told why", lambda s: told(), 120)
+    notice = told()
+    s = game.state()
+    if "UISelectWeek" not in s["screens"] or "UILoading" in s["screens"] or s["gameState"] == "Playing":
+        raise AssertionError("not back on the song list: %s" % json.dumps(s)[:400])
+    if game.b.eval("Module.FS.analyzePath('/assets/Backgrounds').exists"):
+        raise AssertionError("a cut download left stage files behind")
+    game.touch(notice.rsplit("/", 1)[0])  # a touch hides the notice
+    close_the_notice(game)
+    game.touch("Canvas/UISelectWeek/listSongs/Content/SongItem2/goPlay/btnPlay")
+    # A play may come after an advert; a player closes it.
+    s = game.wait("the battle or an advert", lambda s: s.get("gameState") == "Playing"
+                  or (s.get("advert") or {}).get("closable"), 120)
+    if s.get("gameState") != "Playing":
+        adverts = [r for r in game.drive({"cmd": "tree"}).get("roots", []) if r["name"] != "Canvas"]
+        close = find_path(adverts, lambda n: n["name"].lower().startswith("btnclose")
+                          and n.get("activeInHierarchy"))
+        game.touch(close)
+        s = game.wait("the battle", lambda s: s.get("gameState") == "Playing", 120)
+    if s["song"]["week"] != 0 or s["song"]["song"] != 2 or game.b.eval("window.__stageCuts") != 2:
+        raise AssertionError("not the song asked for, or not downloaded again: %s" % json.dumps(s["song"]))
+
+
 def find_path(roots, want, prefix=""):
     for node in roots:
         path = prefix + node["name"]
@@ -488,6 +543,8 @@ def main():
          autoplay + "1,0,0", lambda g, _: check_streamed_song_without_storage(g, (1, 0)),
          NO_INDEXEDDB),
         ("a browser without WebAssembly is told so", "", check_without_webassembly, NO_WASM),
+        ("a cut download of the stages: back to the song list, told; the next play downloads"
+         " them", "?args=--song%200,0,2", check_cut_stage_download, CUT_STAGE),
         # Last: it stops the server.
         ("a reload keeps what the game saved, and a write the browser refused is said once and"
          " leaves the last whole save" + ("; offline" if args.server_pid else ""), "",

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Figures of the web build in headless Chromium at the phone viewport (scripts/web.sh bench):
 the bytes fetched before the first screen, the time from navigation to the first screen, the
-battle's frame times (busiest packaged song, hard, autoplay) and the music clock against the
-Web Audio output over the whole song. Medians of three runs (the music clock: one whole song
-under each compositor).
+same two once the stages' package (fetched after the first screen) is in, the battle's frame
+times (busiest packaged song, hard, autoplay) and the music clock against the Web Audio output
+over the whole song. Medians of three runs (the music clock: one whole song under each
+compositor).
 
 The battle is measured with two compositors of the test's browser. "software" (--disable-gpu)
 reads every WebGL frame back to the CPU on the page's main thread before compositing it: a
@@ -146,7 +147,13 @@ def open_battle(url, song, compositor, *scripts):
     return b
 
 
+TRANSFERRED = ("performance.getEntriesByType('resource')"
+               ".reduce((n, e) => n + (e.transferSize || 0), 0)"
+               " + performance.getEntriesByType('navigation')[0].transferSize")
+
+
 def first_screen(url):
+    """Seconds and bytes to the first screen, then to the stages' package being in."""
     b = Browser()
     try:
         start = time.time()
@@ -155,10 +162,9 @@ def first_screen(url):
         game = Game(b)
         game.wait("the first screen", lambda s: s.get("scene") == "Preload", 60)
         seconds = time.time() - start
-        transferred = b.eval("performance.getEntriesByType('resource')"
-                             ".reduce((n, e) => n + (e.transferSize || 0), 0)"
-                             " + performance.getEntriesByType('navigation')[0].transferSize")
-        return seconds, transferred
+        transferred = b.eval(TRANSFERRED)
+        b.wait_for("!Module.tugbeatStage || Module.tugbeatStage.state === 'in'", 180, "the stages")
+        return seconds, transferred, time.time() - start, b.eval(TRANSFERRED)
     finally:
         b.close()
 
@@ -278,8 +284,10 @@ def main():
             runs.append(battle_frames(args.url, args.song, args.seconds, compositor))
     music = {c: music_clock(args.url, args.song, c) for c in battles}
     out = {
-        "first_screen_seconds": statistics.median(s for s, _ in shots),
-        "bytes_before_first_screen": statistics.median(n for _, n in shots),
+        "first_screen_seconds": statistics.median(s[0] for s in shots),
+        "bytes_before_first_screen": statistics.median(s[1] for s in shots),
+        "stages_in_seconds": statistics.median(s[2] for s in shots),
+        "bytes_with_the_stages": statistics.median(s[3] for s in shots),
     }
     for compositor, runs in battles.items():
         med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
