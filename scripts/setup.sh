@@ -23,8 +23,8 @@ PACKAGES=(
 )
 
 # The web tree (scripts/setup.sh web): the toolchain, the sources of the libraries it builds,
-# the server and the browser of its test.
-WEB_PACKAGES=(emscripten dpkg-dev tcl nginx-light chromium python3-websocket)
+# the server and the browser of its test, and the packer of its pictures.
+WEB_PACKAGES=(emscripten dpkg-dev tcl nginx-light chromium python3-websocket optipng)
 if [ "${1:-}" = "web" ]; then
   PACKAGES+=("${WEB_PACKAGES[@]}")
   src=/etc/apt/sources.list.d/tugbeat-src.sources

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""web-pack.py ASSETS SITE : packs the packaged assets for the page in two parts, each a data
-file and its index (emscripten's file_packager, with separate metadata):
+"""web-pack.py ASSETS SITE CACHE : packs the packaged assets for the page in two parts, each a
+data file and its index (emscripten's file_packager, with separate metadata):
 
   tugbeat-boot.{data,json}   what the game needs up to the song list (catalogue, charts, the
                              screens' pictures, the skins, the menu music and effects, the
@@ -10,9 +10,16 @@ file and its index (emscripten's file_packager, with separate metadata):
 
 A file that is not named for the stages goes into the first part, so new content is there from
 the start unless it is moved out on purpose.
+
+The pictures go in recompressed without loss (optipng: the same pixels and colour type, about a
+quarter fewer bytes), each kept in CACHE under the hash of the generated file, so a build
+recompresses only the pictures that changed.
 """
+import concurrent.futures
+import hashlib
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -43,6 +50,48 @@ def for_stage(rel, worn):
     return False
 
 
+def smaller_pictures(pairs, cache):
+    """`pairs` with each PNG replaced by its recompressed copy in `cache`."""
+    if not shutil.which("optipng"):
+        print("web-pack: optipng is missing (scripts/setup.sh web installs it); the pictures go"
+              " in as generated", file=sys.stderr)
+        return pairs
+    os.makedirs(cache, exist_ok=True)
+    out, todo = [], []
+    for src, dst in pairs:
+        if not src.endswith(".png"):
+            out.append((src, dst))
+            continue
+        with open(src, "rb") as f:
+            copy = os.path.join(cache, hashlib.sha1(f.read()).hexdigest() + ".png")
+        if not os.path.exists(copy) and copy not in todo:  # (the same picture may come twice)
+            shutil.copyfile(src, copy + ".new")
+            todo.append(copy)
+        out.append((copy, dst))
+    # One set of settings (no filter, deflate at 9) is smallest for these flat-coloured
+    # pictures and takes one trial a file; -nx keeps the colour type and bit depth.
+    def squeeze(batch):
+        subprocess.run(["optipng", "-quiet", "-nx", "-zc9", "-zm8", "-zs0", "-f0"]
+                       + [c + ".new" for c in batch], check=True)
+        for c in batch:
+            os.replace(c + ".new", c)
+    jobs = int(os.environ.get("TUGBEAT_JOBS") or os.cpu_count() or 1)
+    batches = [todo[i:i + 16] for i in range(0, len(todo), 16)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(squeeze, batches))
+    if todo:
+        print("web-pack: recompressed %d pictures" % len(todo))
+    return out
+
+
+def forget_others(cache, used):
+    """Pictures of earlier content that no package holds now."""
+    for name in os.listdir(cache) if os.path.isdir(cache) else []:
+        path = os.path.join(cache, name)
+        if path not in used:
+            os.remove(path)
+
+
 def pack(site, name, pairs):
     with tempfile.TemporaryDirectory() as tmp:
         loader = os.path.join(tmp, name + ".js")
@@ -64,7 +113,7 @@ def pack(site, name, pairs):
 
 
 def main():
-    assets, site = sys.argv[1], sys.argv[2]
+    assets, site, cache = sys.argv[1], sys.argv[2], sys.argv[3]
     worn = skins(assets)
     boot, stage = [], []
     for folder, dirs, files in os.walk(assets):
@@ -76,9 +125,13 @@ def main():
             rel = os.path.relpath(src, assets).replace(os.sep, "/")
             (stage if for_stage(rel, worn) else boot).append((src, "/assets/" + rel))
     boot += [(font, font) for font in FONTS]
+    used = set()
     for name, pairs in (("tugbeat-boot", boot), ("tugbeat-stage", stage)):
+        pairs = smaller_pictures(pairs, cache)
+        used.update(src for src, _ in pairs)
         size, count = pack(site, name, pairs)
         print("web-pack: %s.data %d files, %.2f MB" % (name, count, size / 1e6))
+    forget_others(cache, used)
 
 
 if __name__ == "__main__":

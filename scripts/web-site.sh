@@ -13,7 +13,7 @@ cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$root/web/sw.js" "$s
 for f in tugbeat.js tugbeat.wasm tugbeat.worker.js; do
   [ -f "$tree/src/$f" ] && cp "$tree/src/$f" "$site/"
 done
-/usr/bin/python3 "$root/scripts/web-pack.py" "$root/build/content/assets" "$site"
+/usr/bin/python3 "$root/scripts/web-pack.py" "$root/build/content/assets" "$site" "$tree/pictures"
 [ -f "$root/build/content/assets/Icons/icon.png" ] && cp "$root/build/content/assets/Icons/icon.png" "$site/icon.png"
 cp -r "$bundles/." "$site/bundles/"
 find "$site" -type f \( -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.html' -o -name '*.json' \) \

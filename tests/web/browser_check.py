@@ -200,6 +200,8 @@ def check_reload_keeps_the_answer(game, _, stop_server=None):
     save = json.loads(game.b.eval("new TextDecoder().decode(FS.readFile('/storage/game-save.json'))"))
     if not save["VibrateOn"]:
         raise AssertionError("the next visit found the refused write")
+    if stop_server:  # the stages, fetched after the first screen, come from the cache too
+        game.b.wait_for("Module.tugbeatStage.state === 'in'", 60, "the stages offline")
 
 
 def close_the_notice(game):
