@@ -3,19 +3,37 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  if (typeof indexedDB === 'undefined') {
+  FS.mkdir('/storage');
+  function noStorage() {
+    Module.tugbeatNoStorage = true;
     Module.tugbeatStorageProblem = 'This browser keeps no game data: progress lasts until the tab closes.';
-    FS.mkdir('/storage');
+  }
+  if (typeof indexedDB === 'undefined') return noStorage();
+  addRunDependency('tugbeat-storage');
+  // A browser can have IndexedDB and refuse to open it (a private window). Emscripten's own open
+  // loses that refusal and every later copy would fail and retry, each save write waiting on
+  // it: the refusal is asked for here first, and then the game plays from memory.
+  var probe = null;
+  try { probe = indexedDB.open('tugbeat-probe'); } catch (e) { /* refused at once */ }
+  if (!probe) {
+    noStorage();
+    removeRunDependency('tugbeat-storage');
     return;
   }
-  FS.mkdir('/storage');
-  answerEveryCopy();
-  FS.mount(IDBFS, {}, '/storage');
-  addRunDependency('tugbeat-storage');
-  FS.syncfs(true, function (err) {
-    if (err) Module.tugbeatStorageProblem = 'Saved games cannot be read here (' + err + ').';
+  probe.onerror = function (e) {
+    if (e && e.preventDefault) e.preventDefault();
+    noStorage();
     removeRunDependency('tugbeat-storage');
-  });
+  };
+  probe.onsuccess = function () {
+    probe.result.close();
+    answerEveryCopy();
+    FS.mount(IDBFS, {}, '/storage');
+    FS.syncfs(true, function (err) {
+      if (err) Module.tugbeatStorageProblem = 'Saved games cannot be read here (' + err + ').';
+      removeRunDependency('tugbeat-storage');
+    });
+  };
 });
 // Emscripten's copy between the files and IndexedDB loses the browser's refusals: its error
 // handlers read the error from the wrong object and never answer, and a transaction that the
@@ -55,7 +73,7 @@ function answerEveryCopy() {
 }
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
-  if (typeof indexedDB === 'undefined') return;
+  if (Module.tugbeatNoStorage) return;
   // Files are written whole and renamed into place, so a copy taken between two writes is
   // always a whole save. The game asks for a copy after each write it makes (and counts the
   // write as done only when the copy is in IndexedDB); the rest is copied every second, and

@@ -375,7 +375,17 @@ window.__refuseWrites = false;
   };
 })();
 """
-NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"
+# A private window of some browsers: IndexedDB is there, and every open of it is refused.
+REFUSED_INDEXEDDB = r"""
+IDBFactory.prototype.open = function () {
+  var request = {result: undefined, error: null};
+  setTimeout(function () {
+    request.error = new DOMException('A private window keeps no data.', 'InvalidStateError');
+    if (request.onerror) request.onerror({target: request, preventDefault: function () {}});
+  }, 0);
+  return request;
+};
+"""
 NO_WASM = "Object.defineProperty(window, 'WebAssembly', {value: undefined, configurable: true});"
 
 
@@ -392,8 +402,8 @@ def check_without_webassembly(game, _):
 
 
 def check_streamed_song_without_storage(game, song):
-    """Without IndexedDB the page says once that nothing is kept, and the game plays on: a
-    streamed song downloads from the server and plays to the win."""
+    """With IndexedDB refusing to open, the page says once that nothing is kept, and the game
+    plays on: a streamed song downloads from the server and plays to the win."""
     play_to_the_win(game, song)
     notice = page_text(game, "notice")
     if "keeps no game data" not in notice:
@@ -426,12 +436,12 @@ def check_win_is_kept(game, song):
               .get("ok"), 30)
     s = game.wait("the coins written", lambda s: s["coins"] > 0 and s["writing"] == 0, 30)
     coins = s["coins"]
-    # The player turns vibration off; the song list's next autosave keeps it (not a write that
-    # closing the popups began before).
+    # The player turns vibration off and leaves the tab before any autosave: the hidden page
+    # writes the save (a phone may end a hidden browser without a word).
     turn_vibration_off(game)
     game.wait("the earlier writes", lambda s: s["writing"] == 0, 30)
-    game.wait("the autosave", lambda s: s["writing"] > 0, 15, every=0)
-    game.wait("the autosave written", lambda s: s["writing"] == 0, 30)
+    game.b.eval("__setHidden(true), 1")
+    game.wait("the write on hiding", lambda s: s["writing"] == 0, 30, every=0)
     game.reload()
     s = game.wait("the battle again", lambda s: s.get("gameState") == "Playing", 120)
     if s["coins"] != coins:
@@ -541,9 +551,10 @@ def main():
         ("a packaged song plays to the win with autoplay; a reload keeps its coins and"
          " vibration turned off, and the hits then make no pop",
          autoplay + "0,0,1", lambda g, _: check_win_is_kept(g, (0, 0))),
-        ("without IndexedDB, said on the page: a streamed song downloads and plays to the win",
+        ("IndexedDB refused (a private window), said on the page: a streamed song downloads and"
+         " plays to the win",
          autoplay + "1,0,0", lambda g, _: check_streamed_song_without_storage(g, (1, 0)),
-         NO_INDEXEDDB),
+         REFUSED_INDEXEDDB),
         ("a browser without WebAssembly is told so", "", check_without_webassembly, NO_WASM),
         ("a cut download of the stages: back to the song list, told; the next play downloads"
          " them", "?args=--song%200,0,2", check_cut_stage_download, CUT_STAGE),
