@@ -74,6 +74,16 @@ std::string AssetBundleManager::CacheFile(const std::string& name) {
   return FileHelper::GetWritablePath(LocalPath()) + "/" + *rel;
 }
 
+bool AssetBundleManager::StallWatch::Stalled(float progress) {
+  const double now = eng::Time::unscaledTime();
+  if (progress != shown_) {
+    shown_ = progress;
+    since_ = now;
+    return false;
+  }
+  return now - since_ >= kOfferBackAfterSeconds;
+}
+
 void AssetBundleManager::OfferBack() const {
   if (!uiLoading) {
     AssetBundleListener::Get().OnDownloadStalled();
@@ -250,8 +260,7 @@ eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file,
         state->done = true;
       });
   requests_.push_back(request);
-  float lastProgress = -1;
-  double lastChange = eng::Time::unscaledTime();
+  StallWatch stall;
   bool cancelled = false;
   // A flag left set by an earlier back-out is not this download's: only a new one cancels it.
   bool sawClear = !IsCancelLoading();
@@ -264,13 +273,7 @@ eng::Routine AssetBundleManager::FetchToCache(std::string url, std::string file,
     }
     if (onUpdate) onUpdate(state->progress);
     if (showPercent) ShowProgress(state->progress);
-    const double now = eng::Time::unscaledTime();
-    if (state->progress != lastProgress) {
-      lastProgress = state->progress;
-      lastChange = now;
-    } else if (now - lastChange >= kOfferBackAfterSeconds) {
-      OfferBack();
-    }
+    if (stall.Stalled(state->progress)) OfferBack();
     co_await eng::NextFrame{};
   }
   std::erase(requests_, request);

@@ -87,6 +87,16 @@ class AssetBundleManager : public Kestrune::SingletonMono<AssetBundleManager> {
   uint64_t maxBundleBytes = 96u << 20;
   /// A download that has shown no progress this long lets the player leave the loading screen.
   static constexpr double kOfferBackAfterSeconds = 4;
+  /// Asked once a frame with a download's progress: whether it has stood still for
+  /// kOfferBackAfterSeconds, the moment to offer the player the way back.
+  class StallWatch {
+   public:
+    bool Stalled(float progress);
+
+   private:
+    float shown_ = -1;
+    double since_ = 0;
+  };
 
   /// Starts the generic fetch (no cache, no loading screen).
   void StartDownloadAsset(std::string url, ResultFn onResult, ProgressFn onUpdate);

@@ -12,7 +12,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/time.h"
 #include "ui_manager/ui_manager.h"
 
 namespace Core {
@@ -64,8 +63,7 @@ bool BattleLoad::PackagedContentIn(std::function<void()> resume) {
 eng::Routine BattleLoad::AwaitPackagedContent(uint64_t battle, std::function<void()> resume) {
   using State = eng::LateContent::State;
   AssetBundleListener& listener = AssetBundleListener::Get();
-  float shown = -1;
-  double since = eng::Time::unscaledTime();
+  AssetBundleManager::StallWatch stall;
   while (true) {
     if (battle != battle_ || Cancelled()) co_return;
     const State state = eng::LateContent::Now();
@@ -82,13 +80,7 @@ eng::Routine BattleLoad::AwaitPackagedContent(uint64_t battle, std::function<voi
     // Every frame, as a bundle's download does: the screen's own fill runs meanwhile.
     const float progress = eng::LateContent::Progress();
     listener.OnDownloadProgress(progress);
-    const double now = eng::Time::unscaledTime();
-    if (progress != shown) {
-      shown = progress;
-      since = now;
-    } else if (now - since >= AssetBundleManager::kOfferBackAfterSeconds) {
-      listener.OnDownloadStalled();
-    }
+    if (stall.Stalled(progress)) listener.OnDownloadStalled();
     co_await eng::NextFrame{};
   }
   resume();
