@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Core {
@@ -142,11 +143,9 @@ void Arrange(std::vector<ArrowDataItem>& items, const float* threshold) {
   items.swap(sorted);
 }
 
-}  // namespace
-
-namespace {
-
 using Keys = int32_t __attribute__((vector_size(16)));
+// The few-note sort moves items as bytes.
+static_assert(std::is_trivially_copyable_v<ArrowDataItem>);
 
 /// Puts each of the `count` items (at most 4 * Groups) at its rank: the items with smaller
 /// keys plus the equal ones before it. Four ranks are counted at once, against one key at a
